@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// A text of the user's own on the frame: free text ("common") or the place
+// name looked up from the photo's GPS position ("address").
+struct CustomText {
+    QString type;
+    QString text;
+    qint64 id = 0;
+};
