@@ -13,6 +13,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libvips-tools
   xvfb xauth xdotool imagemagick
+  # regenerating the built-in logo wordmarks (tools/logo-gen)
+  fonts-dejavu-core
 )
 
 missing=()
