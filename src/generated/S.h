@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QString>
+
+// The localized message catalog: one accessor per message key, named as the
+// key. The English text of each message is the source text of its accessor
+// (so it is the default whenever no translation table is loaded); the
+// Chinese tables live in translations/*.ts, edited with Qt Linguist and
+// compiled into the program as :/i18n/<table>.qm.
+//
+// Accessors read the translation that the last load() installed on the
+// application object, so they need a QCoreApplication to show anything but
+// English.
+class S {
+    Q_DECLARE_TR_FUNCTIONS(S)
+
+public:
+    // Replaces the current catalog with the one for `locale` and returns it.
+    // The table is chosen by exact locale name ("zh_TW"), else by its language
+    // ("zh_CN" -> "zh"); a locale without a table shows the English texts.
+    static const S& load(const QLocale& locale);
+    // The current catalog; before any load it shows the English texts.
+    static const S& current();
+    // Canonical name of the locale given to the last load(): "en", "zh",
+    // "zh_TW", "en_AU", "fr", ... ("en" before any load).
+    static QString defaultLocaleName();
+
+    QString add() const;
+    QString applyAll() const;
+    QString basicInfoTitle() const;
+    QString borderSettings() const;
+    QString browse() const;
+    QString cameraBrand() const;
+    QString cameraLogo() const;
+    QString cameraMake() const;
+    QString cameraModel() const;
+    QString cancel() const;
+    QString close() const;
+    QString confirm() const;
+    QString customLogo() const;
+    QString datetimeFilename() const;
+    QString delete_() const;
+    QString executeExport() const;
+    QString exportTitle() const;
+    QString exposureTime() const;
+    QString fNumber() const;
+    QString fileName() const;
+    QString fileNaming() const;
+    QString fileSize() const;
+    QString filenameNo() const;
+    QString fit() const;
+    QString flashLight() const;
+    QString focalLength() const;
+    QString gpsInfo() const;
+    QString imageDimensions() const;
+    QString imageListInfo(int count, int position, const QString& fileName) const;
+    QString imageSize() const;
+    QString isoSpeed() const;
+    QString labelAddCustomText() const;
+    QString labelColor() const;
+    QString labelCustomAddress() const;
+    QString labelCustomCommon() const;
+    QString labelCustomTextType() const;
+    QString labelFontFamily() const;
+    QString labelFontStyle() const;
+    QString labelInterfaceLanguage() const;
+    QString labelLetterSpacing() const;
+    QString labelLogoImageSelection() const;
+    QString labelName() const;
+    QString labelNoPicture() const;
+    QString labelRequired() const;
+    QString labelRevert() const;
+    QString labelScale() const;
+    QString labelShowLensParameters() const;
+    QString labelShowShootingDate() const;
+    QString labelShowTextAndLogo() const;
+    QString labelSystemSettings() const;
+    QString labelTemplateSettings() const;
+    QString labelTemplte() const;
+    QString labelTitleAddCustomText() const;
+    QString labelUpdate() const;
+    QString labelValue() const;
+    QString languageChineseTw() const;
+    QString languageEnglish() const;
+    QString languageSimplifiedChinese() const;
+    QString lastModified() const;
+    QString lensMake() const;
+    QString lensModel() const;
+    QString loading() const;
+    QString manufacturer() const;
+    QString messageAddSuccess() const;
+    QString messageApplyToAll() const;
+    QString messageChangeTemplateInfo() const;
+    QString messageConfirmDelete() const;
+    QString messageConfirmDeleteCustomText() const;
+    QString messageConfirmExit() const;
+    QString messageConfirmImport(int count) const;
+    QString messageCustomTextCountNotValid() const;
+    QString messageDisplayValueInfo(const QString& value) const;
+    QString messageExportProcessInfo(const QString& percent, const QString& progress) const;
+    QString messageExportSuccess() const;
+    QString messageFailed() const;
+    QString messageFileTypeRestrict() const;
+    QString messageLabelAndValueMust() const;
+    QString messageOnlySupportPng() const;
+    QString messageUpdateSuccess() const;
+    QString modify() const;
+    QString modifyDate() const;
+    QString noFileSelected() const;
+    QString notSet() const;
+    QString open() const;
+    QString photoList() const;
+    QString prompt() const;
+    QString radioLabelAddress() const;
+    QString radioLabelCommon() const;
+    QString saveLocation() const;
+    QString selectImage() const;
+    QString selectPhoto() const;
+    QString shootingDate() const;
+    QString software() const;
+    QString targetFiles() const;
+    QString templateAroundBoder() const;
+    QString templateBottomNormal() const;
+    QString templateGaussianBlur() const;
+    QString templateSettings() const;
+    QString title() const;
+
+private:
+    S() = default;
+};

@@ -1,0 +1,601 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh">
+<context>
+    <name>S</name>
+    <message>
+        <location filename="../S.cpp" line="100"/>
+        <source>Add</source>
+        <comment>add</comment>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="104"/>
+        <source>Apply to all</source>
+        <comment>applyAll</comment>
+        <translation>应用到所有</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="108"/>
+        <source>Basic Information</source>
+        <comment>basicInfoTitle</comment>
+        <translation>基础属性</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="112"/>
+        <source>Border Settings</source>
+        <comment>borderSettings</comment>
+        <translation>边框配置</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="116"/>
+        <source>Browse</source>
+        <comment>browse</comment>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="120"/>
+        <source>Camera Brand</source>
+        <comment>cameraBrand</comment>
+        <translation>相机品牌</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="124"/>
+        <source>Camera Logo</source>
+        <comment>cameraLogo</comment>
+        <translation>相机LOGO</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="128"/>
+        <source>Camera Manufacturer</source>
+        <comment>cameraMake</comment>
+        <translation>相机厂商</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="132"/>
+        <source>Camera Model</source>
+        <comment>cameraModel</comment>
+        <translation>相机型号</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="136"/>
+        <source>Cancel</source>
+        <comment>cancel</comment>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="140"/>
+        <source>close</source>
+        <comment>close</comment>
+        <translation>关</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="144"/>
+        <source>Confirm</source>
+        <comment>confirm</comment>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="148"/>
+        <source>Custom Logo</source>
+        <comment>customLogo</comment>
+        <translation>自定义Logo</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="152"/>
+        <source>Datetime+Filename</source>
+        <comment>datetimeFilename</comment>
+        <translation>日期时间+文件名</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="156"/>
+        <source>Delete</source>
+        <comment>delete</comment>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="160"/>
+        <source>Export</source>
+        <comment>executeExport</comment>
+        <translation>执行导出</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="164"/>
+        <source>Import &amp; Export Configuration</source>
+        <comment>exportTitle</comment>
+        <translation>导入导出设置</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="168"/>
+        <source>Exposure Time</source>
+        <comment>exposureTime</comment>
+        <translation>快门</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="172"/>
+        <source>Aperture</source>
+        <comment>fNumber</comment>
+        <translation>光圈</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="176"/>
+        <source>File Name</source>
+        <comment>fileName</comment>
+        <translation>文件名</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="180"/>
+        <source>File Naming</source>
+        <comment>fileNaming</comment>
+        <translation>文件命名</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="184"/>
+        <source>File Size</source>
+        <comment>fileSize</comment>
+        <translation>文件大小</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="188"/>
+        <source>Filename+No</source>
+        <comment>filenameNo</comment>
+        <translation>文件名+编号</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="192"/>
+        <source>Fit</source>
+        <comment>fit</comment>
+        <translation>适合</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="196"/>
+        <source>Flash</source>
+        <comment>flashLight</comment>
+        <translation>闪光灯</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="200"/>
+        <source>Focal Length</source>
+        <comment>focalLength</comment>
+        <translation>焦距</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="204"/>
+        <source>GPS Info</source>
+        <comment>gpsInfo</comment>
+        <translation>GPS信息</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="208"/>
+        <source>Image Dimensions</source>
+        <comment>imageDimensions</comment>
+        <translation>图片尺寸</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="212"/>
+        <source>Total %1 photos, currently showing %2 / %3</source>
+        <comment>imageListInfo</comment>
+        <translation>共%1张照片，当前第%2张 / %3</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="217"/>
+        <source>Image Size</source>
+        <comment>imageSize</comment>
+        <translation>图片尺寸</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="221"/>
+        <source>Iso</source>
+        <comment>isoSpeed</comment>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="225"/>
+        <source>Add Custom Text</source>
+        <comment>labelAddCustomText</comment>
+        <translation>添加自定义文本</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="229"/>
+        <source>Color</source>
+        <comment>labelColor</comment>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="233"/>
+        <source>Custom(Address)</source>
+        <comment>labelCustomAddress</comment>
+        <translation>自定义（地址）</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="237"/>
+        <source>Custom(General)</source>
+        <comment>labelCustomCommon</comment>
+        <translation>自定义（通用）</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="241"/>
+        <source>Custom Text Type</source>
+        <comment>labelCustomTextType</comment>
+        <translation>自定义文本类型</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="245"/>
+        <source>Font Family</source>
+        <comment>labelFontFamily</comment>
+        <translation>字体</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="249"/>
+        <source>Font style</source>
+        <comment>labelFontStyle</comment>
+        <translation>字体样式</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="253"/>
+        <source>Interface Language</source>
+        <comment>labelInterfaceLanguage</comment>
+        <translation>界面语言</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="257"/>
+        <source>Letter spacing</source>
+        <comment>labelLetterSpacing</comment>
+        <translation>字间距</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="261"/>
+        <source>Logo Image Selection</source>
+        <comment>labelLogoImageSelection</comment>
+        <translation>Logo图片选择</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="265"/>
+        <source>Logo Name</source>
+        <comment>labelName</comment>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="269"/>
+        <source>No Image</source>
+        <comment>labelNoPicture</comment>
+        <translation>无图片</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="273"/>
+        <source>Required</source>
+        <comment>labelRequired</comment>
+        <translation>必填</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="277"/>
+        <source>Revert</source>
+        <comment>labelRevert</comment>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="281"/>
+        <source>Scale</source>
+        <comment>labelScale</comment>
+        <translation>比例</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="285"/>
+        <source>Lens Parameters</source>
+        <comment>labelShowLensParameters</comment>
+        <translation>显示镜头参数</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="289"/>
+        <source>Shooting Date</source>
+        <comment>labelShowShootingDate</comment>
+        <translation>显示拍摄日期</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="293"/>
+        <source>Text And Logo</source>
+        <comment>labelShowTextAndLogo</comment>
+        <translation>显示文字和Logo</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="297"/>
+        <source>System Settings</source>
+        <comment>labelSystemSettings</comment>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="301"/>
+        <source>TPL Settings</source>
+        <comment>labelTemplateSettings</comment>
+        <translation>模板设置</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="305"/>
+        <source>Template</source>
+        <comment>labelTemplte</comment>
+        <translation>模版</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="309"/>
+        <source>Add Custom Text</source>
+        <comment>labelTitleAddCustomText</comment>
+        <translation>添加自定义文本</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="313"/>
+        <source>Update</source>
+        <comment>labelUpdate</comment>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="317"/>
+        <source>Logo Display Value</source>
+        <comment>labelValue</comment>
+        <translation>显示值</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="321"/>
+        <source>Chinese(Taiwan) - 中文（台灣）</source>
+        <comment>languageChineseTw</comment>
+        <translation>中文（台湾）- Chiniese(Taiwan)</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="325"/>
+        <source>English - English</source>
+        <comment>languageEnglish</comment>
+        <translation>英文 - English</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="329"/>
+        <source>Simplified Chinese - 简体中文</source>
+        <comment>languageSimplifiedChinese</comment>
+        <translation>中文 - Chiniese</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="333"/>
+        <source>Last Modified</source>
+        <comment>lastModified</comment>
+        <translation>修改时间</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="337"/>
+        <source>Lens Manufacturer</source>
+        <comment>lensMake</comment>
+        <translation>镜头厂商</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="341"/>
+        <source>Lens Model</source>
+        <comment>lensModel</comment>
+        <translation>镜头型号</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="345"/>
+        <source>Loading</source>
+        <comment>loading</comment>
+        <translation>加载中</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="349"/>
+        <source>Manufacturer</source>
+        <comment>manufacturer</comment>
+        <translation>厂商</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="353"/>
+        <source>Added successfully!</source>
+        <comment>messageAddSuccess</comment>
+        <translation>新增成功！</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="357"/>
+        <source>Are you sure you want to apply this template to all photos? After applying, all custom settings for the photos will be reset.</source>
+        <comment>messageApplyToAll</comment>
+        <translation>确定将该模版应用到所有照片？应用后，所有照片的自定义设置将被还原。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="363"/>
+        <source>After switching templates, custom settings will be reset to default!</source>
+        <comment>messageChangeTemplateInfo</comment>
+        <translation>切换模板后，自定义设置内容将被还原！</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="368"/>
+        <source>Confirm delete?</source>
+        <comment>messageConfirmDelete</comment>
+        <translation>确认删除该记录？</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="372"/>
+        <source>Are you sure you want to delete this custom text?</source>
+        <comment>messageConfirmDeleteCustomText</comment>
+        <translation>确定删除此自定义文本？</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="376"/>
+        <source>Are you sure you want to exit the application?</source>
+        <comment>messageConfirmExit</comment>
+        <translation>确认退出程序？</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="380"/>
+        <source>Are you sure you want to import %1 files?</source>
+        <comment>messageConfirmImport</comment>
+        <translation>确定导入 %1 个文件？</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="385"/>
+        <source>The number of custom text fields exceeds the limit. A maximum of 5 custom text fields are allowed!</source>
+        <comment>messageCustomTextCountNotValid</comment>
+        <translation>自定义文本字段数量超过限制，最多允许5个自定义文本！</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="391"/>
+        <source>A record with the display value %1 already exists!</source>
+        <comment>messageDisplayValueInfo</comment>
+        <translation>显示值为 %1 的记录已经存在，请修改显示值！</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="395"/>
+        <source>%1 completed, exporting image %2 ...</source>
+        <comment>messageExportProcessInfo</comment>
+        <translation>已完成 %1，正在导出图片 %2 ...</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="399"/>
+        <source>Export completed!</source>
+        <comment>messageExportSuccess</comment>
+        <translation>导出完成！</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="403"/>
+        <source>Process Failed!</source>
+        <comment>messageFailed</comment>
+        <translation>操作失败!</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="407"/>
+        <source>Only JPEG, JPG, and JPE file formats are supported.</source>
+        <comment>messageFileTypeRestrict</comment>
+        <translation>仅支持 JPEG、JPG、JPE 格式文件。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="411"/>
+        <source>Name and display value are required fields!</source>
+        <comment>messageLabelAndValueMust</comment>
+        <translation>名称及显示值为必填项，请输入相关信息！</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="415"/>
+        <source>Only &apos;PNG&apos; format is supported</source>
+        <comment>messageOnlySupportPng</comment>
+        <translation>仅支持PNG格式</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="419"/>
+        <source>Updated successfully!</source>
+        <comment>messageUpdateSuccess</comment>
+        <translation>修改成功！</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="423"/>
+        <source>Modify</source>
+        <comment>modify</comment>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="427"/>
+        <source>Modification Date</source>
+        <comment>modifyDate</comment>
+        <translation>修改时间</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="431"/>
+        <source>No file selected</source>
+        <comment>noFileSelected</comment>
+        <translation>未选择文件</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="435"/>
+        <source>Not set</source>
+        <comment>notSet</comment>
+        <translation>未设置</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="439"/>
+        <source>open</source>
+        <comment>open</comment>
+        <translation>开</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="443"/>
+        <source>Photo List</source>
+        <comment>photoList</comment>
+        <translation>照片列表</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="447"/>
+        <source>Prompt</source>
+        <comment>prompt</comment>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="451"/>
+        <source>Address</source>
+        <comment>radioLabelAddress</comment>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="455"/>
+        <source>General</source>
+        <comment>radioLabelCommon</comment>
+        <translation>通用</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="459"/>
+        <source>Save Location</source>
+        <comment>saveLocation</comment>
+        <translation>保存位置</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="463"/>
+        <source>Select Image</source>
+        <comment>selectImage</comment>
+        <translation>选择图片</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="467"/>
+        <source>Select Photo</source>
+        <comment>selectPhoto</comment>
+        <translation>选择照片</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="471"/>
+        <source>Shooting Date</source>
+        <comment>shootingDate</comment>
+        <translation>拍摄日期</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="475"/>
+        <source>Software</source>
+        <comment>software</comment>
+        <translation>软件</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="479"/>
+        <source>Target Files</source>
+        <comment>targetFiles</comment>
+        <translation>目标文件</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="483"/>
+        <source>General around template</source>
+        <comment>templateAroundBoder</comment>
+        <translation>通用白色边框模版</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="487"/>
+        <source>General bottom template</source>
+        <comment>templateBottomNormal</comment>
+        <translation>通用底部边框模版</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="491"/>
+        <source>Gaussian blur template</source>
+        <comment>templateGaussianBlur</comment>
+        <translation>高斯模糊模版</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="495"/>
+        <source>Template Settings</source>
+        <comment>templateSettings</comment>
+        <translation>模版设置</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="499"/>
+        <source>Quorvel</source>
+        <comment>title</comment>
+        <translation>Quorvel</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,601 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW">
+<context>
+    <name>S</name>
+    <message>
+        <location filename="../S.cpp" line="100"/>
+        <source>Add</source>
+        <comment>add</comment>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="104"/>
+        <source>Apply to all</source>
+        <comment>applyAll</comment>
+        <translation>應用到所有</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="108"/>
+        <source>Basic Information</source>
+        <comment>basicInfoTitle</comment>
+        <translation>基礎屬性</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="112"/>
+        <source>Border Settings</source>
+        <comment>borderSettings</comment>
+        <translation>邊框配置</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="116"/>
+        <source>Browse</source>
+        <comment>browse</comment>
+        <translation>瀏覽</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="120"/>
+        <source>Camera Brand</source>
+        <comment>cameraBrand</comment>
+        <translation>相機品牌</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="124"/>
+        <source>Camera Logo</source>
+        <comment>cameraLogo</comment>
+        <translation>相機LOGO</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="128"/>
+        <source>Camera Manufacturer</source>
+        <comment>cameraMake</comment>
+        <translation>相機廠商</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="132"/>
+        <source>Camera Model</source>
+        <comment>cameraModel</comment>
+        <translation>相機型號</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="136"/>
+        <source>Cancel</source>
+        <comment>cancel</comment>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="140"/>
+        <source>close</source>
+        <comment>close</comment>
+        <translation>關</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="144"/>
+        <source>Confirm</source>
+        <comment>confirm</comment>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="148"/>
+        <source>Custom Logo</source>
+        <comment>customLogo</comment>
+        <translation>自定義Logo</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="152"/>
+        <source>Datetime+Filename</source>
+        <comment>datetimeFilename</comment>
+        <translation>日期時間+檔案名稱</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="156"/>
+        <source>Delete</source>
+        <comment>delete</comment>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="160"/>
+        <source>Export</source>
+        <comment>executeExport</comment>
+        <translation>執行匯出</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="164"/>
+        <source>Import &amp; Export Configuration</source>
+        <comment>exportTitle</comment>
+        <translation>匯入匯出設定</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="168"/>
+        <source>Exposure Time</source>
+        <comment>exposureTime</comment>
+        <translation>快門</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="172"/>
+        <source>Aperture</source>
+        <comment>fNumber</comment>
+        <translation>光圈</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="176"/>
+        <source>File Name</source>
+        <comment>fileName</comment>
+        <translation>檔案名稱</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="180"/>
+        <source>File Naming</source>
+        <comment>fileNaming</comment>
+        <translation>檔案命名</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="184"/>
+        <source>File Size</source>
+        <comment>fileSize</comment>
+        <translation>檔案大小</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="188"/>
+        <source>Filename+No</source>
+        <comment>filenameNo</comment>
+        <translation>檔案名稱+編號</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="192"/>
+        <source>Fit</source>
+        <comment>fit</comment>
+        <translation>適合</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="196"/>
+        <source>Flash</source>
+        <comment>flashLight</comment>
+        <translation>閃光燈</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="200"/>
+        <source>Focal Length</source>
+        <comment>focalLength</comment>
+        <translation>焦距</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="204"/>
+        <source>GPS Info</source>
+        <comment>gpsInfo</comment>
+        <translation>GPS資訊</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="208"/>
+        <source>Image Dimensions</source>
+        <comment>imageDimensions</comment>
+        <translation>圖片尺寸</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="212"/>
+        <source>Total %1 photos, currently showing %2 / %3</source>
+        <comment>imageListInfo</comment>
+        <translation>共%1張照片，目前第%2張 / %3</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="217"/>
+        <source>Image Size</source>
+        <comment>imageSize</comment>
+        <translation>圖片尺寸</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="221"/>
+        <source>Iso</source>
+        <comment>isoSpeed</comment>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="225"/>
+        <source>Add Custom Text</source>
+        <comment>labelAddCustomText</comment>
+        <translation>添加自訂文本</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="229"/>
+        <source>Color</source>
+        <comment>labelColor</comment>
+        <translation>顏色</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="233"/>
+        <source>Custom(Address)</source>
+        <comment>labelCustomAddress</comment>
+        <translation>自訂（地址）</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="237"/>
+        <source>Custom(General)</source>
+        <comment>labelCustomCommon</comment>
+        <translation>自訂（通用）</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="241"/>
+        <source>Custom Text Type</source>
+        <comment>labelCustomTextType</comment>
+        <translation>自訂文本類型</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="245"/>
+        <source>Font Family</source>
+        <comment>labelFontFamily</comment>
+        <translation>字體</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="249"/>
+        <source>Font style</source>
+        <comment>labelFontStyle</comment>
+        <translation>字體樣式</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="253"/>
+        <source>Interface Language</source>
+        <comment>labelInterfaceLanguage</comment>
+        <translation>介面語言</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="257"/>
+        <source>Letter spacing</source>
+        <comment>labelLetterSpacing</comment>
+        <translation>字間距</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="261"/>
+        <source>Logo Image Selection</source>
+        <comment>labelLogoImageSelection</comment>
+        <translation>Logo圖片選擇</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="265"/>
+        <source>Logo Name</source>
+        <comment>labelName</comment>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="269"/>
+        <source>No Image</source>
+        <comment>labelNoPicture</comment>
+        <translation>無圖片</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="273"/>
+        <source>Required</source>
+        <comment>labelRequired</comment>
+        <translation>必填</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="277"/>
+        <source>Revert</source>
+        <comment>labelRevert</comment>
+        <translation>還原</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="281"/>
+        <source>Scale</source>
+        <comment>labelScale</comment>
+        <translation>比例</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="285"/>
+        <source>Lens Parameters</source>
+        <comment>labelShowLensParameters</comment>
+        <translation>顯示鏡頭參數</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="289"/>
+        <source>Shooting Date</source>
+        <comment>labelShowShootingDate</comment>
+        <translation>顯示拍攝日期</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="293"/>
+        <source>Text And Logo</source>
+        <comment>labelShowTextAndLogo</comment>
+        <translation>顯示文字和Logo</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="297"/>
+        <source>System Settings</source>
+        <comment>labelSystemSettings</comment>
+        <translation>系統設定</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="301"/>
+        <source>TPL Settings</source>
+        <comment>labelTemplateSettings</comment>
+        <translation>模板設定</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="305"/>
+        <source>Template</source>
+        <comment>labelTemplte</comment>
+        <translation>模板</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="309"/>
+        <source>Add Custom Text</source>
+        <comment>labelTitleAddCustomText</comment>
+        <translation>添加自訂文本</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="313"/>
+        <source>Update</source>
+        <comment>labelUpdate</comment>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="317"/>
+        <source>Logo Display Value</source>
+        <comment>labelValue</comment>
+        <translation>顯示值</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="321"/>
+        <source>Chinese(Taiwan) - 中文（台灣）</source>
+        <comment>languageChineseTw</comment>
+        <translation>繁體中文（台灣）- Chinese (Taiwan)</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="325"/>
+        <source>English - English</source>
+        <comment>languageEnglish</comment>
+        <translation>英文 - English</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="329"/>
+        <source>Simplified Chinese - 简体中文</source>
+        <comment>languageSimplifiedChinese</comment>
+        <translation>簡體中文 - Chinese</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="333"/>
+        <source>Last Modified</source>
+        <comment>lastModified</comment>
+        <translation>修改時間</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="337"/>
+        <source>Lens Manufacturer</source>
+        <comment>lensMake</comment>
+        <translation>鏡頭廠商</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="341"/>
+        <source>Lens Model</source>
+        <comment>lensModel</comment>
+        <translation>鏡頭型號</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="345"/>
+        <source>Loading</source>
+        <comment>loading</comment>
+        <translation>加載中</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="349"/>
+        <source>Manufacturer</source>
+        <comment>manufacturer</comment>
+        <translation>廠商</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="353"/>
+        <source>Added successfully!</source>
+        <comment>messageAddSuccess</comment>
+        <translation>新增成功！</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="357"/>
+        <source>Are you sure you want to apply this template to all photos? After applying, all custom settings for the photos will be reset.</source>
+        <comment>messageApplyToAll</comment>
+        <translation>確定將該模板應用到所有照片？應用後，所有照片的自訂設定將被還原。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="363"/>
+        <source>After switching templates, custom settings will be reset to default!</source>
+        <comment>messageChangeTemplateInfo</comment>
+        <translation>切換模板後，自定義設置內容將被還原！</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="368"/>
+        <source>Confirm delete?</source>
+        <comment>messageConfirmDelete</comment>
+        <translation>確認刪除該記錄？</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="372"/>
+        <source>Are you sure you want to delete this custom text?</source>
+        <comment>messageConfirmDeleteCustomText</comment>
+        <translation>確定刪除此自訂文本？</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="376"/>
+        <source>Are you sure you want to exit the application?</source>
+        <comment>messageConfirmExit</comment>
+        <translation>確認退出程式？</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="380"/>
+        <source>Are you sure you want to import %1 files?</source>
+        <comment>messageConfirmImport</comment>
+        <translation>確定要導入 %1 個文件？</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="385"/>
+        <source>The number of custom text fields exceeds the limit. A maximum of 5 custom text fields are allowed!</source>
+        <comment>messageCustomTextCountNotValid</comment>
+        <translation>自訂文本欄位數量超過限制，最多允許 5 個自訂文本！</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="391"/>
+        <source>A record with the display value %1 already exists!</source>
+        <comment>messageDisplayValueInfo</comment>
+        <translation>顯示值為 %1 的記錄已經存在，請修改顯示值！</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="395"/>
+        <source>%1 completed, exporting image %2 ...</source>
+        <comment>messageExportProcessInfo</comment>
+        <translation>已完成 %1，正在匯出圖片 %2 ...</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="399"/>
+        <source>Export completed!</source>
+        <comment>messageExportSuccess</comment>
+        <translation>匯出完成！</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="403"/>
+        <source>Process Failed!</source>
+        <comment>messageFailed</comment>
+        <translation>操作失敗！</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="407"/>
+        <source>Only JPEG, JPG, and JPE file formats are supported.</source>
+        <comment>messageFileTypeRestrict</comment>
+        <translation>僅支援 JPEG、JPG、JPE 格式文件。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="411"/>
+        <source>Name and display value are required fields!</source>
+        <comment>messageLabelAndValueMust</comment>
+        <translation>名稱及顯示值為必填項，請輸入相關資訊！</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="415"/>
+        <source>Only &apos;PNG&apos; format is supported</source>
+        <comment>messageOnlySupportPng</comment>
+        <translation>僅支援PNG格式</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="419"/>
+        <source>Updated successfully!</source>
+        <comment>messageUpdateSuccess</comment>
+        <translation>修改成功！</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="423"/>
+        <source>Modify</source>
+        <comment>modify</comment>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="427"/>
+        <source>Modification Date</source>
+        <comment>modifyDate</comment>
+        <translation>修改時間</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="431"/>
+        <source>No file selected</source>
+        <comment>noFileSelected</comment>
+        <translation>未選擇檔案</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="435"/>
+        <source>Not set</source>
+        <comment>notSet</comment>
+        <translation>未設定</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="439"/>
+        <source>open</source>
+        <comment>open</comment>
+        <translation>開</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="443"/>
+        <source>Photo List</source>
+        <comment>photoList</comment>
+        <translation>照片列表</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="447"/>
+        <source>Prompt</source>
+        <comment>prompt</comment>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="451"/>
+        <source>Address</source>
+        <comment>radioLabelAddress</comment>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="455"/>
+        <source>General</source>
+        <comment>radioLabelCommon</comment>
+        <translation>通用</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="459"/>
+        <source>Save Location</source>
+        <comment>saveLocation</comment>
+        <translation>儲存位置</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="463"/>
+        <source>Select Image</source>
+        <comment>selectImage</comment>
+        <translation>選擇圖片</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="467"/>
+        <source>Select Photo</source>
+        <comment>selectPhoto</comment>
+        <translation>選擇照片</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="471"/>
+        <source>Shooting Date</source>
+        <comment>shootingDate</comment>
+        <translation>拍攝日期</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="475"/>
+        <source>Software</source>
+        <comment>software</comment>
+        <translation>軟體</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="479"/>
+        <source>Target Files</source>
+        <comment>targetFiles</comment>
+        <translation>目標檔案</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="483"/>
+        <source>General around template</source>
+        <comment>templateAroundBoder</comment>
+        <translation>通用白色邊框模板</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="487"/>
+        <source>General bottom template</source>
+        <comment>templateBottomNormal</comment>
+        <translation>通用底部邊框模板</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="491"/>
+        <source>Gaussian blur template</source>
+        <comment>templateGaussianBlur</comment>
+        <translation>高斯模糊模板</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="495"/>
+        <source>Template Settings</source>
+        <comment>templateSettings</comment>
+        <translation>模板設定</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="499"/>
+        <source>Quorvel</source>
+        <comment>title</comment>
+        <translation>Quorvel</translation>
+    </message>
+</context>
+</TS>
