@@ -1,0 +1,388 @@
+// The message catalog: locale choice and fallback, and every text of every
+// key in the three languages. The expected texts below are typed from the
+// product's catalog table, independently of the translation sources, so a
+// wrong or missing translation, a key bound to the wrong text or a broken
+// build of the tables shows up here.
+
+#include "generated/AppLocalizationDelegate.h"
+#include "generated/InterfaceLocale.h"
+#include "generated/S.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+
+// Readable failure messages for texts.
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+struct CatalogRow {
+    const char* key;
+    const char* en;
+    const char* zh;
+    const char* zhTW;
+};
+
+// Patterns keep the catalog's own {0}, {1}, {2} markers; the test fills them.
+const CatalogRow kCatalog[] = {
+    {"add", "Add", "新增", "新增"},
+    {"applyAll", "Apply to all", "应用到所有", "應用到所有"},
+    {"basicInfoTitle", "Basic Information", "基础属性", "基礎屬性"},
+    {"borderSettings", "Border Settings", "边框配置", "邊框配置"},
+    {"browse", "Browse", "浏览", "瀏覽"},
+    {"cameraBrand", "Camera Brand", "相机品牌", "相機品牌"},
+    {"cameraLogo", "Camera Logo", "相机LOGO", "相機LOGO"},
+    {"cameraMake", "Camera Manufacturer", "相机厂商", "相機廠商"},
+    {"cameraModel", "Camera Model", "相机型号", "相機型號"},
+    {"cancel", "Cancel", "取消", "取消"},
+    {"close", "close", "关", "關"},
+    {"confirm", "Confirm", "确定", "確定"},
+    {"customLogo", "Custom Logo", "自定义Logo", "自定義Logo"},
+    {"datetimeFilename", "Datetime+Filename", "日期时间+文件名", "日期時間+檔案名稱"},
+    {"delete", "Delete", "删除", "刪除"},
+    {"executeExport", "Export", "执行导出", "執行匯出"},
+    {"exportTitle", "Import & Export Configuration", "导入导出设置", "匯入匯出設定"},
+    {"exposureTime", "Exposure Time", "快门", "快門"},
+    {"fNumber", "Aperture", "光圈", "光圈"},
+    {"fileName", "File Name", "文件名", "檔案名稱"},
+    {"fileNaming", "File Naming", "文件命名", "檔案命名"},
+    {"fileSize", "File Size", "文件大小", "檔案大小"},
+    {"filenameNo", "Filename+No", "文件名+编号", "檔案名稱+編號"},
+    {"fit", "Fit", "适合", "適合"},
+    {"flashLight", "Flash", "闪光灯", "閃光燈"},
+    {"focalLength", "Focal Length", "焦距", "焦距"},
+    {"gpsInfo", "GPS Info", "GPS信息", "GPS資訊"},
+    {"imageDimensions", "Image Dimensions", "图片尺寸", "圖片尺寸"},
+    {"imageListInfo", "Total {0} photos, currently showing {1} / {2}", "共{0}张照片，当前第{1}张 / {2}",
+     "共{0}張照片，目前第{1}張 / {2}"},
+    {"imageSize", "Image Size", "图片尺寸", "圖片尺寸"},
+    {"isoSpeed", "Iso", "ISO", "ISO"},
+    {"labelAddCustomText", "Add Custom Text", "添加自定义文本", "添加自訂文本"},
+    {"labelColor", "Color", "颜色", "顏色"},
+    {"labelCustomAddress", "Custom(Address)", "自定义（地址）", "自訂（地址）"},
+    {"labelCustomCommon", "Custom(General)", "自定义（通用）", "自訂（通用）"},
+    {"labelCustomTextType", "Custom Text Type", "自定义文本类型", "自訂文本類型"},
+    {"labelFontFamily", "Font Family", "字体", "字體"},
+    {"labelFontStyle", "Font style", "字体样式", "字體樣式"},
+    {"labelInterfaceLanguage", "Interface Language", "界面语言", "介面語言"},
+    {"labelLetterSpacing", "Letter spacing", "字间距", "字間距"},
+    {"labelLogoImageSelection", "Logo Image Selection", "Logo图片选择", "Logo圖片選擇"},
+    {"labelName", "Logo Name", "名称", "名稱"},
+    {"labelNoPicture", "No Image", "无图片", "無圖片"},
+    {"labelRequired", "Required", "必填", "必填"},
+    {"labelRevert", "Revert", "还原", "還原"},
+    {"labelScale", "Scale", "比例", "比例"},
+    {"labelShowLensParameters", "Lens Parameters", "显示镜头参数", "顯示鏡頭參數"},
+    {"labelShowShootingDate", "Shooting Date", "显示拍摄日期", "顯示拍攝日期"},
+    {"labelShowTextAndLogo", "Text And Logo", "显示文字和Logo", "顯示文字和Logo"},
+    {"labelSystemSettings", "System Settings", "系统设置", "系統設定"},
+    {"labelTemplateSettings", "TPL Settings", "模板设置", "模板設定"},
+    {"labelTemplte", "Template", "模版", "模板"},
+    {"labelTitleAddCustomText", "Add Custom Text", "添加自定义文本", "添加自訂文本"},
+    {"labelUpdate", "Update", "更新", "更新"},
+    {"labelValue", "Logo Display Value", "显示值", "顯示值"},
+    {"languageChineseTw", "Chinese(Taiwan) - 中文（台灣）", "中文（台湾）- Chiniese(Taiwan)",
+     "繁體中文（台灣）- Chinese (Taiwan)"},
+    {"languageEnglish", "English - English", "英文 - English", "英文 - English"},
+    {"languageSimplifiedChinese", "Simplified Chinese - 简体中文", "中文 - Chiniese", "簡體中文 - Chinese"},
+    {"lastModified", "Last Modified", "修改时间", "修改時間"},
+    {"lensMake", "Lens Manufacturer", "镜头厂商", "鏡頭廠商"},
+    {"lensModel", "Lens Model", "镜头型号", "鏡頭型號"},
+    {"loading", "Loading", "加载中", "加載中"},
+    {"manufacturer", "Manufacturer", "厂商", "廠商"},
+    {"messageAddSuccess", "Added successfully!", "新增成功！", "新增成功！"},
+    {"messageApplyToAll",
+     "Are you sure you want to apply this template to all photos? After applying, all custom settings for "
+     "the photos will be reset.",
+     "确定将该模版应用到所有照片？应用后，所有照片的自定义设置将被还原。",
+     "確定將該模板應用到所有照片？應用後，所有照片的自訂設定將被還原。"},
+    {"messageChangeTemplateInfo", "After switching templates, custom settings will be reset to default!",
+     "切换模板后，自定义设置内容将被还原！", "切換模板後，自定義設置內容將被還原！"},
+    {"messageConfirmDelete", "Confirm delete?", "确认删除该记录？", "確認刪除該記錄？"},
+    {"messageConfirmDeleteCustomText", "Are you sure you want to delete this custom text?",
+     "确定删除此自定义文本？", "確定刪除此自訂文本？"},
+    {"messageConfirmExit", "Are you sure you want to exit the application?", "确认退出程序？",
+     "確認退出程式？"},
+    {"messageConfirmImport", "Are you sure you want to import {0} files?", "确定导入 {0} 个文件？",
+     "確定要導入 {0} 個文件？"},
+    {"messageCustomTextCountNotValid",
+     "The number of custom text fields exceeds the limit. A maximum of 5 custom text fields are allowed!",
+     "自定义文本字段数量超过限制，最多允许5个自定义文本！",
+     "自訂文本欄位數量超過限制，最多允許 5 個自訂文本！"},
+    {"messageDisplayValueInfo", "A record with the display value {0} already exists!",
+     "显示值为 {0} 的记录已经存在，请修改显示值！", "顯示值為 {0} 的記錄已經存在，請修改顯示值！"},
+    {"messageExportProcessInfo", "{0} completed, exporting image {1} ...", "已完成 {0}，正在导出图片 {1} ...",
+     "已完成 {0}，正在匯出圖片 {1} ..."},
+    {"messageExportSuccess", "Export completed!", "导出完成！", "匯出完成！"},
+    {"messageFailed", "Process Failed!", "操作失败!", "操作失敗！"},
+    {"messageFileTypeRestrict", "Only JPEG, JPG, and JPE file formats are supported.",
+     "仅支持 JPEG、JPG、JPE 格式文件。", "僅支援 JPEG、JPG、JPE 格式文件。"},
+    {"messageLabelAndValueMust", "Name and display value are required fields!",
+     "名称及显示值为必填项，请输入相关信息！", "名稱及顯示值為必填項，請輸入相關資訊！"},
+    {"messageOnlySupportPng", "Only 'PNG' format is supported", "仅支持PNG格式", "僅支援PNG格式"},
+    {"messageUpdateSuccess", "Updated successfully!", "修改成功！", "修改成功！"},
+    {"modify", "Modify", "修改", "修改"},
+    {"modifyDate", "Modification Date", "修改时间", "修改時間"},
+    {"noFileSelected", "No file selected", "未选择文件", "未選擇檔案"},
+    {"notSet", "Not set", "未设置", "未設定"},
+    {"open", "open", "开", "開"},
+    {"photoList", "Photo List", "照片列表", "照片列表"},
+    {"prompt", "Prompt", "提示", "提示"},
+    {"radioLabelAddress", "Address", "地址", "地址"},
+    {"radioLabelCommon", "General", "通用", "通用"},
+    {"saveLocation", "Save Location", "保存位置", "儲存位置"},
+    {"selectImage", "Select Image", "选择图片", "選擇圖片"},
+    {"selectPhoto", "Select Photo", "选择照片", "選擇照片"},
+    {"shootingDate", "Shooting Date", "拍摄日期", "拍攝日期"},
+    {"software", "Software", "软件", "軟體"},
+    {"targetFiles", "Target Files", "目标文件", "目標檔案"},
+    {"templateAroundBoder", "General around template", "通用白色边框模版", "通用白色邊框模板"},
+    {"templateBottomNormal", "General bottom template", "通用底部边框模版", "通用底部邊框模板"},
+    {"templateGaussianBlur", "Gaussian blur template", "高斯模糊模版", "高斯模糊模板"},
+    {"templateSettings", "Template Settings", "模版设置", "模板設定"},
+    {"title", "Quorvel", "Quorvel", "Quorvel"},
+};
+
+// Arguments used for the four patterns.
+const int kCount = 12;
+const int kPosition = 2;
+const QString kFileName = QStringLiteral("IMG_0002.JPG");
+const int kImportCount = 7;
+const QString kDisplayValue = QStringLiteral("Canon");
+const QString kPercent = QStringLiteral("50%");
+const QString kProgress = QStringLiteral("3/6");
+
+QString fillPattern(const QString& pattern, const QStringList& args) {
+    QString filled = pattern;
+    for (qsizetype i = 0; i < args.size(); ++i)
+        filled.replace(QStringLiteral("{%1}").arg(i), args.at(i));
+    return filled;
+}
+
+QStringList patternArguments(const std::string& key) {
+    if (key == "imageListInfo")
+        return {QString::number(kCount), QString::number(kPosition), kFileName};
+    if (key == "messageConfirmImport")
+        return {QString::number(kImportCount)};
+    if (key == "messageDisplayValueInfo")
+        return {kDisplayValue};
+    if (key == "messageExportProcessInfo")
+        return {kPercent, kProgress};
+    return {};
+}
+
+using Accessor = std::function<QString(const S&)>;
+
+#define TEXT(key)                                                                                            \
+    {                                                                                                        \
+#key, [](const S& s) { return s.key(); }                                                             \
+    }
+
+const std::map<std::string, Accessor>& accessors() {
+    static const std::map<std::string, Accessor> map = {
+        TEXT(add),
+        TEXT(applyAll),
+        TEXT(basicInfoTitle),
+        TEXT(borderSettings),
+        TEXT(browse),
+        TEXT(cameraBrand),
+        TEXT(cameraLogo),
+        TEXT(cameraMake),
+        TEXT(cameraModel),
+        TEXT(cancel),
+        TEXT(close),
+        TEXT(confirm),
+        TEXT(customLogo),
+        TEXT(datetimeFilename),
+        {"delete", [](const S& s) { return s.delete_(); }},
+        TEXT(executeExport),
+        TEXT(exportTitle),
+        TEXT(exposureTime),
+        TEXT(fNumber),
+        TEXT(fileName),
+        TEXT(fileNaming),
+        TEXT(fileSize),
+        TEXT(filenameNo),
+        TEXT(fit),
+        TEXT(flashLight),
+        TEXT(focalLength),
+        TEXT(gpsInfo),
+        TEXT(imageDimensions),
+        {"imageListInfo", [](const S& s) { return s.imageListInfo(kCount, kPosition, kFileName); }},
+        TEXT(imageSize),
+        TEXT(isoSpeed),
+        TEXT(labelAddCustomText),
+        TEXT(labelColor),
+        TEXT(labelCustomAddress),
+        TEXT(labelCustomCommon),
+        TEXT(labelCustomTextType),
+        TEXT(labelFontFamily),
+        TEXT(labelFontStyle),
+        TEXT(labelInterfaceLanguage),
+        TEXT(labelLetterSpacing),
+        TEXT(labelLogoImageSelection),
+        TEXT(labelName),
+        TEXT(labelNoPicture),
+        TEXT(labelRequired),
+        TEXT(labelRevert),
+        TEXT(labelScale),
+        TEXT(labelShowLensParameters),
+        TEXT(labelShowShootingDate),
+        TEXT(labelShowTextAndLogo),
+        TEXT(labelSystemSettings),
+        TEXT(labelTemplateSettings),
+        TEXT(labelTemplte),
+        TEXT(labelTitleAddCustomText),
+        TEXT(labelUpdate),
+        TEXT(labelValue),
+        TEXT(languageChineseTw),
+        TEXT(languageEnglish),
+        TEXT(languageSimplifiedChinese),
+        TEXT(lastModified),
+        TEXT(lensMake),
+        TEXT(lensModel),
+        TEXT(loading),
+        TEXT(manufacturer),
+        TEXT(messageAddSuccess),
+        TEXT(messageApplyToAll),
+        TEXT(messageChangeTemplateInfo),
+        TEXT(messageConfirmDelete),
+        TEXT(messageConfirmDeleteCustomText),
+        TEXT(messageConfirmExit),
+        {"messageConfirmImport", [](const S& s) { return s.messageConfirmImport(kImportCount); }},
+        TEXT(messageCustomTextCountNotValid),
+        {"messageDisplayValueInfo", [](const S& s) { return s.messageDisplayValueInfo(kDisplayValue); }},
+        {"messageExportProcessInfo",
+         [](const S& s) { return s.messageExportProcessInfo(kPercent, kProgress); }},
+        TEXT(messageExportSuccess),
+        TEXT(messageFailed),
+        TEXT(messageFileTypeRestrict),
+        TEXT(messageLabelAndValueMust),
+        TEXT(messageOnlySupportPng),
+        TEXT(messageUpdateSuccess),
+        TEXT(modify),
+        TEXT(modifyDate),
+        TEXT(noFileSelected),
+        TEXT(notSet),
+        TEXT(open),
+        TEXT(photoList),
+        TEXT(prompt),
+        TEXT(radioLabelAddress),
+        TEXT(radioLabelCommon),
+        TEXT(saveLocation),
+        TEXT(selectImage),
+        TEXT(selectPhoto),
+        TEXT(shootingDate),
+        TEXT(software),
+        TEXT(targetFiles),
+        TEXT(templateAroundBoder),
+        TEXT(templateBottomNormal),
+        TEXT(templateGaussianBlur),
+        TEXT(templateSettings),
+        TEXT(title),
+    };
+    return map;
+}
+
+#undef TEXT
+
+// Runs first in a fresh process (ctest runs every test on its own).
+TEST(Catalog, BeforeAnyLoadShowsEnglish) {
+    EXPECT_EQ(S::defaultLocaleName(), "en");
+    EXPECT_EQ(S::current().messageConfirmExit(), "Are you sure you want to exit the application?");
+    EXPECT_EQ(S::current().imageListInfo(3, 1, "a.jpg"), "Total 3 photos, currently showing 1 / a.jpg");
+}
+
+TEST(Catalog, LocaleChoiceAndFallback) {
+    const QString english = QStringLiteral("Are you sure you want to exit the application?");
+    const QString simplified = QStringLiteral("确认退出程序？");
+    const QString traditional = QStringLiteral("確認退出程式？");
+    struct Case {
+        const char* locale;
+        bool supported;
+        QLocale interfaceLocale; // what the application root shows the interface in
+        const char* localeName;  // the default locale name after loading the locale as given
+        QString text;            // messageConfirmExit after loading the locale as given
+    };
+    const QLocale en(QLocale::English);
+    const QLocale zh(QLocale::Chinese, QLocale::SimplifiedHanScript, QLocale::China);
+    const QLocale zhTW(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan);
+    const Case cases[] = {
+        {"fr_FR", false, en, "fr", english},         {"fr", false, en, "fr", english},
+        {"de_CH", false, en, "de_CH", english},      {"zh_CN", true, zh, "zh", simplified},
+        {"zh", true, zh, "zh", simplified},          {"zh_HK", true, zh, "zh_HK", simplified},
+        {"zh_TW", true, zhTW, "zh_TW", traditional}, {"en_AU", true, en, "en_AU", english},
+        {"en_US", true, en, "en", english},          {"en", true, en, "en", english},
+    };
+    const AppLocalizationDelegate delegate;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const QLocale requested(QString::fromLatin1(c.locale));
+        EXPECT_EQ(delegate.isSupported(requested), c.supported);
+        EXPECT_EQ(resolveInterfaceLocale(requested), c.interfaceLocale);
+
+        const S& loaded = delegate.load(requested);
+        EXPECT_EQ(&loaded, &S::current());
+        EXPECT_EQ(S::defaultLocaleName(), c.localeName);
+        EXPECT_EQ(loaded.messageConfirmExit(), c.text);
+
+        // The locale the interface really uses gives the same texts.
+        delegate.load(resolveInterfaceLocale(requested));
+        EXPECT_EQ(S::current().messageConfirmExit(), c.text);
+    }
+    EXPECT_FALSE(delegate.shouldReload(AppLocalizationDelegate()));
+}
+
+TEST(Catalog, EveryKeyHasTheTableTextInEveryLanguage) {
+    ASSERT_EQ(std::size(kCatalog), 99u);
+    ASSERT_EQ(accessors().size(), 99u);
+    struct Language {
+        QLocale locale;
+        const char* CatalogRow::*text;
+    };
+    // English last, so it also shows that a Chinese table is removed again.
+    const Language languages[] = {
+        {QLocale(QLocale::Chinese, QLocale::China), &CatalogRow::zh},
+        {QLocale(QLocale::Chinese, QLocale::Taiwan), &CatalogRow::zhTW},
+        {QLocale(QLocale::English), &CatalogRow::en},
+    };
+    for (const Language& language : languages) {
+        const S& catalog = S::load(language.locale);
+        for (const CatalogRow& row : kCatalog) {
+            const auto accessor = accessors().find(row.key);
+            ASSERT_NE(accessor, accessors().end()) << row.key;
+            const QString expected =
+                fillPattern(QString::fromUtf8(row.*language.text), patternArguments(row.key));
+            EXPECT_EQ(accessor->second(catalog), expected)
+                << row.key << " in " << language.locale.name().toStdString();
+        }
+    }
+}
+
+TEST(Catalog, PatternsAreFilledOnce) {
+    S::load(QLocale(QStringLiteral("zh")));
+    EXPECT_EQ(S::current().imageListInfo(12, 2, QStringLiteral("IMG_0002.JPG")),
+              QStringLiteral("共12张照片，当前第2张 / IMG_0002.JPG"));
+    // Markers inside an argument are text, not further places to fill.
+    EXPECT_EQ(S::current().imageListInfo(5, 1, QStringLiteral("%2%3.jpg")),
+              QStringLiteral("共5张照片，当前第1张 / %2%3.jpg"));
+    EXPECT_EQ(S::current().messageExportProcessInfo(QStringLiteral("%2"), QStringLiteral("1/4")),
+              QStringLiteral("已完成 %2，正在导出图片 1/4 ..."));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Translation tables are installed on the application object.
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
