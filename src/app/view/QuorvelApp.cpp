@@ -1,0 +1,47 @@
+#include "view/QuorvelApp.h"
+
+#include "generated/AppLocalizationDelegate.h"
+#include "generated/InterfaceLocale.h"
+#include "generated/S.h"
+#include "service/PhotoService.h"
+
+#include <QGuiApplication>
+#include <QVBoxLayout>
+
+QuorvelApp::QuorvelApp(PhotoService& service, QWidget* parent) : QWidget(parent), _service(service) {
+    _layout = new QVBoxLayout(this);
+    _layout->setContentsMargins(0, 0, 0, 0);
+    setAutoFillBackground(true);
+    setPage(new QWidget(this));
+    connect(&_service, &PhotoService::changed, this, &QuorvelApp::refresh);
+    refresh();
+}
+
+void QuorvelApp::setPage(QWidget* page) {
+    if (_page) {
+        _layout->removeWidget(_page);
+        _page->deleteLater();
+    }
+    _page = page;
+    _layout->addWidget(_page);
+}
+
+void QuorvelApp::refresh() {
+    // The first build takes the operating system's locale as it is; later builds
+    // the user's choice, falling back to English for unsupported languages.
+    QLocale wanted;
+    if (_firstBuild) {
+        _firstBuild = false;
+        wanted = QLocale::system();
+    } else {
+        wanted = _service.getLocale();
+    }
+    const QLocale resolved = resolveInterfaceLocale(wanted);
+    if (_loaded && resolved == _interfaceLocale) {
+        return; // nothing to reload: views read their texts on the same notification
+    }
+    _loaded = true;
+    _interfaceLocale = resolved;
+    AppLocalizationDelegate().load(resolved);
+    QGuiApplication::setApplicationDisplayName(S::current().title());
+}

@@ -1,0 +1,43 @@
+#include "service/AppLogging.h"
+#include "service/PhotoService.h"
+#include "view/MainWindow.h"
+#include "view/QuorvelApp.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QPalette>
+#include <QStyleFactory>
+
+namespace {
+
+void _setupLogging() {
+    AppLogging::install();
+}
+
+// A colour scheme seeded from deep purple; panels and dialogs paint their own
+// dark palette over it, so it mainly colours stock controls.
+void applyColorScheme(QApplication& app) {
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QColor seed(0x67, 0x3A, 0xB7);
+    QPalette palette = app.palette();
+    palette.setColor(QPalette::Highlight, seed);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, seed.lighter(150));
+    app.setPalette(palette);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    _setupLogging();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.5"));
+    applyColorScheme(app);
+
+    MainWindow window;
+    auto* root = new QuorvelApp(PhotoService::instance(), &window);
+    window.setCentralWidget(root);
+    window.prepareAndShow();
+    return app.exec();
+}
