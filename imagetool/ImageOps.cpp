@@ -1,0 +1,499 @@
+#include "ImageOps.h"
+
+#include "ExifReader.h"
+#include "Failure.h"
+#include "JsonText.h"
+#include "VipsHandle.h"
+#include "image_tool.h"
+
+#include <vips/vips.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace imagetool {
+
+namespace {
+
+// JPEG cannot store more than 65535 pixels a side; libjpeg stops a bit lower.
+constexpr int64_t kMaxSide = 65500;
+constexpr int kCompositeQuality = 92;
+// autoRotate's output is an intermediate that is encoded again later.
+constexpr int kRotateQuality = 95;
+// A strong blur runs on a copy reduced so that its sigma there is about this.
+constexpr double kReducedSigma = 4.0;
+constexpr double kShadowOpacity = 0.6;
+
+[[noreturn]] void fail(const std::string& what) {
+    throw Failure(what);
+}
+
+void check(int status, const char* what) {
+    if (status != 0) {
+        fail(what);
+    }
+}
+
+// Formats we decode. Everything libvips marks as untrusted is blocked anyway;
+// this also keeps out SVG, PDF and raw formats that make no sense here.
+std::string loaderFormat(const uint8_t* data, size_t size) {
+    const char* loader = vips_foreign_find_load_buffer(data, size);
+    if (loader == nullptr) {
+        return {};
+    }
+    std::string name = loader;
+    const auto at = name.find("load");
+    if (at != std::string::npos) {
+        name.resize(at);
+    }
+    static const char* const allowed[] = {"jpeg", "png", "webp", "tiff", "gif", "heif"};
+    for (const char* format : allowed) {
+        if (name == format) {
+            return name;
+        }
+    }
+    return {};
+}
+
+void checkPixels(int64_t width, int64_t height, const char* what) {
+    if (width <= 0 || height <= 0 || width * height > IMAGE_TOOL_MAX_PIXELS) {
+        fail(std::string(what) + " of " + std::to_string(width) + " x " + std::to_string(height) +
+             " pixels is outside the 200 megapixel limit");
+    }
+}
+
+void checkCanvas(int64_t width, int64_t height) {
+    checkPixels(width, height, "canvas");
+    if (width > kMaxSide || height > kMaxSide) {
+        fail("canvas of " + std::to_string(width) + " x " + std::to_string(height) +
+             " pixels is larger than a JPEG can hold");
+    }
+}
+
+struct Source {
+    VipsHandle image;
+    std::string format;
+};
+
+// Reads only the header: the pixel limit is checked before anything is
+// decoded. A damaged body decodes as far as it goes (libjpeg fills the rest
+// grey), which is what a photographer wants from a half-copied file.
+Source openSource(const uint8_t* data, size_t size, VipsAccess access, const char* what) {
+    if (data == nullptr || size == 0) {
+        fail(std::string(what) + " is empty");
+    }
+    Source source;
+    source.format = loaderFormat(data, size);
+    if (source.format.empty()) {
+        fail(std::string(what) + " is not an image in a supported format");
+    }
+    source.image.reset(
+        vips_image_new_from_buffer(data, size, "", "access", access, "fail_on", VIPS_FAIL_ON_NONE, nullptr));
+    if (!source.image) {
+        fail(std::string(what) + " cannot be decoded");
+    }
+    checkPixels(source.image.get()->Xsize, source.image.get()->Ysize, what);
+    if (vips_image_get_bands(source.image.get()) > 5) {
+        fail(std::string(what) + " has too many bands");
+    }
+    return source;
+}
+
+bool needsRotation(VipsImage* image) {
+    const int orientation = vips_image_get_orientation(image);
+    return orientation >= 2 && orientation <= 8;
+}
+
+// Opens an image turned upright. Sequential access when nothing has to be
+// turned (the decoder streams); a turn needs random access to the pixels.
+VipsHandle openUpright(const uint8_t* data, size_t size, const char* what) {
+    Source source = openSource(data, size, VIPS_ACCESS_SEQUENTIAL, what);
+    if (!needsRotation(source.image.get())) {
+        return std::move(source.image);
+    }
+    source = openSource(data, size, VIPS_ACCESS_RANDOM, what);
+    VipsImage* rotated = nullptr;
+    check(vips_autorot(source.image.get(), &rotated, nullptr), "cannot turn the image upright");
+    return VipsHandle(rotated);
+}
+
+// 8-bit sRGB (or 8-bit grey when `allowGrey` and the image is grey), alpha kept.
+VipsHandle toDisplay(VipsHandle image, bool allowGrey) {
+    VipsImage* in = image.get();
+    const VipsInterpretation kind = vips_image_guess_interpretation(in);
+    const bool grey = kind == VIPS_INTERPRETATION_B_W || kind == VIPS_INTERPRETATION_GREY16;
+    const VipsInterpretation target = grey && allowGrey ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB;
+    if (kind != target || in->BandFmt != VIPS_FORMAT_UCHAR) {
+        VipsImage* converted = nullptr;
+        if (vips_colourspace(in, &converted, target, nullptr) == 0) {
+            image.reset(converted);
+        }
+    }
+    if (image.get()->BandFmt != VIPS_FORMAT_UCHAR) {
+        VipsImage* cast = nullptr;
+        check(vips_cast_uchar(image.get(), &cast, nullptr), "cannot convert the image to 8 bits");
+        image.reset(cast);
+    }
+    return image;
+}
+
+VipsHandle flattenOnWhite(VipsHandle image) {
+    if (!vips_image_hasalpha(image.get())) {
+        return image;
+    }
+    VipsArrayDouble* white = vips_array_double_newv(1, 255.0);
+    VipsImage* flat = nullptr;
+    const int status = vips_flatten(image.get(), &flat, "background", white, nullptr);
+    vips_area_unref(VIPS_AREA(white));
+    check(status, "cannot flatten the transparency");
+    VipsImage* cast = nullptr;
+    const int castStatus = vips_cast_uchar(flat, &cast, nullptr);
+    g_object_unref(flat);
+    check(castStatus, "cannot flatten the transparency");
+    return VipsHandle(cast);
+}
+
+bool isMetadataField(const char* name) {
+    return std::strncmp(name, "exif-", 5) == 0 || std::strcmp(name, "xmp-data") == 0 ||
+           std::strcmp(name, "iptc-data") == 0 || std::strcmp(name, "orientation") == 0;
+}
+
+// A copy whose EXIF, XMP and IPTC are gone; the ICC profile stays so that
+// colours look the same.
+VipsHandle withoutMetadata(VipsImage* in) {
+    VipsImage* copy = nullptr;
+    check(vips_copy(in, &copy, nullptr), "cannot copy the image");
+    gchar** fields = vips_image_get_fields(copy);
+    for (gchar** field = fields; *field; ++field) {
+        if (isMetadataField(*field)) {
+            vips_image_remove(copy, *field);
+        }
+    }
+    g_strfreev(fields);
+    return VipsHandle(copy);
+}
+
+// A copy of `pixels` carrying the metadata (EXIF, XMP, IPTC, ICC) of `from`.
+// libvips rewrites orientation and pixel size in the EXIF when saving.
+VipsHandle withMetadataOf(VipsImage* pixels, VipsImage* from) {
+    VipsHandle out = withoutMetadata(pixels);
+    vips_image_remove(out.get(), "icc-profile-data");
+    gchar** fields = vips_image_get_fields(from);
+    for (gchar** field = fields; *field; ++field) {
+        if (isMetadataField(*field) || std::strcmp(*field, "icc-profile-data") == 0) {
+            GValue value = G_VALUE_INIT;
+            if (vips_image_get(from, *field, &value) == 0) {
+                vips_image_set(out.get(), *field, &value);
+                g_value_unset(&value);
+            }
+        }
+    }
+    g_strfreev(fields);
+    vips_image_set_int(out.get(), "orientation", 1);
+    return out;
+}
+
+EncodedImage saveJpeg(VipsImage* image, int quality) {
+    EncodedImage out;
+    check(vips_jpegsave_buffer(image, &out.data, &out.size, "Q", quality, nullptr), "cannot encode the JPEG");
+    return out;
+}
+
+EncodedImage savePng(VipsImage* image) {
+    EncodedImage out;
+    check(vips_pngsave_buffer(image, &out.data, &out.size, nullptr), "cannot encode the PNG");
+    return out;
+}
+
+// The picture reduced so that it covers width x height exactly (centre crop),
+// blurred with `sigma` at that size. Big blurs are computed on a copy reduced
+// by up to `reduction` and enlarged again: a Gaussian of sigma 300 has nothing
+// left to show at 1/75 of the size, and blurring there costs almost nothing.
+struct ReducedCover {
+    VipsHandle image;
+    double factor = 1.0; // full size / reduced size
+};
+
+ReducedCover blurredCover(const uint8_t* data, size_t size, int width, int height, double reduction,
+                          double sigma) {
+    reduction = std::clamp(reduction, 1.0, std::max(1.0, std::min(width, height) / 8.0));
+    ReducedCover cover;
+    const int smallWidth = std::max(1, static_cast<int>(std::lround(width / reduction)));
+    const int smallHeight = std::max(1, static_cast<int>(std::lround(height / reduction)));
+    cover.factor = static_cast<double>(width) / smallWidth;
+    VipsImage* thumb = nullptr;
+    check(vips_thumbnail_buffer(const_cast<uint8_t*>(data), size, &thumb, smallWidth, "height", smallHeight,
+                                "crop", VIPS_INTERESTING_CENTRE, "size", VIPS_SIZE_BOTH, "fail_on",
+                                VIPS_FAIL_ON_NONE, nullptr),
+          "cannot reduce the image");
+    VipsHandle small = flattenOnWhite(toDisplay(VipsHandle(thumb), false));
+    const double smallSigma = sigma / cover.factor;
+    if (smallSigma >= 0.3) {
+        VipsImage* blurredImage = nullptr;
+        check(vips_gaussblur(small.get(), &blurredImage, smallSigma, nullptr), "cannot blur the image");
+        small.reset(blurredImage);
+    }
+    cover.image = std::move(small);
+    return cover;
+}
+
+// Enlarges a reduced image to exactly width x height.
+VipsHandle enlargeTo(VipsHandle small, int width, int height) {
+    VipsImage* in = small.get();
+    if (in->Xsize == width && in->Ysize == height) {
+        return small;
+    }
+    // The reduced copy is tiny: keep it in memory so that the enlargement
+    // does not recompute it for every tile.
+    VipsImage* memory = vips_image_copy_memory(in);
+    if (memory == nullptr) {
+        fail("out of memory");
+    }
+    VipsHandle held(memory);
+    VipsImage* big = nullptr;
+    check(vips_resize(held.get(), &big, static_cast<double>(width) / memory->Xsize, "vscale",
+                      static_cast<double>(height) / memory->Ysize, nullptr),
+          "cannot enlarge the image");
+    VipsHandle large(big);
+    if (big->Xsize != width || big->Ysize != height) {
+        VipsImage* fitted = nullptr;
+        check(vips_embed(big, &fitted, 0, 0, std::max(width, big->Xsize), std::max(height, big->Ysize),
+                         "extend", VIPS_EXTEND_COPY, nullptr),
+              "cannot enlarge the image");
+        large.reset(fitted);
+        VipsImage* cropped = nullptr;
+        check(vips_extract_area(large.get(), &cropped, 0, 0, width, height, nullptr),
+              "cannot enlarge the image");
+        large.reset(cropped);
+    }
+    return large;
+}
+
+} // namespace
+
+EncodedImage compress(const uint8_t* input, size_t length, uint32_t width, uint32_t height, int quality,
+                      std::string& infoJson) {
+    // The information object says what could be learned even when decoding
+    // fails later on, so it is filled step by step.
+    std::optional<int64_t> uprightWidth;
+    std::optional<int64_t> uprightHeight;
+    std::string format;
+    const std::string exifJson = readExifJson(input, length);
+    infoJson = sourceInfoJson(uprightWidth, uprightHeight, format, exifJson);
+
+    if (input == nullptr || length == 0) {
+        fail("input is empty");
+    }
+    format = loaderFormat(input, length);
+    infoJson = sourceInfoJson(uprightWidth, uprightHeight, format, exifJson);
+    VipsHandle header(format.empty() ? nullptr
+                                     : vips_image_new_from_buffer(input, length, "", "access",
+                                                                  VIPS_ACCESS_SEQUENTIAL, nullptr));
+    if (!header) {
+        fail("input is not an image in a supported format");
+    }
+    const bool swap = vips_image_get_orientation_swap(header.get());
+    uprightWidth = swap ? header.get()->Ysize : header.get()->Xsize;
+    uprightHeight = swap ? header.get()->Xsize : header.get()->Ysize;
+    infoJson = sourceInfoJson(uprightWidth, uprightHeight, format, exifJson);
+    checkPixels(*uprightWidth, *uprightHeight, "input");
+
+    int boxWidth = VIPS_MAX_COORD;
+    int boxHeight = VIPS_MAX_COORD;
+    double scale = 0;
+    if (width > 0 && height == 0) {
+        boxWidth = static_cast<int>(std::min<uint32_t>(width, VIPS_MAX_COORD));
+        scale = static_cast<double>(boxWidth) / *uprightWidth;
+    } else if (height > 0) {
+        boxHeight = static_cast<int>(std::min<uint32_t>(height, VIPS_MAX_COORD));
+        scale = static_cast<double>(boxHeight) / *uprightHeight;
+    } else {
+        fail("no target size given");
+    }
+    checkCanvas(std::max<int64_t>(1, std::llround(*uprightWidth * scale)),
+                std::max<int64_t>(1, std::llround(*uprightHeight * scale)));
+
+    VipsImage* thumb = nullptr;
+    check(vips_thumbnail_buffer(const_cast<uint8_t*>(input), length, &thumb, boxWidth, "height", boxHeight,
+                                "fail_on", VIPS_FAIL_ON_NONE, nullptr),
+          "cannot decode the image");
+    VipsHandle image = withoutMetadata(toDisplay(VipsHandle(thumb), true).get());
+    if (format == "png" || vips_image_hasalpha(image.get())) {
+        return savePng(image.get());
+    }
+    return saveJpeg(image.get(), std::clamp(quality, 1, 100));
+}
+
+EncodedImage autoRotate(const uint8_t* input, size_t length) {
+    Source source = openSource(input, length, VIPS_ACCESS_RANDOM, "input");
+    if (!needsRotation(source.image.get())) {
+        EncodedImage same;
+        same.data = g_memdup2(input, length);
+        same.size = length;
+        return same;
+    }
+    VipsImage* rotated = nullptr;
+    check(vips_autorot(source.image.get(), &rotated, nullptr), "cannot turn the image upright");
+    VipsHandle image = flattenOnWhite(toDisplay(VipsHandle(rotated), true));
+    VipsHandle out = withMetadataOf(image.get(), source.image.get());
+    return saveJpeg(out.get(), kRotateQuality);
+}
+
+EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* overlay, size_t overlayLength,
+                       int canvasWidth, int canvasHeight, int originX, int originY, int overlayX,
+                       int overlayY) {
+    checkCanvas(canvasWidth, canvasHeight);
+    if (std::abs(static_cast<int64_t>(originX)) > VIPS_MAX_COORD ||
+        std::abs(static_cast<int64_t>(originY)) > VIPS_MAX_COORD) {
+        fail("canvas origin is out of range");
+    }
+    VipsHandle source = openUpright(base, baseLength, "base image");
+    const bool hasOverlay = overlay != nullptr && overlayLength > 0;
+    VipsHandle photo = flattenOnWhite(
+        toDisplay(VipsHandle(static_cast<VipsImage*>(g_object_ref(source.get()))), !hasOverlay));
+
+    VipsImage* embedded = nullptr;
+    check(vips_embed(photo.get(), &embedded, -originX, -originY, canvasWidth, canvasHeight, "extend",
+                     VIPS_EXTEND_WHITE, nullptr),
+          "cannot place the base image");
+    VipsHandle canvas(embedded);
+
+    if (hasOverlay) {
+        Source layer = openSource(overlay, overlayLength, VIPS_ACCESS_SEQUENTIAL, "overlay");
+        VipsHandle ink = toDisplay(std::move(layer.image), false);
+        if (!vips_image_hasalpha(ink.get())) {
+            VipsImage* opaque = nullptr;
+            check(vips_bandjoin_const1(ink.get(), &opaque, 255.0, nullptr), "cannot read the overlay");
+            ink.reset(opaque);
+        }
+        // Only the area the overlay covers is blended; the rest of the canvas
+        // streams straight to the encoder.
+        const int64_t left = std::max<int64_t>(0, overlayX);
+        const int64_t top = std::max<int64_t>(0, overlayY);
+        const int64_t right =
+            std::min<int64_t>(canvasWidth, static_cast<int64_t>(overlayX) + ink.get()->Xsize);
+        const int64_t bottom =
+            std::min<int64_t>(canvasHeight, static_cast<int64_t>(overlayY) + ink.get()->Ysize);
+        if (left < right && top < bottom) {
+            const int w = static_cast<int>(right - left);
+            const int h = static_cast<int>(bottom - top);
+            VipsImage* under = nullptr;
+            check(vips_extract_area(canvas.get(), &under, static_cast<int>(left), static_cast<int>(top), w, h,
+                                    nullptr),
+                  "cannot lay the overlay");
+            VipsHandle underHandle(under);
+            VipsImage* part = nullptr;
+            check(vips_extract_area(ink.get(), &part, static_cast<int>(left - overlayX),
+                                    static_cast<int>(top - overlayY), w, h, nullptr),
+                  "cannot lay the overlay");
+            VipsHandle partHandle(part);
+            VipsImage* blended = nullptr;
+            check(vips_composite2(under, part, &blended, VIPS_BLEND_MODE_OVER, nullptr),
+                  "cannot lay the overlay");
+            VipsHandle mixed = flattenOnWhite(VipsHandle(blended));
+            VipsImage* placed = nullptr;
+            check(vips_insert(canvas.get(), mixed.get(), &placed, static_cast<int>(left),
+                              static_cast<int>(top), nullptr),
+                  "cannot lay the overlay");
+            canvas.reset(placed);
+        }
+    }
+    VipsHandle out = withMetadataOf(canvas.get(), source.get());
+    return saveJpeg(out.get(), kCompositeQuality);
+}
+
+EncodedImage blurShadow(const uint8_t* input, size_t length, int left, int top, int right, int bottom,
+                        int shadowSoftness, int shadowOffset, float blur) {
+    if (left < 0 || top < 0 || right < 0 || bottom < 0) {
+        fail("margins must not be negative");
+    }
+    if (!std::isfinite(blur) || blur < 0 || shadowSoftness < 0 || shadowOffset < 0) {
+        fail("blur and shadow values must be finite and not negative");
+    }
+    VipsHandle source = openUpright(input, length, "photo");
+    VipsHandle photo =
+        flattenOnWhite(toDisplay(VipsHandle(static_cast<VipsImage*>(g_object_ref(source.get()))), false));
+    const int photoWidth = photo.get()->Xsize;
+    const int photoHeight = photo.get()->Ysize;
+    const int64_t canvasWidth = static_cast<int64_t>(photoWidth) + left + right;
+    const int64_t canvasHeight = static_cast<int64_t>(photoHeight) + top + bottom;
+    checkCanvas(canvasWidth, canvasHeight);
+    const int width = static_cast<int>(canvasWidth);
+    const int height = static_cast<int>(canvasHeight);
+
+    // Background and shadow are both smooth, so both are made on one reduced
+    // copy; the reduction keeps the shadow's own softness at about 2 pixels.
+    const double shadowSigma = shadowSoftness / 2.0;
+    double reduction = blur > 0 ? blur / kReducedSigma : 1.0;
+    if (shadowSigma >= 2.0) {
+        reduction = std::min(reduction, shadowSigma / 2.0);
+    }
+    ReducedCover cover = blurredCover(input, length, width, height, reduction, blur);
+    const double factor = cover.factor;
+    VipsHandle background = std::move(cover.image);
+    const int smallWidth = background.get()->Xsize;
+    const int smallHeight = background.get()->Ysize;
+
+    if (shadowSoftness > 0 || shadowOffset > 0) {
+        const int x = static_cast<int>(std::lround(left / factor));
+        const int y = static_cast<int>(std::lround((top + shadowOffset) / factor));
+        const int w = std::max(1, static_cast<int>(std::lround(photoWidth / factor)));
+        const int h = std::max(1, static_cast<int>(std::lround(photoHeight / factor)));
+        VipsImage* black = nullptr;
+        check(vips_black(&black, w, h, nullptr), "cannot draw the shadow");
+        VipsHandle rect(black);
+        VipsImage* solid = nullptr;
+        check(vips_linear1(rect.get(), &solid, 0.0, 1.0, nullptr), "cannot draw the shadow");
+        rect.reset(solid);
+        VipsImage* placedMask = nullptr;
+        check(vips_embed(rect.get(), &placedMask, x, y, smallWidth, smallHeight, "extend", VIPS_EXTEND_BLACK,
+                         nullptr),
+              "cannot draw the shadow");
+        VipsHandle mask(placedMask);
+        const double maskSigma = std::max(0.5, shadowSigma / factor);
+        VipsImage* softMask = nullptr;
+        check(vips_gaussblur(mask.get(), &softMask, maskSigma, "precision", VIPS_PRECISION_FLOAT, nullptr),
+              "cannot draw the shadow");
+        mask.reset(softMask);
+        // Light left after the shadow: 1 - opacity * mask.
+        VipsImage* light = nullptr;
+        check(vips_linear1(mask.get(), &light, -kShadowOpacity, 1.0, nullptr), "cannot draw the shadow");
+        mask.reset(light);
+        VipsImage* shaded = nullptr;
+        check(vips_multiply(background.get(), mask.get(), &shaded, nullptr), "cannot draw the shadow");
+        VipsHandle shadedHandle(shaded);
+        VipsImage* shaded8 = nullptr;
+        check(vips_cast_uchar(shaded, &shaded8, nullptr), "cannot draw the shadow");
+        background.reset(shaded8);
+    }
+
+    VipsHandle large = enlargeTo(std::move(background), width, height);
+    VipsImage* framed = nullptr;
+    check(vips_insert(large.get(), photo.get(), &framed, left, top, nullptr), "cannot place the photo");
+    VipsHandle canvas(framed);
+    VipsHandle out = withMetadataOf(canvas.get(), source.get());
+    return saveJpeg(out.get(), kCompositeQuality);
+}
+
+EncodedImage blurred(const uint8_t* input, size_t length, float blur, float scale) {
+    if (!(scale > 0.0f && scale <= 1.0f)) {
+        scale = 1.0f;
+    }
+    if (!std::isfinite(blur) || blur < 0) {
+        blur = 0;
+    }
+    Source source = openSource(input, length, VIPS_ACCESS_SEQUENTIAL, "input");
+    const bool swap = vips_image_get_orientation_swap(source.image.get());
+    const int64_t uprightWidth = swap ? source.image.get()->Ysize : source.image.get()->Xsize;
+    const int64_t uprightHeight = swap ? source.image.get()->Xsize : source.image.get()->Ysize;
+    const int width = std::max(1, static_cast<int>(std::lround(uprightWidth * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(uprightHeight * scale)));
+    ReducedCover cover = blurredCover(input, length, width, height, blur / kReducedSigma, blur);
+    VipsHandle large = enlargeTo(std::move(cover.image), width, height);
+    VipsHandle out = withoutMetadata(large.get());
+    return saveJpeg(out.get(), 90);
+}
+
+} // namespace imagetool

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace imagetool {
+
+// An encoded result allocated with g_malloc; handed to the caller as is.
+struct EncodedImage {
+    void* data = nullptr;
+    size_t size = 0;
+};
+
+// The operations behind the exports. Each throws Failure with a readable
+// cause; none touches libvips' shared error buffer for its message.
+
+EncodedImage compress(const uint8_t* input, size_t length, uint32_t width, uint32_t height, int quality,
+                      std::string& infoJson);
+EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* overlay, size_t overlayLength,
+                       int canvasWidth, int canvasHeight, int originX, int originY, int overlayX,
+                       int overlayY);
+EncodedImage blurShadow(const uint8_t* input, size_t length, int left, int top, int right, int bottom,
+                        int shadowSoftness, int shadowOffset, float blur);
+EncodedImage blurred(const uint8_t* input, size_t length, float blur, float scale);
+EncodedImage autoRotate(const uint8_t* input, size_t length);
+
+} // namespace imagetool

@@ -1,0 +1,133 @@
+// The C boundary: argument checks, per-call error texts, and the guarantee
+// that no exception and no half-filled out-parameter ever reaches the caller.
+#include "image_tool.h"
+
+#include "ExifReader.h"
+#include "Failure.h"
+#include "ImageOps.h"
+#include "VipsRuntime.h"
+
+#include <glib.h>
+
+#include <climits>
+#include <exception>
+#include <string>
+
+using namespace imagetool;
+
+namespace {
+
+size_t inputSize(const uint8_t* data, int32_t length) {
+    if (data == nullptr || length <= 0) {
+        throw Failure("input is empty");
+    }
+    return static_cast<size_t>(length);
+}
+
+// Runs one operation; on failure the result is NULL with length 0 and the
+// cause goes to *errorOut (always a valid text, empty on success).
+template <typename Body> uint8_t* guarded(int32_t* outLength, char** errorOut, Body&& body) {
+    if (outLength) {
+        *outLength = 0;
+    }
+    std::string error;
+    EncodedImage result;
+    try {
+        if (outLength == nullptr) {
+            throw Failure("no length cell given");
+        }
+        if (!ensureStarted(error)) {
+            throw Failure(error);
+        }
+        result = body();
+        if (result.data == nullptr) {
+            throw Failure("no result");
+        }
+        if (result.size == 0 || result.size > static_cast<size_t>(INT32_MAX)) {
+            throw Failure("result size cannot be reported");
+        }
+    } catch (const std::exception& e) {
+        g_free(result.data);
+        result = {};
+        error = e.what();
+    }
+    if (outLength && result.data) {
+        *outLength = static_cast<int32_t>(result.size);
+    }
+    if (errorOut) {
+        *errorOut = g_strdup(error.c_str());
+    }
+    return static_cast<uint8_t*>(result.data);
+}
+
+} // namespace
+
+extern "C" {
+
+IMAGE_TOOL_EXPORT uint8_t* compressImage(const uint8_t* input, int32_t inputLength, int32_t* outLength,
+                                         uint32_t width, uint32_t height, int32_t quality, char** errorOut,
+                                         char** infoOut) {
+    std::string info = "{\"exif\":{}}";
+    uint8_t* out = guarded(outLength, errorOut, [&] {
+        return compress(input, inputSize(input, inputLength), width, height, quality, info);
+    });
+    if (infoOut) {
+        *infoOut = g_strdup(info.c_str());
+    }
+    return out;
+}
+
+IMAGE_TOOL_EXPORT uint8_t* compositeImages(const uint8_t* base, const uint8_t* overlay, int32_t baseLength,
+                                           int32_t overlayLength, int32_t* outLength, int32_t canvasWidth,
+                                           int32_t canvasHeight, int32_t originX, int32_t originY,
+                                           int32_t overlayX, int32_t overlayY, char** errorOut) {
+    return guarded(outLength, errorOut, [&] {
+        const size_t overlaySize =
+            overlay != nullptr && overlayLength > 0 ? static_cast<size_t>(overlayLength) : 0;
+        return composite(base, inputSize(base, baseLength), overlay, overlaySize, canvasWidth, canvasHeight,
+                         originX, originY, overlayX, overlayY);
+    });
+}
+
+IMAGE_TOOL_EXPORT uint8_t* generateBlurImage(const uint8_t* input, int32_t inputLength, float blur,
+                                             float scale, int32_t* outLength, char** errorOut) {
+    return guarded(outLength, errorOut,
+                   [&] { return blurred(input, inputSize(input, inputLength), blur, scale); });
+}
+
+IMAGE_TOOL_EXPORT uint8_t* applyBlurShadow(const uint8_t* input, int32_t inputLength, int32_t left,
+                                           int32_t top, int32_t right, int32_t bottom, int32_t shadowValue1,
+                                           int32_t shadowValue2, float blur, int32_t* outLength,
+                                           char** errorOut) {
+    return guarded(outLength, errorOut, [&] {
+        return blurShadow(input, inputSize(input, inputLength), left, top, right, bottom, shadowValue1,
+                          shadowValue2, blur);
+    });
+}
+
+IMAGE_TOOL_EXPORT char* getExif(const uint8_t* input, int32_t inputLength) {
+    std::string error;
+    if (input == nullptr || inputLength <= 0 || !ensureStarted(error)) {
+        return g_strdup("{}");
+    }
+    return g_strdup(readExifJson(input, static_cast<size_t>(inputLength)).c_str());
+}
+
+IMAGE_TOOL_EXPORT uint8_t* autoRotateImage(const uint8_t* input, int32_t inputLength, int32_t* outLength) {
+    return guarded(outLength, nullptr, [&] { return autoRotate(input, inputSize(input, inputLength)); });
+}
+
+IMAGE_TOOL_EXPORT void shutdownVips(void) {
+    shutdownRuntime();
+}
+
+IMAGE_TOOL_EXPORT void initializeVips(void) {
+    std::string ignored;
+    ensureStarted(ignored);
+}
+
+IMAGE_TOOL_EXPORT void releaseImageToolMemory(void* pointer) {
+    g_free(pointer);
+}
+
+} // extern "C"

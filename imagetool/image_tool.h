@@ -1,0 +1,119 @@
+/*
+ * image-tool: the native image library of Quorvel.
+ *
+ * A plain C ABI over libvips (pixels) and exiv2 (EXIF). The program opens the
+ * library at run time and looks the functions up by name, so the names and
+ * parameter lists below are a contract: do not change them.
+ *
+ * Ownership: every pointer a function returns (image bytes, error text,
+ * information text, EXIF text) is owned by the caller and must be given back
+ * with releaseImageToolMemory(). Input buffers are only read, never kept
+ * beyond the call.
+ *
+ * Failures: a failed call returns NULL and stores 0 in *outLength. Every error
+ * text cell receives a valid NUL-terminated UTF-8 text on every call (empty on
+ * success). Errors are reported per call, never through libvips' shared error
+ * buffer, so concurrent calls cannot see each other's messages.
+ *
+ * Threads: every function may be called from several threads at once. The
+ * library initialises itself on first use.
+ *
+ * Limits: an image above 200 megapixels (or an output canvas above that size,
+ * or wider or taller than 65500 pixels) is refused before any pixel is decoded.
+ */
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(IMAGE_TOOL_BUILDING)
+#define IMAGE_TOOL_EXPORT __attribute__((visibility("default")))
+#else
+#define IMAGE_TOOL_EXPORT
+#endif
+
+/* Largest number of pixels the library decodes or produces. */
+#define IMAGE_TOOL_MAX_PIXELS 200000000LL
+
+/*
+ * Shrinks (or enlarges) an image with its aspect ratio kept: to `width` when
+ * width is non-zero and height zero, else to `height`. The result is upright
+ * (EXIF orientation applied). PNG for a PNG source or an image with alpha,
+ * else JPEG at `quality` (1-100). *infoOut always receives a JSON object about
+ * the source: "width", "height" (upright size), "format" and "exif" (EXIF tag
+ * name to text); when the image cannot be decoded it holds what could be read.
+ */
+IMAGE_TOOL_EXPORT uint8_t* compressImage(const uint8_t* input, int32_t inputLength, int32_t* outLength,
+                                         uint32_t width, uint32_t height, int32_t quality, char** errorOut,
+                                         char** infoOut);
+
+/*
+ * A JPEG (quality 92) of canvasWidth x canvasHeight: the base image with its
+ * top-left corner at (-originX, -originY), areas it does not cover white, the
+ * overlay (PNG with alpha, may be absent: overlayLength 0) drawn with its
+ * alpha at (overlayX, overlayY). The base's EXIF and ICC profile are kept,
+ * with orientation 1 and the new pixel size.
+ */
+IMAGE_TOOL_EXPORT uint8_t* compositeImages(const uint8_t* base, const uint8_t* overlay, int32_t baseLength,
+                                           int32_t overlayLength, int32_t* outLength, int32_t canvasWidth,
+                                           int32_t canvasHeight, int32_t originX, int32_t originY,
+                                           int32_t overlayX, int32_t overlayY, char** errorOut);
+
+/*
+ * A blurred JPEG of the (upright) image scaled by `scale` (0 < scale <= 1;
+ * other values mean 1); `blur` is the Gaussian sigma in pixels of the result.
+ */
+IMAGE_TOOL_EXPORT uint8_t* generateBlurImage(const uint8_t* input, int32_t inputLength, float blur,
+                                             float scale, int32_t* outLength, char** errorOut);
+
+/*
+ * A JPEG canvas of (width + left + right) x (height + top + bottom): the
+ * upright photo unscaled at (left, top) with a soft drop shadow (shadowValue1:
+ * its softness, shadowValue2: its downward offset, both in pixels) over an
+ * enlarged copy of the photo blurred with sigma `blur` filling the canvas.
+ * The photo's EXIF and ICC profile are kept as in compositeImages.
+ */
+IMAGE_TOOL_EXPORT uint8_t* applyBlurShadow(const uint8_t* input, int32_t inputLength, int32_t left,
+                                           int32_t top, int32_t right, int32_t bottom, int32_t shadowValue1,
+                                           int32_t shadowValue2, float blur, int32_t* outLength,
+                                           char** errorOut);
+
+/* The "exif" object of compressImage as JSON text ("{}" when there is none). Never NULL. */
+IMAGE_TOOL_EXPORT char* getExif(const uint8_t* input, int32_t inputLength);
+
+/*
+ * The photo turned upright by its EXIF orientation, as JPEG with its EXIF
+ * kept and the orientation reset to 1. A photo that is already upright
+ * (orientation 1 or none) comes back byte-identical, without decoding.
+ */
+IMAGE_TOOL_EXPORT uint8_t* autoRotateImage(const uint8_t* input, int32_t inputLength, int32_t* outLength);
+
+/*
+ * Idempotent. After shutdownVips every call fails cleanly; the library is not
+ * started again (libvips cannot be restarted in one process).
+ */
+IMAGE_TOOL_EXPORT void shutdownVips(void);
+IMAGE_TOOL_EXPORT void initializeVips(void);
+
+/* Releases a pointer returned by any function above. NULL is ignored. */
+IMAGE_TOOL_EXPORT void releaseImageToolMemory(void* pointer);
+
+/* Function types, for callers that look the exports up at run time. */
+typedef uint8_t* (*ImageToolCompressImageFn)(const uint8_t*, int32_t, int32_t*, uint32_t, uint32_t, int32_t,
+                                             char**, char**);
+typedef uint8_t* (*ImageToolCompositeImagesFn)(const uint8_t*, const uint8_t*, int32_t, int32_t, int32_t*,
+                                               int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, char**);
+typedef uint8_t* (*ImageToolGenerateBlurImageFn)(const uint8_t*, int32_t, float, float, int32_t*, char**);
+typedef uint8_t* (*ImageToolApplyBlurShadowFn)(const uint8_t*, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                               int32_t, int32_t, float, int32_t*, char**);
+typedef char* (*ImageToolGetExifFn)(const uint8_t*, int32_t);
+typedef uint8_t* (*ImageToolAutoRotateImageFn)(const uint8_t*, int32_t, int32_t*);
+typedef void (*ImageToolVoidFn)(void);
+typedef void (*ImageToolReleaseFn)(void*);
+
+#ifdef __cplusplus
+}
+#endif
