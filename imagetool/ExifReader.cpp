@@ -25,8 +25,13 @@ void lockXmp(void*, bool lock) {
 }
 
 bool isKept(const Exiv2::Exifdatum& datum) {
-    if (datum.tagName() == "MakerNote") {
-        return false;
+    // Offsets of sub-directories and the maker's private notes mean nothing
+    // outside the file.
+    static const char* const skipped[] = {"MakerNote", "ExifTag", "GPSTag", "InteroperabilityTag"};
+    for (const char* name : skipped) {
+        if (datum.tagName() == name) {
+            return false;
+        }
     }
     // Binary blobs (print settings, private data) say nothing to a reader.
     return !(datum.typeId() == Exiv2::undefined && datum.count() > 64);

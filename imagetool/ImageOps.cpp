@@ -39,11 +39,14 @@ void check(int status, const char* what) {
 // Formats we decode. Everything libvips marks as untrusted is blocked anyway;
 // this also keeps out SVG, PDF and raw formats that make no sense here.
 std::string loaderFormat(const uint8_t* data, size_t size) {
+    // The finder answers with a class name such as "VipsForeignLoadJpegBuffer";
+    // its nickname ("jpegload_buffer") carries the format.
     const char* loader = vips_foreign_find_load_buffer(data, size);
-    if (loader == nullptr) {
+    const char* nickname = loader ? vips_nickname_find(g_type_from_name(loader)) : nullptr;
+    if (nickname == nullptr) {
         return {};
     }
-    std::string name = loader;
+    std::string name = nickname;
     const auto at = name.find("load");
     if (at != std::string::npos) {
         name.resize(at);

@@ -1,0 +1,241 @@
+#include "extra/ImageExTool.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLibrary>
+#include <QLoggingCategory>
+#include <QMutex>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcImageExTool, "ImageExTool")
+
+namespace {
+
+// The library's exports as the bridge calls them. They mirror
+// imagetool/image_tool.h; the library is opened at run time, never linked,
+// so the program does not depend on its header.
+using ImageToolCompressImageFn = uint8_t* (*)(const uint8_t*, int32_t, int32_t*, uint32_t, uint32_t, int32_t,
+                                              char**, char**);
+using ImageToolCompositeImagesFn = uint8_t* (*)(const uint8_t*, const uint8_t*, int32_t, int32_t, int32_t*,
+                                                int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, char**);
+using ImageToolApplyBlurShadowFn = uint8_t* (*)(const uint8_t*, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                                int32_t, int32_t, float, int32_t*, char**);
+using ImageToolAutoRotateImageFn = uint8_t* (*)(const uint8_t*, int32_t, int32_t*);
+using ImageToolVoidFn = void (*)();
+using ImageToolReleaseFn = void (*)(void*);
+
+const char* const kLibraryFile = "extlib/libimage-tool.so";
+
+QMutex overrideMutex;
+QString overridePath;
+
+thread_local int openCount = 0;
+
+// Frees what the library handed out, on every path out of a call.
+class NativeMemory {
+public:
+    explicit NativeMemory(ImageToolReleaseFn release) : release_(release) {}
+    NativeMemory(const NativeMemory&) = delete;
+    NativeMemory& operator=(const NativeMemory&) = delete;
+    ~NativeMemory() {
+        release_(bytes);
+        release_(error);
+        release_(info);
+    }
+
+    uint8_t* bytes = nullptr;
+    char* error = nullptr;
+    char* info = nullptr;
+    int32_t length = 0;
+
+    QByteArray copyBytes() const {
+        if (length < 1 || bytes == nullptr) {
+            return {};
+        }
+        return QByteArray(reinterpret_cast<const char*>(bytes), length);
+    }
+
+private:
+    ImageToolReleaseFn release_;
+};
+
+// Margins arrive as reals and are truncated toward zero; values a 32-bit
+// integer cannot hold are clamped rather than left to undefined behaviour.
+int32_t truncatedMargin(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    const double truncated = std::trunc(value);
+    if (truncated >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    if (truncated <= static_cast<double>(std::numeric_limits<int32_t>::min())) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    return static_cast<int32_t>(truncated);
+}
+
+const uint8_t* data(const QByteArray& bytes) {
+    return reinterpret_cast<const uint8_t*>(bytes.constData());
+}
+
+bool fitsLength(const QByteArray& bytes) {
+    return bytes.size() <= std::numeric_limits<int32_t>::max();
+}
+
+} // namespace
+
+struct ImageExTool::Binding {
+    QLibrary library;
+    ImageToolCompressImageFn compressImage = nullptr;
+    ImageToolCompositeImagesFn compositeImages = nullptr;
+    ImageToolApplyBlurShadowFn applyBlurShadow = nullptr;
+    ImageToolAutoRotateImageFn autoRotateImage = nullptr;
+    ImageToolVoidFn shutdownGoVips = nullptr;
+    ImageToolReleaseFn release = nullptr;
+};
+
+QString ImageExTool::libraryPath() {
+    {
+        QMutexLocker lock(&overrideMutex);
+        if (!overridePath.isEmpty()) {
+            return overridePath;
+        }
+    }
+    const QString underWorkingFolder = QDir::current().absoluteFilePath(QString::fromLatin1(kLibraryFile));
+    if (QFileInfo::exists(underWorkingFolder)) {
+        return underWorkingFolder;
+    }
+    const QString programFolder = QCoreApplication::instance()
+                                      ? QCoreApplication::applicationDirPath()
+                                      : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    return QDir(programFolder).absoluteFilePath(QString::fromLatin1(kLibraryFile));
+}
+
+void ImageExTool::setLibraryPathForTesting(const QString& path) {
+    QMutexLocker lock(&overrideMutex);
+    overridePath = path;
+}
+
+int ImageExTool::openCountForThisThread() {
+    return openCount;
+}
+
+ImageExTool::Binding& ImageExTool::binding() {
+    // One binding per thread, built on first use and kept until the thread
+    // ends. A failed build leaves nothing behind, so the next call retries.
+    thread_local std::unique_ptr<Binding> current;
+    if (current) {
+        return *current;
+    }
+    auto fresh = std::make_unique<Binding>();
+    const QString path = libraryPath();
+    fresh->library.setFileName(path);
+    if (!fresh->library.load()) {
+        throw ImageExToolError(QStringLiteral("cannot open the image library %1: %2")
+                                   .arg(path, fresh->library.errorString())
+                                   .toStdString());
+    }
+    ++openCount;
+    auto resolve = [&](const char* name) {
+        QFunctionPointer symbol = fresh->library.resolve(name);
+        if (symbol == nullptr) {
+            fresh->library.unload();
+            throw ImageExToolError(QStringLiteral("the image library %1 has no export %2")
+                                       .arg(path, QLatin1String(name))
+                                       .toStdString());
+        }
+        return symbol;
+    };
+    // Every export is looked up, in the library's documented order, so that a
+    // wrong or outdated file is noticed at once rather than in the middle of
+    // an export.
+    fresh->compressImage = reinterpret_cast<ImageToolCompressImageFn>(resolve("compressImage"));
+    fresh->compositeImages = reinterpret_cast<ImageToolCompositeImagesFn>(resolve("compositeImages"));
+    resolve("generateBlurImage");
+    fresh->applyBlurShadow = reinterpret_cast<ImageToolApplyBlurShadowFn>(resolve("applyBlurShadow"));
+    resolve("getExif");
+    fresh->autoRotateImage = reinterpret_cast<ImageToolAutoRotateImageFn>(resolve("autoRotateImage"));
+    fresh->shutdownGoVips = reinterpret_cast<ImageToolVoidFn>(resolve("shutdownVips"));
+    resolve("initializeVips");
+    fresh->release = reinterpret_cast<ImageToolReleaseFn>(resolve("releaseImageToolMemory"));
+    qCDebug(lcImageExTool) << "DynamicLibrary load complete!";
+    current = std::move(fresh);
+    return *current;
+}
+
+CompressImageResult ImageExTool::compressImage(const QByteArray& bytes, int width, int height, int quality) {
+    Binding& native = binding();
+    CompressImageResult result;
+    if (!fitsLength(bytes)) {
+        return result;
+    }
+    NativeMemory memory(native.release);
+    memory.bytes = native.compressImage(data(bytes), static_cast<int32_t>(bytes.size()), &memory.length,
+                                        static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+                                        quality == 0 ? 100 : quality, &memory.error, &memory.info);
+    if (memory.error == nullptr || memory.info == nullptr) {
+        throw ImageExToolError("the image library returned no error or information text");
+    }
+    const QJsonDocument info = QJsonDocument::fromJson(QByteArray(memory.info));
+    if (!info.isObject()) {
+        throw ImageExToolError("the image library returned information that is not a JSON object");
+    }
+    result.imageBytes = memory.copyBytes();
+    result.srcImageInfoMap = info.object().toVariantMap();
+    return result;
+}
+
+QByteArray ImageExTool::compositeImages(const QByteArray& base, int originX, int originY,
+                                        const QByteArray& overlay, int canvasHeight, int canvasWidth) {
+    Binding& native = binding();
+    if (!fitsLength(base) || !fitsLength(overlay)) {
+        return {};
+    }
+    NativeMemory memory(native.release);
+    memory.bytes = native.compositeImages(data(base), data(overlay), static_cast<int32_t>(base.size()),
+                                          static_cast<int32_t>(overlay.size()), &memory.length, canvasWidth,
+                                          canvasHeight, originX, originY, 0, 0, &memory.error);
+    if (memory.error == nullptr) {
+        throw ImageExToolError("the image library returned no error text");
+    }
+    return memory.copyBytes();
+}
+
+QByteArray ImageExTool::applyBlurShadow(int shadowValue1, int shadowValue2, double left, double top,
+                                        double right, double bottom, const QByteArray& photo, double blur) {
+    Binding& native = binding();
+    if (!fitsLength(photo)) {
+        return {};
+    }
+    NativeMemory memory(native.release);
+    memory.bytes = native.applyBlurShadow(data(photo), static_cast<int32_t>(photo.size()),
+                                          truncatedMargin(left), truncatedMargin(top), truncatedMargin(right),
+                                          truncatedMargin(bottom), shadowValue1, shadowValue2,
+                                          static_cast<float>(blur), &memory.length, &memory.error);
+    if (memory.error == nullptr) {
+        throw ImageExToolError("the image library returned no error text");
+    }
+    return memory.copyBytes();
+}
+
+QByteArray ImageExTool::autoRotateImage(const QByteArray& bytes) {
+    Binding& native = binding();
+    if (!fitsLength(bytes)) {
+        return {};
+    }
+    NativeMemory memory(native.release);
+    memory.bytes = native.autoRotateImage(data(bytes), static_cast<int32_t>(bytes.size()), &memory.length);
+    return memory.copyBytes();
+}
+
+void ImageExTool::shutdownGoVips() {
+    binding().shutdownGoVips();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "extra/ImageExToolError.h"
+#include "model/CompressImageResult.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The bridge to the native image library (extlib/libimage-tool.so).
+//
+// Each thread opens the library on its first call and keeps its own bound
+// entry points for the rest of its life; the library itself is safe to enter
+// from several threads at once. Results are copied into Qt memory and the
+// native buffers released at once. A native failure gives an empty result;
+// ImageExToolError is thrown only when the library cannot be used (the next
+// call in that thread tries to open it again).
+class ImageExTool {
+public:
+    static CompressImageResult compressImage(const QByteArray& bytes, int width, int height, int quality);
+    static QByteArray compositeImages(const QByteArray& base, int originX, int originY,
+                                      const QByteArray& overlay, int canvasHeight, int canvasWidth);
+    static QByteArray applyBlurShadow(int shadowValue1, int shadowValue2, double left, double top,
+                                      double right, double bottom, const QByteArray& photo, double blur);
+    static QByteArray autoRotateImage(const QByteArray& bytes);
+    static void shutdownGoVips();
+
+    // Where the library is looked for by threads that have not opened it yet
+    // (empty: the normal search). For tests.
+    static void setLibraryPathForTesting(const QString& path);
+    // How many times the calling thread has opened the library.
+    static int openCountForThisThread();
+
+    // The file the next opening would use: the override, else
+    // ./extlib/libimage-tool.so under the working folder if it exists, else
+    // extlib/libimage-tool.so beside the running program.
+    static QString libraryPath();
+
+private:
+    struct Binding;
+    static Binding& binding();
+};
