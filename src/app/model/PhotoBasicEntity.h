@@ -33,4 +33,20 @@ public:
     std::optional<QString> longitude;
     std::optional<QString> gpsInfo;
     InfoRowList showInfo = makeInfoRowList();
+
+    // Fills the entity from the image library's information map ("width",
+    // "height", "exif") and builds the display rows. The file's name and size
+    // are always taken; the size on disk wins over the handed-in one whenever
+    // the file can be looked at. Safe on a worker thread (touches only *this).
+    void initExifData(const QVariantMap& infoMap, const std::optional<QDateTime>& lastModified,
+                      const std::optional<qint64>& fileSize, const QString& filePath);
+
+    // An EXIF date "YYYY:MM:DD HH:MM:SS" as a local date-time; absent for an
+    // absent text, a shorter one, non-numeric fields or an impossible date.
+    static std::optional<QDateTime> convertToDateTime(const std::optional<QString>& text);
+
+    // A new display list from the current fields (not stored).
+    InfoRowList _getShowInfo() const;
+    // Builds the display list anew, stores it in showInfo and returns it.
+    InfoRowList setAndGetOriginShowInfo();
 };

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 using TemplateOption = DropdownOption;
@@ -23,4 +24,28 @@ public:
     bool gaussOptionIsShootDateTime = false;
     bool gaussOptionIsDisplayLensParameters = true;
     bool showTemplateTextAndLogo = true;
+
+    // The bottom template, empty component lists, default flags.
+    TemplateSettingInfo();
+
+    // Chooses the first template ("templateBottomNormal").
+    void initTempateInfo();
+
+    // The three templates in their fixed order, labels in the interface
+    // language; built anew on every call so that labels follow the language.
+    static QList<TemplateOption> getTemplateOptions();
+
+    // Stores the key; selectOption becomes the matching option, absent when the
+    // key is not one of the three.
+    void setSelectTemplateValue(const QString& templateKey);
+
+    // Empties the three component lists; template and flags stay.
+    void reset();
+
+    // The marked component (lines, then logos, then texts), or null.
+    std::shared_ptr<DrawComponent> getDrawComponent() const;
+
+    // Clears every mark, then marks item when given; at most one component of
+    // a photo is ever marked.
+    void selectDrawComponent(const std::shared_ptr<DrawComponent>& item = nullptr);
 };

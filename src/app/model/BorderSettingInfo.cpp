@@ -1,0 +1,98 @@
+#include "BorderSettingInfo.h"
+
+#include "generated/S.h"
+#include "utils/CommonUtils.h"
+
+namespace {
+
+// Label suffix of the user's own logos in the catalog, in the interface
+// language at the time the catalog is built.
+QString customLogoText() {
+    return S::current().customLogo();
+}
+
+} // namespace
+
+BorderSettingInfo::BorderSettingInfo() {
+    loadCameraLogo();
+}
+
+QList<CammeraLogo>& BorderSettingInfo::mergedCatalog() {
+    static QList<CammeraLogo> catalog;
+    return catalog;
+}
+
+const QList<CammeraLogo>& BorderSettingInfo::cameraLogoOptions() {
+    return mergedCatalog();
+}
+
+void BorderSettingInfo::loadCameraLogo() {
+    QList<CammeraLogo> catalog = CommonUtils::cameraLogoOptions();
+    const QList<CammeraLogo> custom = CommonUtils::loadLogoList();
+    for (CammeraLogo logo : custom) {
+        logo.label = logo.label + QStringLiteral(" (") + customLogoText() + QLatin1Char(')');
+        catalog.append(std::move(logo));
+    }
+    mergedCatalog() = std::move(catalog);
+}
+
+void BorderSettingInfo::initData(const InfoRowList& rows) {
+    basicInfoMapList = rows;
+    if (rows) {
+        for (const InfoRow& row : *rows) {
+            const QString& label = row.label;
+            if (label == QLatin1String("cameraMake"))
+                selectLogo = _getMatchLogo(row.value);
+            else if (label == QLatin1String("cameraBrand"))
+                cameraBrand = row.value;
+            else if (label == QLatin1String("cameraModel"))
+                cameraModel = row.value;
+            else if (label == QLatin1String("focalLength"))
+                focalLength = row.value;
+            else if (label == QLatin1String("lensModel"))
+                lensModel = row.value;
+            else if (label == QLatin1String("isoSpeed"))
+                isoSpeed = row.value;
+            else if (label == QLatin1String("exposureTime"))
+                exposureTime = row.value;
+            else if (label == QLatin1String("fNumber"))
+                fNumber = row.value;
+            else if (label == QLatin1String("shootDateTime"))
+                shootDateTime = row.value;
+            else if (label == QLatin1String("gpsInfo"))
+                gpsInfo = row.value;
+        }
+    }
+    if (cameraBrand.isEmpty() && !selectLogo.isEmpty())
+        cameraBrand = selectLogo;
+    initialized = true;
+}
+
+QString BorderSettingInfo::_getMatchLogo(const std::optional<QString>& make) const {
+    const QString others = QStringLiteral("Others");
+    const QList<CammeraLogo>& catalog = cameraLogoOptions();
+    if (!make || catalog.isEmpty())
+        return others;
+    const QString maker = make->toLower();
+    for (const CammeraLogo& logo : catalog) {
+        // An empty value would be "contained" in every maker.
+        if (!logo.value.isEmpty() && maker.contains(logo.value.toLower()))
+            return logo.value;
+    }
+    return others;
+}
+
+std::optional<CammeraLogo> BorderSettingInfo::setSelectLogo(const QString& value) {
+    selectLogo = value;
+    return getSelectLogoItem();
+}
+
+std::optional<CammeraLogo> BorderSettingInfo::getSelectLogoItem() const {
+    if (selectLogo.isEmpty())
+        return std::nullopt;
+    for (const CammeraLogo& logo : cameraLogoOptions()) {
+        if (logo.value == selectLogo)
+            return logo;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,200 @@
+#include "CommonUtils.h"
+
+#include "Constants.h"
+#include "model/BorderSettingInfo.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QSaveFile>
+
+Q_LOGGING_CATEGORY(lcCommonUtils, "CommonUtils")
+
+namespace {
+
+enum class LogoFileState { missing, ok, unreadable };
+
+// Reads the logo data file. "ok" also covers a blank file (no logos).
+LogoFileState readLogoFile(const QString& path, QList<CammeraLogo>* logos) {
+    logos->clear();
+    if (!QFileInfo::exists(path))
+        return LogoFileState::missing;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return LogoFileState::unreadable;
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return LogoFileState::unreadable;
+    if (text.trimmed().isEmpty())
+        return LogoFileState::ok;
+
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isArray())
+        return LogoFileState::unreadable;
+    QList<CammeraLogo> result;
+    for (const QJsonValue& element : document.array()) {
+        // One bad element makes the whole file unusable.
+        if (!element.isObject())
+            return LogoFileState::unreadable;
+        std::optional<CammeraLogo> logo = CammeraLogo::fromJson(element.toObject());
+        if (!logo)
+            return LogoFileState::unreadable;
+        result.append(std::move(*logo));
+    }
+    *logos = std::move(result);
+    return LogoFileState::ok;
+}
+
+// A compact JSON array whose records keep the file format's member order
+// (id, assetPath, width, height, label, value, isCustom); a QJsonObject would
+// sort them by name.
+QByteArray encodeLogoList(const QList<CammeraLogo>& logos) {
+    static const char* const order[] = {"id", "assetPath", "width", "height", "label", "value", "isCustom"};
+    QByteArray text("[");
+    for (qsizetype i = 0; i < logos.size(); ++i) {
+        const QJsonObject record = logos[i].toJson();
+        if (i > 0)
+            text += ',';
+        text += '{';
+        for (const char* key : order) {
+            if (key != order[0])
+                text += ',';
+            // Each member encoded on its own: the one-element array gives the
+            // JSON form of its key and value, brackets stripped.
+            const QByteArray member =
+                QJsonDocument(QJsonArray{QString::fromLatin1(key), record.value(QLatin1String(key))})
+                    .toJson(QJsonDocument::Compact);
+            const qsizetype comma = member.indexOf(',');
+            text += member.mid(1, comma - 1) + ':' + member.mid(comma + 1, member.size() - comma - 2);
+        }
+        text += '}';
+    }
+    text += ']';
+    return text;
+}
+
+void setError(QString* error, const QString& text) {
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+std::optional<double> CommonUtils::evelSimpleDivisionExpression(const QString& text) {
+    if (text.isEmpty())
+        return std::nullopt;
+    const QStringList pieces = text.split(QLatin1Char('/'));
+    if (pieces.size() != 2)
+        return std::nullopt;
+    bool numeratorOk = false;
+    bool divisorOk = false;
+    const double numerator = pieces[0].toDouble(&numeratorOk);
+    const double divisor = pieces[1].toDouble(&divisorOk);
+    if (!numeratorOk || !divisorOk || divisor == 0.0)
+        return std::nullopt;
+    return numerator / divisor;
+}
+
+qint64 CommonUtils::generateUniqueId() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+QString CommonUtils::getRightInfo(const BorderSettingInfo& borderSettings) {
+    return borderSettings.focalLength + QLatin1Char(' ') + borderSettings.fNumber + QLatin1Char(' ') +
+           borderSettings.exposureTime + QStringLiteral("  ") + borderSettings.isoSpeed;
+}
+
+const QList<CammeraLogo>& CommonUtils::cameraLogoOptions() {
+    static const QList<CammeraLogo> options = [] {
+        struct Entry {
+            const char* label;
+            const char* value;
+            const char* file;
+        };
+        static const Entry entries[] = {
+            {"Others", "Others", "others.png"},
+            {"Canon", "Canon", "Canon_1440_301.png"},
+            {"Nikon", "Nikon", "Nikon-700-700.png"},
+            {"Sony", "Sony", "sony-logo-1100-194.png"},
+            {"Fujifilm", "Fujifilm", "fujifilm-logo-1100-183.png"},
+            {"Leica", "Leica", "leica-logo-700-700.png"},
+            {"Olympus", "Olympus", "Olympus-Logo-1440-331.png"},
+            {"Panasonic-E", "PanasonicE", "panasonic-logo2-1603-245.png"},
+            {"Panasonic-S", "Panasonic", "panasonic-logo-1440-228.png"},
+            {"Hasselblad", "Hasselblad", "hasselblad-logo-2500-260.png"},
+            {"Pentax", "Pentax", "Pentax_Logo-662-133.png"},
+            {"Sigma", "Sigma", "sigma-logo-2500-532.png"},
+            {"Ricoh", "Ricoh", "ricoh-logo-1440-260.png"},
+            {"GoPro", "GoPro", "gopro-logo-1600-492.png"},
+            {"DJI", "DJI", "dji-logo-700-413.png"},
+            {"PhaseOne", "PhaseOne", "Phase_One_logo-1280-177.png"},
+        };
+        QList<CammeraLogo> list;
+        for (const Entry& entry : entries) {
+            list.append(CammeraLogo(QStringLiteral("assets/camera/logo/") + QLatin1String(entry.file),
+                                    generateUniqueId(), QString::fromLatin1(entry.label),
+                                    QString::fromLatin1(entry.value)));
+        }
+        return list;
+    }();
+    return options;
+}
+
+QList<CammeraLogo> CommonUtils::loadLogoList() {
+    QList<CammeraLogo> logos;
+    if (readLogoFile(Constants::cstomLogoDataFile, &logos) == LogoFileState::unreadable) {
+        qCCritical(lcCommonUtils).noquote() << "Custom logo file cannot be read:"
+                                            << QFileInfo(Constants::cstomLogoDataFile).absoluteFilePath();
+    }
+    return logos;
+}
+
+bool CommonUtils::writeLogoList(const QList<CammeraLogo>& logos, QString* error) {
+    const QString path = Constants::cstomLogoDataFile;
+    const QByteArray text = encodeLogoList(logos);
+
+    QList<CammeraLogo> existing;
+    if (readLogoFile(path, &existing) == LogoFileState::unreadable) {
+        const QString backup = path + QStringLiteral(".bak");
+        // The newest unreadable content is the one about to be lost; it
+        // replaces an older backup.
+        if (QFileInfo::exists(backup) && !QFile::remove(backup)) {
+            setError(error, QStringLiteral("cannot replace ") + backup);
+            return false;
+        }
+        if (!QFile::copy(path, backup)) {
+            setError(error, QStringLiteral("cannot keep the unreadable logo file as ") + backup);
+            return false;
+        }
+        qCWarning(lcCommonUtils).noquote()
+            << "Unreadable custom logo file kept as" << QFileInfo(backup).absoluteFilePath();
+    }
+
+    const QString folder = QFileInfo(path).path();
+    if (!QDir().mkpath(folder)) {
+        setError(error, QStringLiteral("cannot create folder ") + folder);
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        setError(error, file.errorString());
+        qCCritical(lcCommonUtils).noquote() << "Custom logo file cannot be saved:" << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool CommonUtils::deleteFile(const QString& path) {
+    if (path.isEmpty())
+        return true;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    return QFile::remove(path);
+}
