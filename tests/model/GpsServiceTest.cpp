@@ -1,0 +1,163 @@
+#include "TestUtils.h"
+
+#include "service/GpsService.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <functional>
+
+namespace {
+
+// A one-route HTTP server on 127.0.0.1 that answers each request with a fixed
+// status and body, or never answers at all.
+class FakeRegeoServer {
+public:
+    FakeRegeoServer(int status, QByteArray body, bool answer = true) : status(status), body(std::move(body)) {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [this, answer] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, answer] {
+                    buffer += socket->readAll();
+                    if (!buffer.contains("\r\n\r\n"))
+                        return;
+                    requestLine = QString::fromLatin1(buffer.left(buffer.indexOf("\r\n")));
+                    ++requests;
+                    if (answer)
+                        reply(socket);
+                });
+            }
+        });
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()); }
+    // The path and query of the last request, decoded.
+    QUrl lastTarget() const { return QUrl(requestLine.section(' ', 1, 1)); }
+
+    int requests = 0;
+
+private:
+    void reply(QTcpSocket* socket) {
+        QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + " X\r\n";
+        response += "Content-Type: application/json\r\nConnection: close\r\n";
+        response += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        socket->write(response);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer server;
+    int status;
+    QByteArray body;
+    QByteArray buffer;
+    QString requestLine;
+};
+
+class GpsServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override { GpsService::setTransferTimeout(10000); }
+    void TearDown() override {
+        qunsetenv("QUORVEL_REGEO_URL");
+        GpsService::setTransferTimeout(10000);
+    }
+    static QVariantMap lookup(const QString& longitude = "121.466666667",
+                              const QString& latitude = "31.233333333") {
+        QFuture<QVariantMap> future = GpsService::getGpsInfo(longitude, latitude);
+        EXPECT_TRUE(waitFor(future, 15000));
+        return future.result();
+    }
+    static QString desc(const QVariantMap& result) {
+        return result.value("data").toMap().value("desc").toString();
+    }
+};
+
+} // namespace
+
+TEST_F(GpsServiceTest, ObjectAnswerIsReturnedWhole) {
+    FakeRegeoServer server(200, R"({"data":{"desc":"Shanghai"},"code":0,"extra":[1,2]})");
+    qputenv("QUORVEL_REGEO_URL", server.baseUrl().toUtf8());
+    const QVariantMap result = lookup();
+    EXPECT_EQ(desc(result), "Shanghai");
+    EXPECT_EQ(result.value("code").toInt(), 0);
+    EXPECT_EQ(result.value("extra").toList().size(), 2);
+
+    const QUrl target = server.lastTarget();
+    EXPECT_EQ(target.path(), "/service/regeo");
+    const QUrlQuery query(target);
+    EXPECT_EQ(query.queryItems().first().first, "longitude");
+    EXPECT_EQ(query.queryItemValue("longitude"), "121.466666667");
+    EXPECT_EQ(query.queryItemValue("latitude"), "31.233333333");
+}
+
+TEST_F(GpsServiceTest, QueryValuesAreEncodedNotSpliced) {
+    FakeRegeoServer server(200, R"({"ok":true})");
+    qputenv("QUORVEL_REGEO_URL", (server.baseUrl() + "/").toUtf8());
+    lookup(QStringLiteral("1&latitude=0#x"), QStringLiteral("2 3"));
+    ASSERT_EQ(server.requests, 1);
+    const QUrlQuery query(server.lastTarget());
+    EXPECT_EQ(server.lastTarget().path(), "/service/regeo");
+    EXPECT_EQ(query.allQueryItemValues("latitude", QUrl::FullyDecoded), QStringList{"2 3"});
+    EXPECT_EQ(query.queryItemValue("longitude", QUrl::FullyDecoded), "1&latitude=0#x");
+}
+
+TEST_F(GpsServiceTest, FailuresGiveTheUnknownPlace) {
+    struct Case {
+        const char* name;
+        int status;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {"not found", 404, R"({"data":{"desc":"Paris"}})"},
+        {"server error", 500, ""},
+        {"array body", 200, "[1,2,3]"},
+        {"text body", 200, "Shanghai"},
+        {"empty body", 200, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeRegeoServer server(c.status, c.body);
+        qputenv("QUORVEL_REGEO_URL", server.baseUrl().toUtf8());
+        EXPECT_EQ(lookup(), GpsService::fallbackResult());
+        EXPECT_EQ(server.requests, 1);
+    }
+    EXPECT_EQ(desc(GpsService::fallbackResult()), "Unknown");
+}
+
+TEST_F(GpsServiceTest, NoAnswerWithinTheTimeoutGivesTheUnknownPlace) {
+    FakeRegeoServer server(200, R"({"data":{"desc":"late"}})", /*answer=*/false);
+    qputenv("QUORVEL_REGEO_URL", server.baseUrl().toUtf8());
+    GpsService::setTransferTimeout(300);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(lookup(), GpsService::fallbackResult());
+    EXPECT_EQ(server.requests, 1);
+    EXPECT_GE(clock.elapsed(), 250);
+}
+
+TEST_F(GpsServiceTest, UnreachableServiceGivesTheUnknownPlace) {
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort(); // closed again when probe goes
+    }
+    qputenv("QUORVEL_REGEO_URL", QStringLiteral("http://127.0.0.1:%1").arg(port).toUtf8());
+    EXPECT_EQ(lookup(), GpsService::fallbackResult());
+}
+
+TEST_F(GpsServiceTest, WithoutTheSettingAnswersAtOnceWithoutNetwork) {
+    FakeRegeoServer server(200, R"({"data":{"desc":"Shanghai"}})");
+    for (const char* value : {static_cast<const char*>(nullptr), "", "not a url"}) {
+        SCOPED_TRACE(value ? value : "<unset>");
+        if (value)
+            qputenv("QUORVEL_REGEO_URL", value);
+        else
+            qunsetenv("QUORVEL_REGEO_URL");
+        QFuture<QVariantMap> future = GpsService::getGpsInfo("1", "2");
+        ASSERT_TRUE(future.isFinished());
+        EXPECT_EQ(future.result(), GpsService::fallbackResult());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.requests, 0);
+}

@@ -1,0 +1,131 @@
+#include "TestUtils.h"
+
+#include "service/PhotoService.h"
+#include "utils/CommonUtils.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+ImageDetailInfoPtr photo(const QString& make) {
+    PhotoBasicEntity entity;
+    entity.initExifData(
+        {{"width", 10}, {"height", 10}, {"exif", QVariantMap{{"Make", make}, {"Model", "M"}}}}, QDateTime(),
+        std::nullopt, QStringLiteral("/nowhere/%1.jpg").arg(make));
+    return std::make_shared<ImageDetailInfo>(QStringLiteral("/nowhere/%1.jpg").arg(make), entity,
+                                             ImageThumbnail{});
+}
+
+class PhotoServiceSettings : public InTempWorkingDir {
+protected:
+    void SetUp() override {
+        InTempWorkingDir::SetUp();
+        service.imageList = {photo("Canon"), photo("NIKON CORPORATION"), photo("SONY")};
+    }
+    void select(int index) {
+        service.selectFileIndex = index;
+        service.selectItem = service.imageList[index];
+    }
+    PhotoService service;
+};
+
+} // namespace
+
+TEST_F(PhotoServiceSettings, ApplyingATemplateToAllSparesTheCurrentPhoto) {
+    select(1);
+    for (const ImageDetailInfoPtr& item : service.imageList) {
+        item->borderSettingInfo.customTextList = {CustomText{"common", "hello", 1}};
+        item->templateSettingInfo.textWatermarkList = {
+            std::make_shared<TextWatermark>("cameraModel", TextStyle{}, "M")};
+    }
+    service.setTemplateForAllImages(QStringLiteral("templateGaussianBlur"), false, false, true);
+
+    for (int i : {0, 2}) {
+        SCOPED_TRACE(i);
+        const ImageDetailInfo& item = *service.imageList[i];
+        EXPECT_EQ(item.templateSettingInfo._selectValue, "templateGaussianBlur");
+        EXPECT_EQ(item.templateSettingInfo.selectOption->value, "templateGaussianBlur");
+        EXPECT_FALSE(item.templateSettingInfo.showTemplateTextAndLogo);
+        EXPECT_FALSE(item.templateSettingInfo.gaussOptionIsDisplayLensParameters);
+        EXPECT_TRUE(item.templateSettingInfo.gaussOptionIsShootDateTime);
+        EXPECT_TRUE(item.templateSettingInfo.textWatermarkList.isEmpty());
+        EXPECT_TRUE(item.borderSettingInfo.customTextList.isEmpty());
+    }
+    const ImageDetailInfo& current = *service.imageList[1];
+    EXPECT_EQ(current.templateSettingInfo._selectValue, "templateBottomNormal");
+    EXPECT_EQ(current.templateSettingInfo.textWatermarkList.size(), 1);
+    EXPECT_EQ(current.borderSettingInfo.customTextList.size(), 1);
+}
+
+TEST_F(PhotoServiceSettings, TemplateOptionUpdatesNotifyEvenWithoutACurrentPhoto) {
+    QSignalSpy changed(&service, &PhotoService::changed);
+    service.updateShowTemplateTextAndLogo(false);
+    service.updateGaussOptionIsShootDateTime(true);
+    service.updateGaussOptionIsDisplayLensParameters(false);
+    EXPECT_EQ(changed.count(), 3);
+    for (const ImageDetailInfoPtr& item : service.imageList) {
+        EXPECT_TRUE(item->templateSettingInfo.showTemplateTextAndLogo);
+        EXPECT_FALSE(item->templateSettingInfo.gaussOptionIsShootDateTime);
+    }
+
+    select(2);
+    service.updateShowTemplateTextAndLogo(false);
+    service.updateGaussOptionIsShootDateTime(true);
+    service.updateGaussOptionIsDisplayLensParameters(false);
+    const TemplateSettingInfo& settings = service.imageList[2]->templateSettingInfo;
+    EXPECT_FALSE(settings.showTemplateTextAndLogo);
+    EXPECT_TRUE(settings.gaussOptionIsShootDateTime);
+    EXPECT_FALSE(settings.gaussOptionIsDisplayLensParameters);
+    EXPECT_TRUE(service.imageList[0]->templateSettingInfo.showTemplateTextAndLogo);
+    EXPECT_EQ(changed.count(), 6);
+}
+
+TEST_F(PhotoServiceSettings, SelectTemplateValueActsOnlyOnAChange) {
+    QSignalSpy changed(&service, &PhotoService::changed);
+    service.setSelectTemplateValue(QStringLiteral("templateAroundBoder")); // no current photo
+    select(0);
+    TemplateSettingInfo& settings = service.imageList[0]->templateSettingInfo;
+    settings.selectOption = TemplateOption("marker", "templateBottomNormal");
+    service.setSelectTemplateValue(QStringLiteral("templateBottomNormal"));
+    EXPECT_EQ(settings.selectOption->label, "marker"); // untouched
+    service.setSelectTemplateValue(QStringLiteral("templateAroundBoder"));
+    EXPECT_EQ(settings.selectOption->value, "templateAroundBoder");
+    EXPECT_EQ(service.imageList[1]->templateSettingInfo._selectValue, "templateBottomNormal");
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(PhotoServiceSettings, BorderSettingsComeFromTheCurrentPhotosRows) {
+    service.initBorderSettingInfo(); // no current photo: nothing happens
+    EXPECT_FALSE(service.setBorderSettingInfoLogo(QStringLiteral("Canon")).has_value());
+    EXPECT_FALSE(service.imageList[0]->borderSettingInfo.initialized);
+
+    select(1);
+    BorderSettingInfo& border = service.imageList[1]->borderSettingInfo;
+    border.selectLogo = QStringLiteral("Leica");
+    service.initBorderSettingInfo();
+    EXPECT_EQ(border.selectLogo, "Nikon");
+    EXPECT_EQ(border.cameraBrand, "NIKON CORPORATION");
+    EXPECT_EQ(border.basicInfoMapList, service.imageList[1]->basicEntity.showInfo);
+
+    const auto chosen = service.setBorderSettingInfoLogo(QStringLiteral("Sony"));
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->label, "Sony");
+    EXPECT_EQ(border.selectLogo, "Sony");
+}
+
+TEST_F(PhotoServiceSettings, ReloadingLogosPicksUpTheFileAndNotifies) {
+    QSignalSpy changed(&service, &PhotoService::changed);
+    service.reloadLogoOptions(); // no current photo: nothing, no notification
+    EXPECT_EQ(changed.count(), 0);
+
+    select(0);
+    ASSERT_TRUE(CommonUtils::writeLogoList(
+        {CammeraLogo(QString(), 5, QStringLiteral("Mine"), QStringLiteral("Canon EOS"), 0, 0, true)}));
+    BorderSettingInfo& border = service.imageList[0]->borderSettingInfo;
+    border.selectLogo = QStringLiteral("Mine");
+    service.reloadLogoOptions();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(BorderSettingInfo::cameraLogoOptions().size(), 17);
+    EXPECT_EQ(BorderSettingInfo::cameraLogoOptions().last().label, "Mine (Custom Logo)");
+    EXPECT_EQ(border.selectLogo, "Canon"); // re-derived; the built-in wins
+}

@@ -1,0 +1,96 @@
+#include "model/TemplateSettingInfo.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Placed {
+    TemplateSettingInfo settings;
+    TextWatermarkPtr brand = std::make_shared<TextWatermark>("cameraBrand", TextStyle{}, "Canon");
+    TextWatermarkPtr model = std::make_shared<TextWatermark>("cameraModel", TextStyle{}, "R5");
+    LogoPaintInfoPtr logo = std::make_shared<LogoPaintInfo>();
+    LineInfoPtr line = std::make_shared<LineInfo>();
+
+    Placed() {
+        settings.textWatermarkList = {brand, model};
+        settings.logoPaintInfoList = {logo};
+        settings.lineInfoList = {line};
+    }
+    int markedCount() const {
+        return int(brand->isSelected) + int(model->isSelected) + int(logo->isSelected) +
+               int(line->isSelected);
+    }
+};
+
+} // namespace
+
+TEST(TemplateSettingInfo, NewPhotoHasTheBottomTemplateAndDefaultFlags) {
+    const TemplateSettingInfo settings;
+    ASSERT_TRUE(settings.selectOption.has_value());
+    EXPECT_EQ(settings.selectOption->value, "templateBottomNormal");
+    EXPECT_EQ(settings._selectValue, "templateBottomNormal");
+    EXPECT_TRUE(settings.showTemplateTextAndLogo);
+    EXPECT_TRUE(settings.gaussOptionIsDisplayLensParameters);
+    EXPECT_FALSE(settings.gaussOptionIsShootDateTime);
+    EXPECT_TRUE(settings.textWatermarkList.isEmpty());
+    EXPECT_TRUE(settings.logoPaintInfoList.isEmpty());
+    EXPECT_TRUE(settings.lineInfoList.isEmpty());
+}
+
+TEST(TemplateSettingInfo, ThreeOptionsInFixedOrder) {
+    const QList<TemplateOption> options = TemplateSettingInfo::getTemplateOptions();
+    ASSERT_EQ(options.size(), 3);
+    EXPECT_EQ(options[0], TemplateOption("General bottom template", "templateBottomNormal"));
+    EXPECT_EQ(options[1], TemplateOption("General around template", "templateAroundBoder"));
+    EXPECT_EQ(options[2], TemplateOption("Gaussian blur template", "templateGaussianBlur"));
+}
+
+TEST(TemplateSettingInfo, SelectingAKeyFindsItsOptionOrNone) {
+    TemplateSettingInfo settings;
+    settings.setSelectTemplateValue(QStringLiteral("templateGaussianBlur"));
+    ASSERT_TRUE(settings.selectOption.has_value());
+    EXPECT_EQ(settings.selectOption->label, "Gaussian blur template");
+
+    settings.setSelectTemplateValue(QStringLiteral("templateAroundBorder")); // misspelt the usual way
+    EXPECT_FALSE(settings.selectOption.has_value());
+    EXPECT_EQ(settings._selectValue, "templateAroundBorder");
+}
+
+TEST(TemplateSettingInfo, AtMostOneComponentIsMarked) {
+    Placed placed;
+    placed.settings.selectDrawComponent(placed.model);
+    EXPECT_TRUE(placed.model->isSelected);
+    EXPECT_EQ(placed.markedCount(), 1);
+    EXPECT_EQ(placed.settings.getDrawComponent(), placed.model);
+
+    placed.settings.selectDrawComponent(placed.line);
+    EXPECT_EQ(placed.markedCount(), 1);
+    EXPECT_EQ(placed.settings.getDrawComponent(), placed.line);
+
+    placed.settings.selectDrawComponent();
+    EXPECT_EQ(placed.markedCount(), 0);
+    EXPECT_EQ(placed.settings.getDrawComponent(), nullptr);
+}
+
+TEST(TemplateSettingInfo, GetDrawComponentLooksAtLinesThenLogosThenTexts) {
+    Placed placed;
+    placed.brand->isSelected = true; // marks set from outside, more than one
+    placed.logo->isSelected = true;
+    EXPECT_EQ(placed.settings.getDrawComponent(), placed.logo);
+    placed.line->isSelected = true;
+    EXPECT_EQ(placed.settings.getDrawComponent(), placed.line);
+}
+
+TEST(TemplateSettingInfo, ResetEmptiesTheListsOnly) {
+    Placed placed;
+    placed.settings.setSelectTemplateValue(QStringLiteral("templateAroundBoder"));
+    placed.settings.showTemplateTextAndLogo = false;
+    const auto before = placed.settings.textWatermarkList;
+    placed.settings.reset();
+    EXPECT_TRUE(placed.settings.textWatermarkList.isEmpty());
+    EXPECT_TRUE(placed.settings.logoPaintInfoList.isEmpty());
+    EXPECT_TRUE(placed.settings.lineInfoList.isEmpty());
+    EXPECT_EQ(before.size(), 2); // a holder of the old list keeps its components
+    EXPECT_EQ(placed.settings._selectValue, "templateAroundBoder");
+    EXPECT_FALSE(placed.settings.showTemplateTextAndLogo);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFuture>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// Runs the event loop until the future is done or the time is up.
+template <typename T> bool waitFor(const QFuture<T>& future, int milliseconds = 5000) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!future.isFinished() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return future.isFinished();
+}
+
+// Runs each test in a fresh, empty working folder, so the relative config/
+// paths of the custom logos point inside it.
+class InTempWorkingDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    }
+    void TearDown() override { QDir::setCurrent(previous); }
+
+    // Writes the logo data file (creating config/).
+    void writeLogoFile(const QByteArray& content) {
+        ASSERT_TRUE(QDir().mkpath(QStringLiteral("config")));
+        QFile file(QStringLiteral("config/logo_data.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    static QByteArray readFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    QString previous;
+};
