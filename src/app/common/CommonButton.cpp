@@ -1,0 +1,17 @@
+#include "common/CommonButton.h"
+
+#include "common/CommonColors.h"
+#include "common/TextStyle.h"
+
+CommonButton::CommonButton(const QString& text, int width, QWidget* parent) : QPushButton(text, parent) {
+    setFixedSize(width, buttonHeight);
+    setFont(TextStyle::detaultButtonTextStyle.font());
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; border: none; border-radius: 5px; padding: 0px;"
+                       " color: %2; }"
+                       "QPushButton:hover { background: #555555; }"
+                       "QPushButton:pressed { background: #626262; }"
+                       "QPushButton:disabled { background: #3A3A3A; color: #7A7A7A; }")
+            .arg(CommonColors::button.name(), TextStyle::detaultButtonTextStyle.color.name()));
+}

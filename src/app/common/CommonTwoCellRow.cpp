@@ -1,0 +1,46 @@
+#include "common/CommonTwoCellRow.h"
+
+#include "common/TextStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+CommonTwoCellRow::CommonTwoCellRow(const QString& label, int labelWidth, const QList<QWidget*>& children,
+                                   QWidget* parent, int labelTopInset)
+    : QWidget(parent) {
+    _layout = new QHBoxLayout(this);
+    _layout->setContentsMargins(0, 0, 0, 0);
+    _layout->setSpacing(0);
+
+    _label = new QLabel(label, this);
+    TextStyle::detaultButtonTextStyle.applyTo(_label);
+    _label->setFixedWidth(labelWidth);
+    _label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    _label->setContentsMargins(0, labelTopInset, 0, 0);
+    _layout->addWidget(_label, 0, Qt::AlignTop);
+    _layout->addStretch(1);
+    for (QWidget* child : children)
+        addWidget(child);
+}
+
+QString CommonTwoCellRow::label() const {
+    return _label->text();
+}
+
+void CommonTwoCellRow::setLabel(const QString& label) {
+    if (_label->text() != label)
+        _label->setText(label);
+}
+
+// Children go before the trailing stretch so the row stays packed to the left.
+void CommonTwoCellRow::addWidget(QWidget* widget) {
+    _layout->insertWidget(_layout->count() - 1, widget, 0, Qt::AlignTop);
+}
+
+void CommonTwoCellRow::addSpacing(int size) {
+    _layout->insertSpacing(_layout->count() - 1, size);
+}
+
+void CommonTwoCellRow::addStretch() {
+    _layout->insertStretch(_layout->count() - 1, 1);
+}

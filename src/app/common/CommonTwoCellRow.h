@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+
+// A settings row: a right-aligned label cell of fixed width, then the row's
+// controls side by side, all aligned to the top. Callers append ":" to the
+// label themselves.
+class CommonTwoCellRow : public QWidget {
+    Q_OBJECT
+public:
+    CommonTwoCellRow(const QString& label, int labelWidth, const QList<QWidget*>& children = {},
+                     QWidget* parent = nullptr, int labelTopInset = 5);
+
+    QString label() const;
+    void setLabel(const QString& label);
+    QLabel* labelWidget() const { return _label; }
+
+    void addWidget(QWidget* widget);
+    void addSpacing(int size);
+    void addStretch();
+
+private:
+    QLabel* _label;
+    QHBoxLayout* _layout;
+};

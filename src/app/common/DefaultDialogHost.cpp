@@ -1,0 +1,49 @@
+#include "common/DefaultDialogHost.h"
+
+#include "generated/S.h"
+#include "view/dialog/BaseDialog.h"
+
+#include <QFileDialog>
+
+namespace {
+constexpr int confirmedCode = 1;
+constexpr int cancelledCode = 2;
+} // namespace
+
+DialogHost::Answer DefaultDialogHost::prompt(QWidget* parent, const QString& message, PromptIcon icon,
+                                             int buttonMode) {
+    BaseDialog* dialog = nullptr;
+    auto content = BaseDialog::messageContent(message, icon);
+    BaseDialog box(
+        content, S::current().prompt(), buttonMode, [&] { dialog->done(confirmedCode); },
+        [&] { dialog->done(cancelledCode); }, parent);
+    dialog = &box;
+    switch (box.exec()) {
+    case confirmedCode:
+        return Answer::Confirmed;
+    case cancelledCode:
+        return Answer::Cancelled;
+    default:
+        return Answer::Dismissed;
+    }
+}
+
+QStringList DefaultDialogHost::openFiles(QWidget* parent, const QString& title,
+                                         const QStringList& extensions) {
+    QStringList patterns;
+    for (const QString& extension : extensions) {
+        patterns << QStringLiteral("*.") + extension.toLower();
+        patterns << QStringLiteral("*.") + extension.toUpper();
+    }
+    const QString filter =
+        patterns.isEmpty() ? QString() : QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' ')));
+    return QFileDialog::getOpenFileNames(parent, title, QString(), filter);
+}
+
+QString DefaultDialogHost::pickFolder(QWidget* parent, const QString& title) {
+    return QFileDialog::getExistingDirectory(parent, title);
+}
+
+int DefaultDialogHost::exec(QDialog& dialog) {
+    return dialog.exec();
+}

@@ -1,0 +1,164 @@
+#include "view/dialog/BaseDialog.h"
+
+#include "common/CommonButton.h"
+#include "common/CommonColors.h"
+#include "common/IconWithHoverEffect.h"
+#include "common/TextStyle.h"
+#include "generated/S.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+// Dims the window behind the box, as modal dialogs of the program do.
+const QColor barrierColor(0, 0, 0, 138);
+} // namespace
+
+BaseDialog::BaseDialog(QWidget* content, const QString& title, int buttonMode,
+                       std::function<void()> onConfirm, std::function<void()> onCancel, QWidget* parent)
+    : QDialog(parent), _window(parent ? parent->window() : nullptr), _onConfirm(std::move(onConfirm)),
+      _onCancel(std::move(onCancel)) {
+    if (_window) {
+        // An overlay inside the window: it dims the window and sees clicks beside the box.
+        setParent(_window, Qt::Widget);
+        setAttribute(Qt::WA_NoSystemBackground);
+        _window->installEventFilter(this);
+    } else {
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        setFixedSize(dialogWidth, dialogHeight);
+    }
+    setModal(true);
+
+    _box = new QFrame(this);
+    _box->setObjectName(QStringLiteral("baseDialogBox"));
+    _box->setFixedSize(dialogWidth, dialogHeight);
+    _box->setStyleSheet(QStringLiteral("QFrame#baseDialogBox { background: %1; border: 1px solid %2;"
+                                       " border-radius: 0px; }")
+                            .arg(CommonColors::field.name(), CommonColors::panel.name()));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(_box, 0, Qt::AlignCenter);
+
+    auto* column = new QVBoxLayout(_box);
+    column->setContentsMargins(6, 1, 6, 1);
+    column->setSpacing(0);
+
+    auto* titleBar = new QWidget(_box);
+    titleBar->setFixedHeight(30);
+    auto* titleRow = new QHBoxLayout(titleBar);
+    titleRow->setContentsMargins(0, 0, 5, 0);
+    titleRow->setSpacing(0);
+    _title = new QLabel(title, titleBar);
+    TextStyle::detaultTextStyle.applyTo(_title);
+    titleRow->addWidget(_title, 0, Qt::AlignVCenter);
+    titleRow->addStretch(1);
+    _close =
+        new IconWithHoverEffect(CommonIcon::Close, CommonColors::greyIcon, Qt::transparent, 16, 0, titleBar);
+    _close->setCursor(Qt::PointingHandCursor);
+    titleRow->addWidget(_close, 0, Qt::AlignVCenter);
+    connect(_close, &IconWithHoverEffect::tapped, this, &QDialog::reject);
+    column->addWidget(titleBar);
+
+    _content = content ? content : new QWidget;
+    auto* middle = new QWidget(_box);
+    auto* middleLayout = new QVBoxLayout(middle);
+    middleLayout->setContentsMargins(10, 10, 10, 10);
+    middleLayout->addWidget(_content, 0, Qt::AlignCenter);
+    column->addWidget(middle, 1);
+
+    auto* buttonBar = new QWidget(_box);
+    buttonBar->setFixedHeight(50);
+    auto* buttons = new QHBoxLayout(buttonBar);
+    buttons->setContentsMargins(10, 10, 10, 10);
+    buttons->setSpacing(10);
+    buttons->addStretch(1);
+    if (buttonMode == 1 || buttonMode == 2) {
+        _confirm = new CommonButton(S::current().confirm(), 80, buttonBar);
+        _confirm->setEnabled(bool(_onConfirm));
+        connect(_confirm, &QPushButton::clicked, this, [this] {
+            if (_onConfirm)
+                _onConfirm();
+        });
+        buttons->addWidget(_confirm);
+    }
+    if (buttonMode == 1) {
+        _cancel = new CommonButton(S::current().cancel(), 80, buttonBar);
+        _cancel->setEnabled(bool(_onCancel));
+        connect(_cancel, &QPushButton::clicked, this, [this] {
+            if (_onCancel)
+                _onCancel();
+        });
+        buttons->addWidget(_cancel);
+    }
+    column->addWidget(buttonBar);
+}
+
+BaseDialog::~BaseDialog() {
+    if (_window)
+        _window->removeEventFilter(this);
+}
+
+QWidget* BaseDialog::messageContent(const QString& message, PromptIcon icon) {
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    if (icon != PromptIcon::None) {
+        auto* mark = new QLabel(content);
+        const QColor color = icon == PromptIcon::Warning ? CommonColors::warning : QColor(Qt::white);
+        const CommonIcon kind = icon == PromptIcon::Warning ? CommonIcon::Warning : CommonIcon::Info;
+        mark->setPixmap(CommonIcons::pixmap(kind, color, 16, content->devicePixelRatioF()));
+        mark->setFixedSize(16, 16);
+        row->addWidget(mark, 0, Qt::AlignVCenter);
+    }
+    auto* text = new QLabel(message, content);
+    text->setObjectName(QStringLiteral("message"));
+    TextStyle::detaultTextStyle.applyTo(text);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    // The box is 350 wide: the message wraps within its middle.
+    text->setMaximumWidth(dialogWidth - 2 * 6 - 2 * 10 - (icon != PromptIcon::None ? 21 : 0));
+    row->addWidget(text, 0, Qt::AlignVCenter);
+    return content;
+}
+
+void BaseDialog::coverWindow() {
+    if (_window)
+        setGeometry(_window->rect());
+}
+
+void BaseDialog::showEvent(QShowEvent* event) {
+    coverWindow();
+    raise();
+    QDialog::showEvent(event);
+    if (_confirm && _confirm->isEnabled())
+        _confirm->setFocus();
+    else
+        setFocus();
+}
+
+bool BaseDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _window && event->type() == QEvent::Resize)
+        coverWindow();
+    return QDialog::eventFilter(watched, event);
+}
+
+void BaseDialog::paintEvent(QPaintEvent*) {
+    if (!_window)
+        return;
+    QPainter p(this);
+    p.fillRect(rect(), barrierColor);
+}
+
+void BaseDialog::mousePressEvent(QMouseEvent* event) {
+    if (!_box->geometry().contains(event->position().toPoint())) {
+        reject();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}

@@ -1,0 +1,151 @@
+#include "view/dialog/BaseDialog.h"
+#include "common/CommonButton.h"
+#include "common/DialogHost.h"
+#include "common/IconWithHoverEffect.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Calls {
+    int confirm = 0;
+    int cancel = 0;
+};
+
+TEST(BaseDialog, ButtonModesChooseTheButtons) {
+    struct Case {
+        int mode;
+        bool confirm;
+        bool cancel;
+    };
+    for (const Case& c :
+         {Case{1, true, true}, Case{2, true, false}, Case{3, false, false}, Case{0, false, false}}) {
+        BaseDialog dialog(
+            BaseDialog::messageContent(QStringLiteral("m")), QStringLiteral("Prompt"), c.mode, [] {}, [] {});
+        EXPECT_EQ(dialog.confirmButton() != nullptr, c.confirm) << c.mode;
+        EXPECT_EQ(dialog.cancelButton() != nullptr, c.cancel) << c.mode;
+        if (dialog.confirmButton())
+            EXPECT_EQ(dialog.confirmButton()->text(), QStringLiteral("Confirm"));
+        if (dialog.cancelButton())
+            EXPECT_EQ(dialog.cancelButton()->text(), QStringLiteral("Cancel"));
+    }
+}
+
+TEST(BaseDialog, CancelWithoutActionIsDisabled) {
+    BaseDialog dialog(nullptr, QStringLiteral("Prompt"), 1, [] {});
+    ASSERT_NE(dialog.cancelButton(), nullptr);
+    EXPECT_FALSE(dialog.cancelButton()->isEnabled());
+    EXPECT_TRUE(dialog.confirmButton()->isEnabled());
+}
+
+// The buttons only call their actions: the dialog stays open until an action closes it.
+TEST(BaseDialog, ButtonsCallActionsAndNeverCloseByThemselves) {
+    Calls calls;
+    BaseDialog dialog(
+        BaseDialog::messageContent(QStringLiteral("Sure?")), QStringLiteral("Prompt"), 1,
+        [&] { ++calls.confirm; }, [&] { ++calls.cancel; });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(calls.confirm, 1);
+    EXPECT_EQ(calls.cancel, 1);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST(BaseDialog, CloseIconClosesWithoutCallingEitherAction) {
+    Calls calls;
+    BaseDialog dialog(
+        nullptr, QStringLiteral("Prompt"), 1, [&] { ++calls.confirm; }, [&] { ++calls.cancel; });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(dialog.closeIcon(), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(calls.confirm + calls.cancel, 0);
+}
+
+// Over a window the dialog is an overlay: a click beside the box dismisses it.
+TEST(BaseDialog, ClickOutsideTheBoxDismisses) {
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Calls calls;
+    BaseDialog dialog(
+        nullptr, QStringLiteral("Prompt"), 1, [&] { ++calls.confirm; }, [&] { ++calls.cancel; }, &window);
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.geometry(), window.rect());
+    EXPECT_EQ(dialog.box()->size(), QSize(350, 150));
+    EXPECT_EQ(dialog.box()->geometry().center(), window.rect().center());
+
+    QTest::mouseClick(&dialog, Qt::LeftButton, {}, dialog.box()->geometry().center()); // inside: stays
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::mouseClick(&dialog, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(calls.confirm + calls.cancel, 0);
+}
+
+TEST(BaseDialog, MessageContentCarriesIconAndText) {
+    std::unique_ptr<QWidget> plain(BaseDialog::messageContent(QStringLiteral("Hello")));
+    std::unique_ptr<QWidget> warned(BaseDialog::messageContent(QStringLiteral("Hello"), PromptIcon::Warning));
+    EXPECT_EQ(plain->findChildren<QLabel*>().size(), 1);
+    EXPECT_EQ(warned->findChildren<QLabel*>().size(), 2);
+    EXPECT_EQ(plain->findChild<QLabel*>(QStringLiteral("message"))->text(), QStringLiteral("Hello"));
+}
+
+// The default host runs a real BaseDialog and maps the way it was closed.
+TEST(DefaultDialogHost, PromptAnswersFollowTheButtonPressed) {
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    auto answerWith = [&](auto press) {
+        QTimer::singleShot(0, [&, press] {
+            auto* dialog = window.findChild<BaseDialog*>();
+            ASSERT_NE(dialog, nullptr);
+            press(dialog);
+        });
+        return DialogHost::instance().prompt(&window, QStringLiteral("Sure?"), PromptIcon::Info, 1);
+    };
+    EXPECT_EQ(answerWith([](BaseDialog* d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); }),
+              DialogHost::Answer::Confirmed);
+    EXPECT_EQ(answerWith([](BaseDialog* d) { QTest::mouseClick(d->cancelButton(), Qt::LeftButton); }),
+              DialogHost::Answer::Cancelled);
+    EXPECT_EQ(answerWith([](BaseDialog* d) { QTest::mouseClick(d->closeIcon(), Qt::LeftButton); }),
+              DialogHost::Answer::Dismissed);
+    // Each prompt is gone once answered.
+    EXPECT_EQ(window.findChild<BaseDialog*>(), nullptr);
+}
+
+class ScriptedHost : public DialogHost {
+public:
+    Answer prompt(QWidget*, const QString& message, PromptIcon, int mode) override {
+        messages << message;
+        modes << mode;
+        return Answer::Confirmed;
+    }
+    QStringList openFiles(QWidget*, const QString&, const QStringList&) override { return {}; }
+    QString pickFolder(QWidget*, const QString&) override { return {}; }
+    int exec(QDialog&) override { return 0; }
+    QStringList messages;
+    QList<int> modes;
+};
+
+TEST(DialogHost, InstalledHostAnswersAndDefaultReturns) {
+    ScriptedHost host;
+    DialogHost::setInstance(&host);
+    EXPECT_TRUE(DialogHost::instance().confirm(nullptr, QStringLiteral("Exit?")));
+    EXPECT_EQ(host.messages, QStringList{QStringLiteral("Exit?")});
+    EXPECT_EQ(host.modes, QList<int>{1});
+    DialogHost::setInstance(nullptr);
+    EXPECT_NE(&DialogHost::instance(), &host);
+}
+
+} // namespace
