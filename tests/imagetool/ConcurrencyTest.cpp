@@ -1,0 +1,75 @@
+// Several threads in every export at once, and the start/stop exports.
+#include "NativeCalls.h"
+#include "TestImages.h"
+
+#include "image_tool.h"
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace testimages;
+
+namespace {
+
+TEST(Concurrency, FourThreadsCallingEveryExportGetCorrectResults) {
+    const QByteArray canon = readPhoto("Canon_40D.jpg");
+    const QByteArray sideways = readPhoto("orientation-landscape_6.jpg");
+    QImage overlayImage(120, 20, QImage::Format_ARGB32);
+    overlayImage.fill(qRgba(0, 0, 0, 60));
+    const QByteArray overlay = encode(overlayImage, "png");
+
+    std::atomic<int> wrong{0};
+    auto expect = [&](bool ok) {
+        if (!ok) {
+            ++wrong;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < 6; ++round) {
+                const native::Result thumb = native::compress(sideways, 150, 0, 85);
+                expect(decode(thumb.bytes).size() == QSize(150, 113) &&
+                       thumb.info.value("width").toInt() == 600);
+                expect(decode(native::autoRotate(sideways).bytes).size() == QSize(600, 450));
+                expect(decode(native::composite(canon, overlay, 120, 90, -10, -2, 0, 70).bytes).size() ==
+                       QSize(120, 90));
+                expect(decode(native::blurShadow(canon, 10, 5, 10, 15, 2, 2, 30.0f).bytes).size() ==
+                       QSize(120, 88));
+                expect(decode(native::blurred(canon, 4.0f, 0.5f).bytes).size() == QSize(50, 34));
+                expect(native::exifText(canon).contains("\"Canon EOS 40D\""));
+                const native::Result bad = native::compress(canon.left(200), 100, 0, 90);
+                expect(bad.nullWithLengthZero && !bad.error.isEmpty());
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+// Runs in a child process: after shutdown the library cannot start again.
+TEST(LifecycleDeathTest, InitializeAndShutdownAreIdempotent) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            initializeVips();
+            initializeVips();
+            const bool workedBefore =
+                !native::compress(readPhoto("Canon_40D.jpg"), 50, 0, 90).bytes.isEmpty();
+            shutdownVips();
+            shutdownVips();
+            initializeVips();
+            const native::Result after = native::compress(readPhoto("Canon_40D.jpg"), 50, 0, 90);
+            const bool failsAfter =
+                after.nullWithLengthZero && after.error.contains("shut down") && after.infoIsObject;
+            std::exit(workedBefore && failsAfter ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+// The library's exports called directly, with the returned memory copied and
+// released at once. `infoIsObject` / `errorPresent` record what the contract
+// promises about the text cells on every call.
+namespace native {
+
+struct Result {
+    QByteArray bytes;
+    int32_t length = -1;
+    bool nullWithLengthZero = false; // the failure form: NULL and length 0
+    bool errorPresent = false;
+    QString error;
+    bool infoIsObject = false;
+    QJsonObject info;
+};
+
+Result compress(const QByteArray& input, uint32_t width, uint32_t height, int quality);
+Result composite(const QByteArray& base, const QByteArray& overlay, int canvasWidth, int canvasHeight,
+                 int originX, int originY, int overlayX = 0, int overlayY = 0);
+Result blurShadow(const QByteArray& photo, int left, int top, int right, int bottom, int shadow1, int shadow2,
+                  float blur);
+Result blurred(const QByteArray& input, float blur, float scale);
+Result autoRotate(const QByteArray& input);
+QString exifText(const QByteArray& input);
+
+} // namespace native

@@ -1,0 +1,113 @@
+#include "TestImages.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <exiv2/exiv2.hpp>
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+namespace testimages {
+
+QByteArray readPhoto(const QString& name) {
+    QFile file(QStringLiteral(QUORVEL_TEST_DATA "/photos/") + name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("missing test photo " + name.toStdString());
+    }
+    return file.readAll();
+}
+
+QByteArray encode(const QImage& image, const char* format, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    if (!writer.write(image)) {
+        throw std::runtime_error("cannot encode a test image");
+    }
+    return bytes;
+}
+
+QImage decode(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    return reader.read();
+}
+
+QByteArray solidJpeg(int width, int height, QColor colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return encode(image, "jpeg");
+}
+
+QByteArray jpegDeclaring(int width, int height) {
+    QByteArray bytes = solidJpeg(16, 16, Qt::gray);
+    // Baseline frame header: FF C0, length (2), precision (1), height (2), width (2).
+    const qsizetype frame = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    if (frame < 0) {
+        throw std::runtime_error("no frame header in the test JPEG");
+    }
+    bytes[frame + 5] = static_cast<char>(height >> 8);
+    bytes[frame + 6] = static_cast<char>(height & 0xFF);
+    bytes[frame + 7] = static_cast<char>(width >> 8);
+    bytes[frame + 8] = static_cast<char>(width & 0xFF);
+    return bytes;
+}
+
+std::map<std::string, std::string> exifOf(const QByteArray& bytes) {
+    std::map<std::string, std::string> tags;
+    std::unique_ptr<Exiv2::Image> image(
+        Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()), bytes.size())
+            .release());
+    image->readMetadata();
+    for (const Exiv2::Exifdatum& datum : image->exifData()) {
+        if (datum.groupName() == "Image" || datum.groupName() == "Photo" || datum.groupName() == "GPSInfo") {
+            tags.emplace(datum.tagName(), datum.toString());
+        }
+    }
+    return tags;
+}
+
+double meanDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.isNull()) {
+        return 255.0;
+    }
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            total +=
+                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return total / (3.0 * a.width() * a.height());
+}
+
+int luminance(QRgb pixel) {
+    return qGray(pixel);
+}
+
+} // namespace testimages
+
+namespace testimages {
+
+bool showsUpright(const QImage& image, const QImage& upright) {
+    const double same = meanDifference(image, upright);
+    for (const auto& [horizontal, vertical] : {std::pair{true, false}, {false, true}, {true, true}}) {
+        if (meanDifference(image, upright.mirrored(horizontal, vertical)) < 2 * same) {
+            return false;
+        }
+    }
+    return same < 25;
+}
+
+} // namespace testimages
