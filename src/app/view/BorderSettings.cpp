@@ -1,0 +1,5 @@
+#include "view/BorderSettings.h"
+
+#include "service/PhotoService.h"
+
+BorderSettings::BorderSettings(PhotoService& service, QWidget* parent) : QWidget(parent), _service(service) {}
