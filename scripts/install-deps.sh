@@ -12,7 +12,7 @@ packages=(
   qt6-qpa-plugins libxkbcommon-x11-0 fonts-noto-cjk
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libvips-tools
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick bc time
   # regenerating the built-in logo wordmarks (tools/logo-gen)
   fonts-dejavu-core
 )
