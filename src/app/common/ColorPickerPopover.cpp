@@ -60,7 +60,11 @@ void ColorPickerPopover::fitPickerToPortrait() {
         const QByteArray name = w->metaObject()->className();
         if (name == "QColorShower")
             shower = w;
-        else if (name != "QColorPicker" && name != "QColorLuminancePicker")
+        else if (name == "QColorPicker")
+            w->setFixedSize(pickingAreaWidth, qRound(pickingAreaWidth * 0.7)); // 0.7 times as high as wide
+        else if (name == "QColorLuminancePicker")
+            w->setFixedWidth(22);
+        else
             w->hide(); // basic and custom colour wells, their labels and buttons
     }
     if (!shower)
@@ -107,10 +111,23 @@ void ColorPickerPopover::fitPickerToPortrait() {
     grid->setContentsMargins(0, 0, 0, 0);
     for (int c = 0; c < grid->columnCount(); ++c)
         grid->setColumnStretch(c, 0);
+    for (int r = 0; r < grid->rowCount(); ++r)
+        grid->setRowStretch(r, 0);
     for (QSpinBox* spin : shower->findChildren<QSpinBox*>())
-        spin->setFixedWidth(56);
+        spin->setFixedWidth(52);
+    labels[7]->buddy()->setFixedWidth(110);
+    for (QLabel* label : labels)
+        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    // The nested rows of the stock layout keep only small gaps, so the
+    // picking area and its value slider fit the narrow frame side by side.
+    for (QLayout* nested : _picker->findChildren<QLayout*>()) {
+        if (nested == grid)
+            continue;
+        nested->setContentsMargins(0, 0, 0, 0);
+        nested->setSpacing(4);
+    }
     if (QLayout* top = _picker->layout()) {
-        top->setContentsMargins(4, 4, 4, 4);
+        top->setContentsMargins(6, 6, 6, 6);
         top->setSpacing(6);
     }
 }

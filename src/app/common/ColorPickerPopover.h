@@ -23,6 +23,7 @@ public:
     static constexpr int popoverHeight = 395;
     static constexpr int arrowHeight = 8;
     static constexpr int cornerRadius = 8;
+    static constexpr int pickingAreaWidth = 200;
 
 Q_SIGNALS:
     void colorChanged(const QColor& color);

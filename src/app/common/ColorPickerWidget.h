@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class ColorPickerPopover;
+#include "common/ColorPickerPopover.h"
 
 // A 35 x 22 swatch of the colour (5 away from what stands left of it). A
 // click opens a colour picker popover above it; every change in the picker is

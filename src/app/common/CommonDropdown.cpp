@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
 #include <QWheelEvent>
 
 CommonDropdown::CommonDropdown(const QList<DropdownOption>& options, const QString& value, int width,
@@ -29,7 +30,8 @@ CommonDropdown::CommonDropdown(const QList<DropdownOption>& options, const QStri
             "%1; }"
             "QComboBox QAbstractItemView { background: %2; border: none; outline: 0px; color: %1;"
             " selection-background-color: %3; selection-color: %1; }"
-            "QComboBox QAbstractItemView::item { min-height: %4px; max-height: %4px; padding: 0px 14px; }"
+            "QComboBox QAbstractItemView::item { min-height: %4px; max-height: %4px; padding: 0px 14px;"
+            " background: transparent; border: none; }"
             "QComboBox QAbstractItemView::item:hover, QComboBox QAbstractItemView::item:selected"
             " { background: %3; }"
             "QComboBox QScrollBar:vertical { background: transparent; width: 6px; margin: 0px; }"
@@ -39,6 +41,10 @@ CommonDropdown::CommonDropdown(const QList<DropdownOption>& options, const QStri
             .arg(text, CommonColors::panel.name(), CommonColors::field.name())
             .arg(entryHeight)
             .arg(CommonColors::scrollThumb.name()));
+
+    // The stock combo delegate ignores the style sheet's entry height and
+    // insets; set after the style sheet, which would replace it otherwise.
+    setItemDelegate(new QStyledItemDelegate(this));
 
     setOptions(options);
     connect(this, &QComboBox::activated, this, [this](int index) {

@@ -16,6 +16,8 @@ CommonTwoCellRow::CommonTwoCellRow(const QString& label, int labelWidth, const Q
     TextStyle::detaultButtonTextStyle.applyTo(_label);
     _label->setFixedWidth(labelWidth);
     _label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // A label longer than its cell wraps onto further lines instead of being cut.
+    _label->setWordWrap(true);
     _label->setContentsMargins(0, labelTopInset, 0, 0);
     _layout->addWidget(_label, 0, Qt::AlignTop);
     _layout->addStretch(1);

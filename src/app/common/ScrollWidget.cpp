@@ -64,8 +64,9 @@ ScrollWidget::ScrollWidget(QWidget* child, Qt::Orientation direction, bool selfS
         scrollArea->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
         scrollArea->viewport()->setAutoFillBackground(false);
         if (child) {
-            child->setAutoFillBackground(false);
             scrollArea->setWidget(child);
+            // setWidget() turns background filling on; the panel colour must show through.
+            child->setAutoFillBackground(false);
         }
         _area = scrollArea;
     }

@@ -7,6 +7,7 @@
 #include "generated/S.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,10 +120,13 @@ QWidget* BaseDialog::messageContent(const QString& message, PromptIcon icon) {
     auto* text = new QLabel(message, content);
     text->setObjectName(QStringLiteral("message"));
     TextStyle::detaultTextStyle.applyTo(text);
-    text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
-    // The box is 350 wide: the message wraps within its middle.
-    text->setMaximumWidth(dialogWidth - 2 * 6 - 2 * 10 - (icon != PromptIcon::None ? 21 : 0));
+    // The box is 350 wide: a message longer than its middle wraps there.
+    const int available = dialogWidth - 2 * 6 - 2 * 10 - (icon != PromptIcon::None ? 16 + 5 : 0);
+    if (QFontMetrics(text->font()).horizontalAdvance(message) > available) {
+        text->setWordWrap(true);
+        text->setFixedWidth(available);
+    }
     row->addWidget(text, 0, Qt::AlignVCenter);
     return content;
 }
