@@ -1,0 +1,6 @@
+#include "view/dialog/BasicSettingDialog.h"
+
+#include "service/PhotoService.h"
+
+BasicSettingDialog::BasicSettingDialog(PhotoService& service, QWidget* parent)
+    : QDialog(parent), _service(service) {}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDialog>
+
+class PhotoService;
+
+class BasicSettingDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit BasicSettingDialog(PhotoService& service, QWidget* parent = nullptr);
+
+private:
+    PhotoService& _service;
+};
