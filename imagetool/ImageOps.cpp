@@ -242,28 +242,44 @@ ReducedCover blurredCover(const uint8_t* data, size_t size, int width, int heigh
     return cover;
 }
 
-// Enlarges a reduced image to exactly width x height.
-VipsHandle enlargeTo(VipsHandle small, int width, int height) {
+// Enlarges a reduced, smooth image to exactly width x height. Interpolating
+// every one of 30 million pixels costs more than encoding them, so the
+// interpolation stops `block` times short of the full size and plain pixel
+// repetition does the rest: on a picture this smooth neighbouring values
+// differ by a level or two, and blocks of a few pixels cannot be seen.
+VipsHandle enlargeTo(VipsHandle small, int width, int height, int block) {
     VipsImage* in = small.get();
     if (in->Xsize == width && in->Ysize == height) {
         return small;
     }
+    block = std::clamp(block, 1, 8);
+    const int stepWidth = (width + block - 1) / block;
+    const int stepHeight = (height + block - 1) / block;
     // The reduced copy is tiny: keep it in memory so that the enlargement
     // does not recompute it for every tile.
     VipsImage* memory = vips_image_copy_memory(in);
     if (memory == nullptr) {
         fail("out of memory");
     }
-    VipsHandle held(memory);
-    VipsImage* big = nullptr;
-    check(vips_resize(held.get(), &big, static_cast<double>(width) / memory->Xsize, "vscale",
-                      static_cast<double>(height) / memory->Ysize, nullptr),
-          "cannot enlarge the image");
-    VipsHandle large(big);
-    if (big->Xsize != width || big->Ysize != height) {
+    VipsHandle large(memory);
+    if (memory->Xsize != stepWidth || memory->Ysize != stepHeight) {
+        VipsImage* resized = nullptr;
+        check(vips_resize(memory, &resized, static_cast<double>(stepWidth) / memory->Xsize, "vscale",
+                          static_cast<double>(stepHeight) / memory->Ysize, "kernel", VIPS_KERNEL_LINEAR,
+                          nullptr),
+              "cannot enlarge the image");
+        large.reset(resized);
+    }
+    if (block > 1) {
+        VipsImage* zoomed = nullptr;
+        check(vips_zoom(large.get(), &zoomed, block, block, nullptr), "cannot enlarge the image");
+        large.reset(zoomed);
+    }
+    VipsImage* current = large.get();
+    if (current->Xsize != width || current->Ysize != height) {
         VipsImage* fitted = nullptr;
-        check(vips_embed(big, &fitted, 0, 0, std::max(width, big->Xsize), std::max(height, big->Ysize),
-                         "extend", VIPS_EXTEND_COPY, nullptr),
+        check(vips_embed(current, &fitted, 0, 0, std::max(width, current->Xsize),
+                         std::max(height, current->Ysize), "extend", VIPS_EXTEND_COPY, nullptr),
               "cannot enlarge the image");
         large.reset(fitted);
         VipsImage* cropped = nullptr;
@@ -272,6 +288,12 @@ VipsHandle enlargeTo(VipsHandle small, int width, int height) {
         large.reset(cropped);
     }
     return large;
+}
+
+// How far pixel repetition may go for a picture whose finest detail is a
+// Gaussian of `sigma` full-size pixels.
+int repetitionFor(double sigma) {
+    return static_cast<int>(std::floor(sigma / 12.0));
 }
 
 } // namespace
@@ -330,18 +352,33 @@ EncodedImage compress(const uint8_t* input, size_t length, uint32_t width, uint3
 }
 
 EncodedImage autoRotate(const uint8_t* input, size_t length) {
-    Source source = openSource(input, length, VIPS_ACCESS_RANDOM, "input");
+    Source source = openSource(input, length, VIPS_ACCESS_SEQUENTIAL, "input");
     if (!needsRotation(source.image.get())) {
         EncodedImage same;
         same.data = g_memdup2(input, length);
         same.size = length;
         return same;
     }
+    source = openSource(input, length, VIPS_ACCESS_RANDOM, "input");
     VipsImage* rotated = nullptr;
     check(vips_autorot(source.image.get(), &rotated, nullptr), "cannot turn the image upright");
     VipsHandle image = flattenOnWhite(toDisplay(VipsHandle(rotated), true));
     VipsHandle out = withMetadataOf(image.get(), source.image.get());
     return saveJpeg(out.get(), kRotateQuality);
+}
+
+// True when the overlay has no visible pixel (the preview and the blurred
+// frame pass an empty overlay): then there is nothing to blend.
+bool isInvisible(VipsImage* ink) {
+    if (!vips_image_hasalpha(ink)) {
+        return false;
+    }
+    VipsImage* alpha = nullptr;
+    check(vips_extract_band(ink, &alpha, ink->Bands - 1, nullptr), "cannot read the overlay");
+    VipsHandle held(alpha);
+    double highest = 0;
+    check(vips_max(alpha, &highest, nullptr), "cannot read the overlay");
+    return highest <= 0;
 }
 
 EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* overlay, size_t overlayLength,
@@ -352,11 +389,27 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
         std::abs(static_cast<int64_t>(originY)) > VIPS_MAX_COORD) {
         fail("canvas origin is out of range");
     }
+    bool hasOverlay = overlay != nullptr && overlayLength > 0;
+    if (hasOverlay) {
+        Source layer = openSource(overlay, overlayLength, VIPS_ACCESS_SEQUENTIAL, "overlay");
+        hasOverlay = !isInvisible(layer.image.get());
+    }
+    Source header = openSource(base, baseLength, VIPS_ACCESS_SEQUENTIAL, "base image");
+    // Nothing to place, nothing to lay over: the upright JPEG already is the
+    // result, and decoding and encoding it again would only lose quality.
+    if (!hasOverlay && originX == 0 && originY == 0 && header.format == "jpeg" &&
+        header.image.get()->Xsize == canvasWidth && header.image.get()->Ysize == canvasHeight &&
+        !needsRotation(header.image.get())) {
+        EncodedImage same;
+        same.data = g_memdup2(base, baseLength);
+        same.size = baseLength;
+        return same;
+    }
+    header.image.reset();
+
     VipsHandle source = openUpright(base, baseLength, "base image");
-    const bool hasOverlay = overlay != nullptr && overlayLength > 0;
     VipsHandle photo = flattenOnWhite(
         toDisplay(VipsHandle(static_cast<VipsImage*>(g_object_ref(source.get()))), !hasOverlay));
-
     VipsImage* embedded = nullptr;
     check(vips_embed(photo.get(), &embedded, -originX, -originY, canvasWidth, canvasHeight, "extend",
                      VIPS_EXTEND_WHITE, nullptr),
@@ -364,44 +417,18 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
     VipsHandle canvas(embedded);
 
     if (hasOverlay) {
+        // Opened again: the visibility check above has consumed the
+        // sequential decoder.
         Source layer = openSource(overlay, overlayLength, VIPS_ACCESS_SEQUENTIAL, "overlay");
         VipsHandle ink = toDisplay(std::move(layer.image), false);
-        if (!vips_image_hasalpha(ink.get())) {
-            VipsImage* opaque = nullptr;
-            check(vips_bandjoin_const1(ink.get(), &opaque, 255.0, nullptr), "cannot read the overlay");
-            ink.reset(opaque);
-        }
-        // Only the area the overlay covers is blended; the rest of the canvas
-        // streams straight to the encoder.
-        const int64_t left = std::max<int64_t>(0, overlayX);
-        const int64_t top = std::max<int64_t>(0, overlayY);
-        const int64_t right =
-            std::min<int64_t>(canvasWidth, static_cast<int64_t>(overlayX) + ink.get()->Xsize);
-        const int64_t bottom =
-            std::min<int64_t>(canvasHeight, static_cast<int64_t>(overlayY) + ink.get()->Ysize);
-        if (left < right && top < bottom) {
-            const int w = static_cast<int>(right - left);
-            const int h = static_cast<int>(bottom - top);
-            VipsImage* under = nullptr;
-            check(vips_extract_area(canvas.get(), &under, static_cast<int>(left), static_cast<int>(top), w, h,
-                                    nullptr),
-                  "cannot lay the overlay");
-            VipsHandle underHandle(under);
-            VipsImage* part = nullptr;
-            check(vips_extract_area(ink.get(), &part, static_cast<int>(left - overlayX),
-                                    static_cast<int>(top - overlayY), w, h, nullptr),
-                  "cannot lay the overlay");
-            VipsHandle partHandle(part);
-            VipsImage* blended = nullptr;
-            check(vips_composite2(under, part, &blended, VIPS_BLEND_MODE_OVER, nullptr),
-                  "cannot lay the overlay");
-            VipsHandle mixed = flattenOnWhite(VipsHandle(blended));
-            VipsImage* placed = nullptr;
-            check(vips_insert(canvas.get(), mixed.get(), &placed, static_cast<int>(left),
-                              static_cast<int>(top), nullptr),
-                  "cannot lay the overlay");
-            canvas.reset(placed);
-        }
+        // Blending over the whole canvas in one pipeline: a second path into
+        // the streaming base decoder (to blend only a part) would make it
+        // read out of order.
+        VipsImage* blended = nullptr;
+        check(vips_composite2(canvas.get(), ink.get(), &blended, VIPS_BLEND_MODE_OVER, "x", overlayX, "y",
+                              overlayY, nullptr),
+              "cannot lay the overlay");
+        canvas = flattenOnWhite(VipsHandle(blended));
     }
     VipsHandle out = withMetadataOf(canvas.get(), source.get());
     return saveJpeg(out.get(), kCompositeQuality);
@@ -472,7 +499,8 @@ EncodedImage blurShadow(const uint8_t* input, size_t length, int left, int top, 
         background.reset(shaded8);
     }
 
-    VipsHandle large = enlargeTo(std::move(background), width, height);
+    const double finest = shadowSoftness > 0 ? std::min<double>(blur, shadowSigma) : blur;
+    VipsHandle large = enlargeTo(std::move(background), width, height, repetitionFor(finest));
     VipsImage* framed = nullptr;
     check(vips_insert(large.get(), photo.get(), &framed, left, top, nullptr), "cannot place the photo");
     VipsHandle canvas(framed);
@@ -494,7 +522,7 @@ EncodedImage blurred(const uint8_t* input, size_t length, float blur, float scal
     const int width = std::max(1, static_cast<int>(std::lround(uprightWidth * scale)));
     const int height = std::max(1, static_cast<int>(std::lround(uprightHeight * scale)));
     ReducedCover cover = blurredCover(input, length, width, height, blur / kReducedSigma, blur);
-    VipsHandle large = enlargeTo(std::move(cover.image), width, height);
+    VipsHandle large = enlargeTo(std::move(cover.image), width, height, repetitionFor(blur));
     VipsHandle out = withoutMetadata(large.get());
     return saveJpeg(out.get(), 90);
 }

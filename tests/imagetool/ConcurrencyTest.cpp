@@ -52,6 +52,29 @@ TEST(Concurrency, FourThreadsCallingEveryExportGetCorrectResults) {
     EXPECT_EQ(wrong.load(), 0);
 }
 
+// A hundred calls of every export, good and bad input mixed. Every result
+// is checked here; run under LeakSanitizer (-DQUORVEL_SANITIZE=ON) or
+// valgrind it also shows that nothing is left behind.
+TEST(Soak, HundredCallsOfEveryExport) {
+    const QByteArray canon = readPhoto("Canon_40D.jpg");
+    const QByteArray sideways = readPhoto("orientation-landscape_6.jpg");
+    QImage overlayImage(100, 20, QImage::Format_ARGB32);
+    overlayImage.fill(qRgba(10, 10, 10, 90));
+    const QByteArray overlay = encode(overlayImage, "png");
+    int good = 0;
+    for (int i = 0; i < 100; ++i) {
+        const QByteArray& photo = i % 2 ? canon : sideways;
+        good += !native::compress(photo, 64, 0, 80).bytes.isEmpty();
+        good += !native::autoRotate(sideways).bytes.isEmpty();
+        good += !native::composite(canon, overlay, 110, 90, -5, 0, 0, 70).bytes.isEmpty();
+        good += !native::blurShadow(canon, 6, 4, 6, 12, 2, 2, 40.0f).bytes.isEmpty();
+        good += !native::blurred(canon, 3.0f, 0.5f).bytes.isEmpty();
+        good += native::exifText(photo).startsWith('{');
+        good += native::compress(canon.left(150 + i), 64, 0, 80).nullWithLengthZero;
+    }
+    EXPECT_EQ(good, 700);
+}
+
 // Runs in a child process: after shutdown the library cannot start again.
 TEST(LifecycleDeathTest, InitializeAndShutdownAreIdempotent) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

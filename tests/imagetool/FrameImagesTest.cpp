@@ -85,6 +85,22 @@ TEST(CompositeImages, TurnsAnOrientedBaseUprightAndKeepsItsColourProfile) {
     EXPECT_EQ(exifOf(result.bytes).at("Orientation"), "1");
 }
 
+TEST(CompositeImages, NothingToDoReturnsTheUprightBaseUnchanged) {
+    // The blurred frame is already the full canvas and the preview's overlay
+    // is empty: encoding again would only cost time and quality.
+    const QByteArray canon = readPhoto("Canon_40D.jpg");
+    QImage empty(100, 10, QImage::Format_ARGB32);
+    empty.fill(Qt::transparent);
+    EXPECT_EQ(native::composite(canon, encode(empty, "png"), 100, 68, 0, 0).bytes, canon);
+    EXPECT_EQ(native::composite(canon, {}, 100, 68, 0, 0).bytes, canon);
+    QImage mark = empty;
+    mark.setPixel(50, 5, qRgba(0, 0, 0, 255));
+    const native::Result marked = native::composite(canon, encode(mark, "png"), 100, 68, 0, 0);
+    EXPECT_NE(marked.bytes, canon);
+    EXPECT_LT(luminance(decode(marked.bytes).pixel(50, 5)), 60);
+    EXPECT_NE(native::composite(canon, {}, 100, 68, 1, 0).bytes, canon);
+}
+
 TEST(ApplyBlurShadow, PutsThePhotoUnscaledOnABlurredCanvasOfTheFrameSize) {
     QImage photo(80, 60, QImage::Format_RGB32);
     for (int y = 0; y < 60; ++y) {
