@@ -1,7 +1,246 @@
 #include "view/PhotoEditor.h"
 
+#include "common/CustomMovedWidget.h"
+#include "common/FramedImageItem.h"
+#include "common/PreviewGeometry.h"
+#include "common/PreviewMessageItem.h"
+#include "common/PreviewStatusBar.h"
+#include "common/ZoomableImageWidget.h"
+#include "generated/S.h"
 #include "service/PhotoService.h"
 
-PhotoEditor::PhotoEditor(PhotoService& service, QWidget* parent) : QWidget(parent), _service(service) {}
+#include <QBuffer>
+#include <QFile>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+Q_LOGGING_CATEGORY(lcPhotoEditor, "PhotoEditor")
+
+namespace {
+
+constexpr int kZoomAreaPadding = 5;
+
+bool sameBytes(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size())
+        return false;
+    return a.constData() == b.constData() || std::memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
+}
+
+// Decodes a picture the way it is meant to be seen (EXIF orientation applied;
+// framed images are already upright). A picture that cannot be decoded, or is
+// beyond the reader's size limit, gives a null image.
+QImage decode(QIODevice& device) {
+    QImageReader reader(&device);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull())
+        qCWarning(lcPhotoEditor) << "The preview image could not be decoded:" << reader.errorString();
+    return image;
+}
+
+} // namespace
+
+PhotoEditor::PhotoEditor(PhotoService& service, QWidget* parent) : QWidget(parent), _service(service) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // The body holds everything; with no photo selected the preview shows
+    // nothing at all.
+    _body = new QWidget(this);
+    outer->addWidget(_body);
+    auto* column = new QVBoxLayout(_body);
+    column->setContentsMargins(1, 1, 1, 1); // inside the black border
+    column->setSpacing(0);
+
+    auto* zoomArea = new QWidget(_body);
+    auto* zoomLayout = new QVBoxLayout(zoomArea);
+    zoomLayout->setContentsMargins(kZoomAreaPadding, kZoomAreaPadding, kZoomAreaPadding, kZoomAreaPadding);
+    _view = new ZoomableImageWidget(zoomArea);
+    zoomLayout->addWidget(_view);
+    column->addWidget(zoomArea, 1);
+
+    _statusBar = new PreviewStatusBar(_body);
+    connect(_statusBar, &PreviewStatusBar::fitClicked, this, &PhotoEditor::fit);
+    column->addWidget(_statusBar);
+
+    // The image group: the picture at (0, 0) in its own pixels, and over it a
+    // box of the picture's size that clips the frame items.
+    QGraphicsScene* scene = _view->scene();
+    _image = new FramedImageItem();
+    scene->addItem(_image);
+    _clip = new QGraphicsRectItem();
+    _clip->setPen(Qt::NoPen);
+    _clip->setBrush(Qt::NoBrush);
+    _clip->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+    _clip->setFlag(QGraphicsItem::ItemHasNoContents);
+    _clip->setZValue(1);
+    scene->addItem(_clip);
+    _noFile = new PreviewMessageItem();
+    _noFile->setVisible(false);
+    scene->addItem(_noFile);
+
+    _view->setOuterSizeProvider([this] { return QSizeF(size()); });
+    _view->setZoomStepCallback(
+        [this](double factor) { setZoomText(PreviewGeometry::zoomPercentText(factor)); });
+    connect(_view, &ZoomableImageWidget::clicked, this, &PhotoEditor::select);
+    connect(_view, &ZoomableImageWidget::itemDragged, this, &PhotoEditor::drag);
+
+    connect(&_service, &PhotoService::changed, this, &PhotoEditor::refresh);
+    connect(&_service, &PhotoService::refreshCounterChanged, this, &PhotoEditor::refresh);
+    refresh();
+}
 
 PhotoEditor::~PhotoEditor() = default;
+
+QSizeF PhotoEditor::imageSize() const {
+    return _image->size();
+}
+
+void PhotoEditor::refresh() {
+    _statusBar->setFitText(S::current().fit());
+    _noFile->setText(S::current().noFileSelected());
+
+    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    _body->setVisible(photo != nullptr);
+    update();
+    if (!photo) {
+        updateItems(nullptr);
+        return;
+    }
+    updateImage(photo);
+    updateItems(photo);
+}
+
+void PhotoEditor::updateImage(const ImageDetailInfoPtr& photo) {
+    if (_service.templateImageBytes) {
+        const QByteArray& bytes = *_service.templateImageBytes;
+        if (_source != Source::Bytes || !sameBytes(bytes, _shownBytes)) {
+            _source = Source::Bytes;
+            _shownBytes = bytes;
+            _shownFile.clear();
+            QBuffer buffer(&_shownBytes);
+            buffer.open(QIODevice::ReadOnly);
+            _image->setImage(decode(buffer));
+        }
+    } else if (_source != Source::File || _shownFile != photo->file) {
+        // No framed image yet: the photo as stored.
+        _source = Source::File;
+        _shownFile = photo->file;
+        _shownBytes.clear();
+        QFile file(photo->file);
+        _image->setImage(file.open(QIODevice::ReadOnly) ? decode(file) : QImage());
+    }
+
+    const QSizeF size = _image->size();
+    const bool hasImage = !size.isEmpty();
+    _noFile->setVisible(!hasImage);
+    _clip->setRect(QRectF(QPointF(0, 0), size));
+    const QRectF shown = hasImage ? QRectF(QPointF(0, 0), size) : _noFile->boundingRect();
+    _view->setContentRect(shown.adjusted(-imageMargin, -imageMargin, imageMargin, imageMargin));
+}
+
+void PhotoEditor::updateItems(const ImageDetailInfoPtr& photo) {
+    // In drawing order, later ones on top.
+    QList<std::shared_ptr<DrawComponent>> components;
+    if (photo && photo->templateSettingInfo.showTemplateTextAndLogo && !_image->size().isEmpty()) {
+        const TemplateSettingInfo& settings = photo->templateSettingInfo;
+        for (const auto& text : settings.textWatermarkList)
+            components << text;
+        for (const auto& logo : settings.logoPaintInfoList)
+            components << logo;
+        for (const auto& line : settings.lineInfoList)
+            components << line;
+    }
+
+    QHash<const DrawComponent*, CustomMovedWidget*> kept;
+    for (int i = 0; i < components.size(); ++i) {
+        const DrawComponent* key = components[i].get();
+        if (!key || kept.contains(key))
+            continue;
+        CustomMovedWidget* item = _items.take(key);
+        if (!item)
+            item = new CustomMovedWidget(components[i], _clip);
+        else
+            item->sync();
+        item->setZValue(i);
+        kept.insert(key, item);
+    }
+    // Components that left the lists take their items with them.
+    qDeleteAll(_items);
+    _items = kept;
+}
+
+void PhotoEditor::select(CustomMovedWidget* item) {
+    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    if (!photo)
+        return;
+    TemplateSettingInfo& settings = photo->templateSettingInfo;
+    if (item && item->isSelectable()) {
+        settings.selectDrawComponent(item->component());
+    } else {
+        settings.selectDrawComponent();
+        qCDebug(lcPhotoEditor) << "Clear selected DrawComponent";
+    }
+    _service.notifyListeners();
+}
+
+void PhotoEditor::drag(CustomMovedWidget* item, QPointF imageDelta) {
+    // Before the image is laid out there is nothing to bound the move by.
+    const QSizeF image = _image->size();
+    if (!item || image.isEmpty())
+        return;
+    const std::shared_ptr<DrawComponent>& component = item->component();
+    component->position =
+        PreviewGeometry::boundedDragPosition(component->position, item->contentSize(), image, imageDelta);
+    // Only the preview follows a drag; nobody else is told.
+    item->sync();
+}
+
+void PhotoEditor::fit() {
+    _view->resetViewTransform();
+    setZoomText(PreviewGeometry::zoomPercentText(1.0));
+}
+
+void PhotoEditor::setZoomText(const QString& text) {
+    _statusBar->setZoomText(text);
+}
+
+void PhotoEditor::mousePressEvent(QMouseEvent* event) {
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
+void PhotoEditor::mouseReleaseEvent(QMouseEvent* event) {
+    // A click on the preview outside the view (padding, status bar) clears
+    // the selection like a click beside the items.
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        select(nullptr);
+}
+
+void PhotoEditor::paintEvent(QPaintEvent*) {
+    if (!_body->isVisible())
+        return;
+    QPainter painter(this);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    const QRect r = rect();
+    painter.drawRect(QRect(0, 0, r.width(), 1));
+    painter.drawRect(QRect(0, r.height() - 1, r.width(), 1));
+    painter.drawRect(QRect(0, 0, 1, r.height()));
+    painter.drawRect(QRect(r.width() - 1, 0, 1, r.height()));
+}
+
+QLabel* PhotoEditor::fitLabel() const {
+    return _statusBar->fitLabel();
+}
+
+QLabel* PhotoEditor::zoomLabel() const {
+    return _statusBar->zoomLabel();
+}

@@ -1,17 +1,72 @@
 #pragma once
 
+#include "model/ImageDetailInfo.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
 #include <QWidget>
 
+class CustomMovedWidget;
+class DrawComponent;
+class FramedImageItem;
 class PhotoService;
+class QGraphicsRectItem;
+class PreviewMessageItem;
+class PreviewStatusBar;
+class QLabel;
+class ZoomableImageWidget;
 
-// The main preview: the framed photo with its texts, logo and line, which the
-// user selects and drags.
+// The main preview: the selected photo's framed image with its texts, logo and
+// separator line as items the user selects and drags, in a zoomable view with
+// a status bar ("Fit" and the zoom percentage). Refreshes in place from the
+// photo service on every notification and on every redraw counter change.
 class PhotoEditor : public QWidget {
     Q_OBJECT
 public:
     explicit PhotoEditor(PhotoService& service, QWidget* parent = nullptr);
     ~PhotoEditor() override;
 
+    static constexpr int imageMargin = 20;
+
+    ZoomableImageWidget* view() const { return _view; }
+    PreviewStatusBar* statusBar() const { return _statusBar; }
+    QLabel* fitLabel() const;
+    QLabel* zoomLabel() const;
+    // The item showing a component, or null when it is not shown.
+    CustomMovedWidget* itemFor(const DrawComponent* component) const { return _items.value(component); }
+    QList<CustomMovedWidget*> items() const { return _items.values(); }
+    // The shown image's size in pixels; empty while no image is shown.
+    QSizeF imageSize() const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void refresh();
+    void updateImage(const ImageDetailInfoPtr& photo);
+    void updateItems(const ImageDetailInfoPtr& photo);
+    void select(CustomMovedWidget* item);
+    void drag(CustomMovedWidget* item, QPointF imageDelta);
+    void fit();
+    void setZoomText(const QString& text);
+
     PhotoService& _service;
+    QWidget* _body = nullptr;
+    ZoomableImageWidget* _view = nullptr;
+    PreviewStatusBar* _statusBar = nullptr;
+
+    FramedImageItem* _image = nullptr;
+    QGraphicsRectItem* _clip = nullptr;
+    PreviewMessageItem* _noFile = nullptr;
+    QHash<const DrawComponent*, CustomMovedWidget*> _items;
+
+    // What the image item was decoded from, so that a refresh decodes only a
+    // new picture.
+    enum class Source { None, Bytes, File };
+    Source _source = Source::None;
+    QByteArray _shownBytes;
+    QString _shownFile;
 };
