@@ -1,5 +1,460 @@
 #include "view/BorderSettings.h"
 
+#include "common/CommonButton.h"
+#include "common/CommonColors.h"
+#include "common/CommonDropdown.h"
+#include "common/CommonTextField.h"
+#include "common/CommonTwoCellRow.h"
+#include "common/DialogHost.h"
+#include "common/IconWithHoverEffect.h"
+#include "generated/S.h"
+#include "service/GpsService.h"
 #include "service/PhotoService.h"
+#include "service/WatermarkLayout.h"
+#include "utils/CommonUtils.h"
+#include "view/DrawComponentEditor.h"
+#include "view/dialog/AddCustomTextDialog.h"
+#include "view/dialog/LogoSettingDialog.h"
 
-BorderSettings::BorderSettings(PhotoService& service, QWidget* parent) : QWidget(parent), _service(service) {}
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPixmap>
+#include <QPointer>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcBorderSettings, "BorderSettings")
+
+namespace {
+
+constexpr int labelWidth = 90;
+constexpr int fieldWidth = 180;
+constexpr int logoBoxWidth = 200;
+constexpr int logoBoxHeight = 60;
+
+QString colon(const QString& label) {
+    return label + QStringLiteral(":");
+}
+
+QList<DropdownOption> logoOptions() {
+    QList<DropdownOption> options;
+    for (const CammeraLogo& logo : BorderSettingInfo::cameraLogoOptions())
+        options.append(DropdownOption(logo.label, logo.value));
+    return options;
+}
+
+CustomText* findCustomText(const ImageDetailInfoPtr& photo, qint64 id) {
+    if (!photo)
+        return nullptr;
+    for (CustomText& text : photo->borderSettingInfo.customTextList) {
+        if (text.id == id)
+            return &text;
+    }
+    return nullptr;
+}
+
+QPixmap logoPicture(const CammeraLogo& logo) {
+    QPixmap picture;
+    if (!logo.isCustom) {
+        if (!logo.imageData.isEmpty())
+            picture.loadFromData(logo.imageData);
+        if (picture.isNull())
+            picture.load(QStringLiteral(":/") + logo.assetPath);
+        return picture;
+    }
+    if (logo.assetPath.isEmpty() || !QFileInfo::exists(logo.assetPath))
+        return picture;
+    QFile file(logo.assetPath);
+    if (!file.open(QIODevice::ReadOnly) || !picture.loadFromData(file.readAll())) {
+        qCCritical(lcBorderSettings).noquote()
+            << QStringLiteral("Logo file read faild!!! Filepath: ") + logo.assetPath;
+        return QPixmap();
+    }
+    return picture;
+}
+
+} // namespace
+
+BorderSettings::BorderSettings(PhotoService& service, QWidget* parent) : QWidget(parent), _service(service) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    _content = new QWidget(this);
+    outer->addWidget(_content);
+    outer->addStretch(1);
+
+    auto* column = new QVBoxLayout(_content);
+    column->setContentsMargins(0, 10, 0, 10);
+    column->setSpacing(4);
+
+    // ---- logo preview: a white box with the chosen logo centred in it
+    _logoPreview = new QLabel(_content);
+    _logoPreview->setFixedSize(logoBoxWidth, logoBoxHeight);
+    _logoPreview->setAlignment(Qt::AlignCenter);
+    _logoPreview->setStyleSheet(QStringLiteral("background: #FFFFFF;"));
+    column->addWidget(_logoPreview, 0, Qt::AlignHCenter);
+
+    // ---- logo dropdown and the way to the user's own logos
+    _logoDropdown = new CommonDropdown(logoOptions(), _chosenLogo, fieldWidth);
+    _logoSettings = new IconWithHoverEffect(CommonIcon::Settings, CommonColors::greyIcon,
+                                            CommonColors::fieldBorder, 16, 3);
+    _logoSettings->setCursor(Qt::PointingHandCursor);
+    _logoRow = new CommonTwoCellRow(QString(), labelWidth, {}, _content);
+    // The dropdown sits where the text fields' boxes sit.
+    auto* dropdownHolder = new QWidget;
+    auto* dropdownLayout = new QHBoxLayout(dropdownHolder);
+    dropdownLayout->setContentsMargins(10, 2, 5, 2);
+    dropdownLayout->addWidget(_logoDropdown);
+    _logoRow->addWidget(dropdownHolder);
+    _logoRow->addWidget(_logoSettings);
+    column->addWidget(_logoRow);
+    connect(_logoDropdown, &CommonDropdown::changed, this, &BorderSettings::chooseLogo);
+    connect(_logoSettings, &IconWithHoverEffect::tapped, this, &BorderSettings::openLogoSettings);
+
+    // ---- the eight frame texts
+    for (const QString& key :
+         {QStringLiteral("cameraBrand"), QStringLiteral("cameraModel"), QStringLiteral("focalLength"),
+          QStringLiteral("lensModel"), QStringLiteral("isoSpeed"), QStringLiteral("exposureTime"),
+          QStringLiteral("fNumber"), QStringLiteral("shootDateTime")}) {
+        TextRow row;
+        row.key = key;
+        row.field = new CommonTextField(nullptr, fieldWidth);
+        row.row = new CommonTwoCellRow(QString(), labelWidth, {row.field}, _content);
+        column->addWidget(row.row);
+        if (key == QStringLiteral("cameraBrand")) {
+            connect(row.field, &CommonTextField::changed, this, [this](const QString& text) {
+                qCDebug(lcBorderSettings).noquote()
+                    << QStringLiteral("You selected %1 camera logo. brandController.txt=%2")
+                           .arg(_chosenLogo, text);
+                refreshExifInfo();
+            });
+        } else {
+            connect(row.field, &CommonTextField::changed, this, [this] { refreshExifInfo(); });
+        }
+        _textRows.append(row);
+    }
+
+    // ---- custom texts
+    _customHolder = new QWidget(_content);
+    _customLayout = new QVBoxLayout(_customHolder);
+    _customLayout->setContentsMargins(0, 0, 0, 0);
+    _customLayout->setSpacing(4);
+    column->addWidget(_customHolder);
+
+    // ---- style editor of the item selected on the preview
+    _editor = new DrawComponentEditor(_service, _content);
+    column->addWidget(_editor);
+
+    // ---- buttons
+    _addButton = new CommonButton(QString(), 120);
+    _revertButton = new CommonButton(QString(), 80);
+    auto* buttons = new CommonTwoCellRow(QString(), labelWidth, {}, _content);
+    buttons->addSpacing(10);
+    buttons->addWidget(_addButton);
+    buttons->addSpacing(10);
+    buttons->addWidget(_revertButton);
+    column->addSpacing(10);
+    column->addWidget(buttons);
+    connect(_addButton, &QPushButton::clicked, this, &BorderSettings::addCustomText);
+    connect(_revertButton, &QPushButton::clicked, this, &BorderSettings::revert);
+
+    connect(&_service, &PhotoService::changed, this, &BorderSettings::refresh);
+    refresh();
+}
+
+bool BorderSettings::showsContent() const {
+    return !_content->isHidden();
+}
+
+CommonTextField* BorderSettings::textField(const QString& key) const {
+    for (const TextRow& row : _textRows) {
+        if (row.key == key)
+            return row.field;
+    }
+    return nullptr;
+}
+
+CommonTextField* BorderSettings::customTextField(qint64 id) const {
+    const auto it = _customRows.constFind(QString::number(id));
+    return it == _customRows.cend() ? nullptr : it->field;
+}
+
+QList<CommonTwoCellRow*> BorderSettings::visibleCustomRows() const {
+    QList<CommonTwoCellRow*> rows;
+    for (int i = 0; i < _customLayout->count(); ++i) {
+        auto* row = qobject_cast<CommonTwoCellRow*>(_customLayout->itemAt(i)->widget());
+        if (row && !row->isHidden())
+            rows.append(row);
+    }
+    return rows;
+}
+
+void BorderSettings::retranslate() {
+    const S& s = S::current();
+    _logoRow->setLabel(colon(s.cameraLogo()));
+    const QHash<QString, QString> labels{
+        {QStringLiteral("cameraBrand"), colon(s.cameraBrand())},
+        {QStringLiteral("cameraModel"), colon(s.cameraModel())},
+        {QStringLiteral("focalLength"), s.focalLength() + QStringLiteral(" (mm):")},
+        {QStringLiteral("lensModel"), colon(s.lensModel())},
+        {QStringLiteral("isoSpeed"), colon(s.isoSpeed())},
+        {QStringLiteral("exposureTime"), colon(s.exposureTime())},
+        {QStringLiteral("fNumber"), colon(s.fNumber())},
+        {QStringLiteral("shootDateTime"), colon(s.shootingDate())},
+    };
+    for (const TextRow& row : _textRows)
+        row.row->setLabel(labels.value(row.key));
+    _addButton->setText(s.labelAddCustomText());
+    _revertButton->setText(s.labelRevert());
+}
+
+void BorderSettings::refresh() {
+    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    if (!photo || !photo->borderSettingInfo.initialized) {
+        _content->hide();
+        return;
+    }
+    retranslate();
+    setDefaultData();
+    _logoDropdown->setOptions(logoOptions());
+    _logoDropdown->setValue(_chosenLogo);
+    refreshLogoPreview();
+    refreshCustomRows();
+    _content->show();
+}
+
+void BorderSettings::setDefaultData() {
+    const BorderSettingInfo& border = _service.getSelectItem()->borderSettingInfo;
+    if (!border.selectLogo.isEmpty()) {
+        _chosenLogo = border.selectLogo;
+        _chosenEntry = _service.setBorderSettingInfoLogo(border.selectLogo);
+    }
+    const QHash<QString, QString> texts{
+        {QStringLiteral("cameraBrand"), border.cameraBrand},
+        {QStringLiteral("cameraModel"), border.cameraModel},
+        {QStringLiteral("focalLength"), border.focalLength},
+        {QStringLiteral("lensModel"), border.lensModel},
+        {QStringLiteral("isoSpeed"), border.isoSpeed},
+        {QStringLiteral("exposureTime"), border.exposureTime},
+        {QStringLiteral("fNumber"), border.fNumber},
+        {QStringLiteral("shootDateTime"), border.shootDateTime},
+    };
+    // setText changes nothing when the text is the same, so the field being
+    // typed in keeps its cursor.
+    for (const TextRow& row : _textRows)
+        row.field->setText(texts.value(row.key));
+}
+
+void BorderSettings::refreshLogoPreview() {
+    const QString key = _chosenEntry ? QStringLiteral("%1|%2|%3")
+                                           .arg(_chosenEntry->value, _chosenEntry->assetPath)
+                                           .arg(_logoPreviewCounter)
+                                     : QString::number(_logoPreviewCounter);
+    if (key == _shownLogoKey)
+        return;
+    _shownLogoKey = key;
+    QPixmap picture = _chosenEntry ? logoPicture(*_chosenEntry) : QPixmap();
+    if (picture.isNull()) {
+        _logoPreview->setPixmap(QPixmap());
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    picture = picture.scaled(QSize(logoBoxWidth, logoBoxHeight) * ratio, Qt::KeepAspectRatio,
+                             Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(ratio);
+    _logoPreview->setPixmap(picture);
+}
+
+void BorderSettings::refreshCustomRows() {
+    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    const QList<CustomText> texts = photo->borderSettingInfo.customTextList;
+    QList<CommonTwoCellRow*> wanted;
+    for (const CustomText& text : texts) {
+        const QString key = QString::number(text.id);
+        if (!_customRows.contains(key)) {
+            // First display: look the place name up when the photo has a position.
+            lookUpPlaceName(text.id);
+            createCustomRow(text.id, text.text);
+        }
+        CustomRow& row = _customRows[key];
+        row.row->setLabel(colon(text.type == QStringLiteral("address") ? S::current().labelCustomAddress()
+                                                                       : S::current().labelCustomCommon()));
+        row.field->setText(text.text);
+        wanted.append(row.row);
+    }
+
+    // Rows of other photos' custom texts stay made but out of sight.
+    for (const CustomRow& row : std::as_const(_customRows)) {
+        if (!wanted.contains(row.row))
+            row.row->hide();
+    }
+    // Reorder only when the order differs, so a focused field is not moved.
+    bool sameOrder = true;
+    for (int i = 0; i < wanted.size(); ++i) {
+        QLayoutItem* item = _customLayout->itemAt(i);
+        if (!item || item->widget() != wanted.at(i)) {
+            sameOrder = false;
+            break;
+        }
+    }
+    if (!sameOrder) {
+        for (int i = 0; i < wanted.size(); ++i) {
+            _customLayout->removeWidget(wanted.at(i));
+            _customLayout->insertWidget(i, wanted.at(i));
+        }
+    }
+    for (CommonTwoCellRow* row : wanted)
+        row->show();
+}
+
+BorderSettings::CustomRow& BorderSettings::createCustomRow(qint64 id, const QString& text) {
+    CustomRow row;
+    row.field = new CommonTextField(nullptr, fieldWidth);
+    row.field->setText(text);
+    row.remove =
+        new IconWithHoverEffect(CommonIcon::Delete, CommonColors::greyIcon, CommonColors::fieldBorder, 16, 3);
+    row.remove->setCursor(Qt::PointingHandCursor);
+    row.row = new CommonTwoCellRow(QString(), labelWidth, {row.field, row.remove}, _customHolder);
+    _customLayout->addWidget(row.row);
+    connect(row.field, &CommonTextField::changed, this,
+            [this, id](const QString& value) { editCustomText(id, value); });
+    connect(row.remove, &IconWithHoverEffect::tapped, this, [this, id] { deleteCustomText(id); });
+    return _customRows.insert(QString::number(id), row).value();
+}
+
+void BorderSettings::lookUpPlaceName(qint64 id) {
+    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    const QString gps = photo->borderSettingInfo.gpsInfo;
+    const QStringList pieces = gps.split(QLatin1Char(','));
+    if (gps.isEmpty() || pieces.size() < 2)
+        return;
+    // The latitude keeps the blank after the comma, as the position is written.
+    const std::weak_ptr<ImageDetailInfo> captured = photo;
+    GpsService::getGpsInfo(pieces.at(0), pieces.at(1))
+        .then(this, [this, captured, id](const QVariantMap& result) {
+            const QVariant desc = result.value(QStringLiteral("data")).toMap().value(QStringLiteral("desc"));
+            if (desc.userType() != QMetaType::QString)
+                return;
+            // The answer belongs to the custom text it was asked for, also when
+            // another photo is current by now.
+            CustomText* text = findCustomText(captured.lock(), id);
+            if (!text)
+                return;
+            text->text = desc.toString();
+            if (CommonTextField* field = customTextField(id))
+                field->setText(text->text);
+            refreshExifInfo();
+        });
+}
+
+void BorderSettings::editCustomText(qint64 id, const QString& value) {
+    CustomText* text = findCustomText(_service.getSelectItem(), id);
+    if (!text)
+        return;
+    text->text = value;
+    refreshExifInfo();
+}
+
+void BorderSettings::refreshExifInfo() {
+    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    if (!photo)
+        return;
+    BorderSettingInfo& border = photo->borderSettingInfo;
+    InfoRowList rows = border.basicInfoMapList ? border.basicInfoMapList : makeInfoRowList();
+    for (InfoRow& row : *rows) {
+        if (row.label == QStringLiteral("cameraMake")) {
+            row.value = _chosenLogo;
+            continue;
+        }
+        if (CommonTextField* field = textField(row.label))
+            row.value = field->text();
+    }
+    border.initData(rows);
+    resetWatermarkData(_service).then(this, [this] { _service.notifyListeners(); });
+}
+
+void BorderSettings::chooseLogo(const QString& value) {
+    const QString chosen = value.isEmpty() ? QStringLiteral("Others") : value;
+    _chosenLogo = chosen;
+    _chosenEntry = _service.setBorderSettingInfoLogo(chosen);
+    textField(QStringLiteral("cameraBrand"))->setText(_chosenEntry ? _chosenEntry->value : QString());
+    ++_logoPreviewCounter;
+    refreshLogoPreview();
+    _logoDropdown->setValue(_chosenLogo);
+    qCDebug(lcBorderSettings).noquote() << QStringLiteral("You selected %1 camera logo.").arg(chosen);
+    refreshExifInfo();
+}
+
+void BorderSettings::openLogoSettings() {
+    qCDebug(lcBorderSettings) << "Clicked config logo";
+    // The dialog reloads the logo options itself after every save.
+    LogoSettingDialog dialog(_service, window());
+    DialogHost::instance().exec(dialog);
+}
+
+void BorderSettings::addCustomText() {
+    std::optional<QString> type;
+    {
+        AddCustomTextDialog dialog(window());
+        DialogHost::instance().exec(dialog);
+        type = dialog.answer();
+    }
+    if (!type)
+        return;
+    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    if (!photo)
+        return;
+    CustomText text;
+    text.type = *type;
+    text.text = *type == QStringLiteral("address") ? S::current().labelCustomAddress() : QString();
+    text.id = CommonUtils::generateUniqueId();
+    // Two texts made within one millisecond must not share a frame key.
+    while (findCustomText(photo, text.id))
+        ++text.id;
+
+    QList<CustomText>& list = photo->borderSettingInfo.customTextList;
+    if (list.size() >= maxCustomTexts) {
+        DialogHost::instance().prompt(this, S::current().messageCustomTextCountNotValid(),
+                                      PromptIcon::Warning, 2);
+        return;
+    }
+    list.append(text);
+    refreshExifInfo();
+}
+
+void BorderSettings::deleteCustomText(qint64 id) {
+    if (!DialogHost::instance().confirm(this, S::current().messageConfirmDeleteCustomText(),
+                                        PromptIcon::Warning))
+        return;
+    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    if (!photo)
+        return;
+    QList<CustomText>& list = photo->borderSettingInfo.customTextList;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).id == id) {
+            list.removeAt(i);
+            break;
+        }
+    }
+    const QString key = QString::number(id);
+    const CustomRow row = _customRows.take(key);
+    if (row.row) {
+        _customLayout->removeWidget(row.row);
+        row.row->hide();
+        row.row->deleteLater();
+    }
+    removeTextWatermarkByKey(photo->templateSettingInfo.textWatermarkList, key);
+    refreshExifInfo();
+}
+
+void BorderSettings::revert() {
+    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    if (!photo)
+        return;
+    photo->borderSettingInfo.initData(photo->basicEntity.setAndGetOriginShowInfo());
+    photo->borderSettingInfo.customTextList = {};
+    photo->templateSettingInfo.reset();
+    _service.createTemplateImageWithSelectItem(false);
+}

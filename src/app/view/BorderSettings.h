@@ -1,16 +1,101 @@
 #pragma once
 
+#include "model/CammeraLogo.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
 #include <QWidget>
 
-class PhotoService;
+#include <optional>
 
-// The border settings panel: the logo, the frame texts, the custom texts and
-// their style editor for the current photo.
+class CommonButton;
+class CommonDropdown;
+class CommonTextField;
+class CommonTwoCellRow;
+class DrawComponentEditor;
+class IconWithHoverEffect;
+class PhotoService;
+class QLabel;
+class QVBoxLayout;
+
+// The border settings panel: the current photo's logo, its eight frame texts
+// and its custom texts, with the style editor below them. Every edit is
+// written back at once and the frame is laid out again. The panel refreshes
+// in place on every notification of the photo service; its fields are never
+// made anew, so a field being typed in keeps the focus and the cursor.
 class BorderSettings : public QWidget {
     Q_OBJECT
 public:
     explicit BorderSettings(PhotoService& service, QWidget* parent = nullptr);
 
+    // Brings the panel in line with the current photo.
+    void refresh();
+
+    // The user's actions.
+    void chooseLogo(const QString& value);
+    void openLogoSettings();
+    void addCustomText();
+    void deleteCustomText(qint64 id);
+    void revert();
+
+    // The eight frame text fields, by row key: "cameraBrand", "cameraModel",
+    // "focalLength", "lensModel", "isoSpeed", "exposureTime", "fNumber",
+    // "shootDateTime".
+    CommonTextField* textField(const QString& key) const;
+    // The field of a custom text, once it has been shown; null otherwise.
+    CommonTextField* customTextField(qint64 id) const;
+    // Custom text rows shown now, in order.
+    QList<CommonTwoCellRow*> visibleCustomRows() const;
+    CommonDropdown* logoDropdown() const { return _logoDropdown; }
+    QLabel* logoPreview() const { return _logoPreview; }
+    DrawComponentEditor* styleEditor() const { return _editor; }
+    CommonButton* addCustomTextButton() const { return _addButton; }
+    CommonButton* revertButton() const { return _revertButton; }
+    QString chosenLogo() const { return _chosenLogo; }
+    bool showsContent() const;
+
+    static constexpr int maxCustomTexts = 5;
+
 private:
+    struct TextRow {
+        QString key;
+        CommonTwoCellRow* row = nullptr;
+        CommonTextField* field = nullptr;
+    };
+    struct CustomRow {
+        CommonTwoCellRow* row = nullptr;
+        CommonTextField* field = nullptr;
+        IconWithHoverEffect* remove = nullptr;
+    };
+
+    void retranslate();
+    void setDefaultData();
+    void refreshExifInfo();
+    void refreshLogoPreview();
+    void refreshCustomRows();
+    CustomRow& createCustomRow(qint64 id, const QString& text);
+    void lookUpPlaceName(qint64 id);
+    void editCustomText(qint64 id, const QString& text);
+
     PhotoService& _service;
+    QString _chosenLogo = QStringLiteral("Others");
+    std::optional<CammeraLogo> _chosenEntry;
+    int _logoPreviewCounter = 0;
+    QString _shownLogoKey;
+
+    QWidget* _content;
+    QLabel* _logoPreview;
+    CommonTwoCellRow* _logoRow;
+    CommonDropdown* _logoDropdown;
+    IconWithHoverEffect* _logoSettings;
+    QList<TextRow> _textRows;
+    QWidget* _customHolder;
+    QVBoxLayout* _customLayout;
+    // One field per custom text, by the decimal text of its id; kept across
+    // photo switches so each place name is looked up once.
+    QHash<QString, CustomRow> _customRows;
+    DrawComponentEditor* _editor;
+    CommonButton* _addButton;
+    CommonButton* _revertButton;
 };

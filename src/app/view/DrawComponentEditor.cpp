@@ -1,0 +1,315 @@
+#include "view/DrawComponentEditor.h"
+
+#include "common/ColorPickerWidget.h"
+#include "common/CommonColors.h"
+#include "common/CommonDropdown.h"
+#include "common/CommonInputNumberWidget.h"
+#include "common/CommonTwoCellRow.h"
+#include "common/IconWithHoverEffect.h"
+#include "generated/S.h"
+#include "service/PhotoService.h"
+#include "service/WatermarkLayout.h"
+#include "view/PreserveInputFormatter.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLoggingCategory>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcDrawComponentEditor, "_DrawComponentEditorState")
+
+namespace {
+
+const QColor activeIcon(0x19, 0xEC, 0xF0);
+const QString defaultFontFamily = QStringLiteral("Aileron");
+
+QString colon(const QString& label) {
+    return label + QStringLiteral(":");
+}
+
+// Every row keeps 5 of space left and right, 3 above and 2 below.
+QWidget* paddedRow(QWidget* row, QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(5, 3, 5, 2);
+    layout->setSpacing(0);
+    layout->addWidget(row);
+    return holder;
+}
+
+std::shared_ptr<DrawComponent> selectedComponent(PhotoService& service) {
+    const ImageDetailInfoPtr photo = service.getSelectItem();
+    return photo ? photo->templateSettingInfo.getDrawComponent() : nullptr;
+}
+
+} // namespace
+
+QList<FontFamilyEntity> DrawComponentEditor::fontFamilyOptions() {
+    return {
+        {QStringLiteral("Sheftira"), QStringLiteral("Sheftira")},
+        {QStringLiteral("Aileron"), QStringLiteral("Aileron")},
+        {QStringLiteral("SourceHanSans"), QStringLiteral("SourceHanSans")},
+        {QStringLiteral("Charlotte"), QStringLiteral("Charlotte")},
+        {QStringLiteral("Ralgine"), QStringLiteral("Ralgine")},
+        {QStringLiteral("Babysnow"), QStringLiteral("Babysnow")},
+        {QStringLiteral("Timeless"), QStringLiteral("Timeless")},
+        {QStringLiteral("ov-cotin"), QStringLiteral("ov-cotin")},
+        {QStringLiteral("Keynord"), QStringLiteral("Keynord")},
+        {QStringLiteral("Helvetica"), QStringLiteral("Helvetica")},
+        {QStringLiteral("Nexa Light"), QStringLiteral("NexaLight")},
+        {QStringLiteral("Nexa Bold"), QStringLiteral("NexaBold")},
+    };
+}
+
+DrawComponentEditor::DrawComponentEditor(PhotoService& service, QWidget* parent)
+    : QWidget(parent), _service(service) {
+    _sizeFilter = new PreserveInputFormatter(PreserveInputFormatter::sizeFactorPattern, this);
+    _spacingFilter = new PreserveInputFormatter(PreserveInputFormatter::letterSpacingPattern, this);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    _body = new QWidget(this);
+    outer->addWidget(_body);
+    auto* column = new QVBoxLayout(_body);
+    column->setContentsMargins(0, 15, 0, 0);
+    column->setSpacing(0);
+
+    auto* line = new QFrame(_body);
+    line->setFixedHeight(1);
+    // Half a pixel: the line's colour at half strength on the panel.
+    QColor half = CommonColors::focusBorder;
+    half.setAlphaF(0.5);
+    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(half.name(QColor::HexArgb)));
+    column->addWidget(line);
+
+    // ---- text rows
+    _textRows = new QWidget(_body);
+    auto* textColumn = new QVBoxLayout(_textRows);
+    textColumn->setContentsMargins(0, 0, 0, 0);
+    textColumn->setSpacing(0);
+
+    _fontFamily = new CommonDropdown(fontFamilyOptions(), defaultFontFamily, 210);
+    _fontFamilyRow = new CommonTwoCellRow(QString(), 60, {_fontFamily});
+    textColumn->addWidget(paddedRow(_fontFamilyRow, _textRows));
+    connect(_fontFamily, &CommonDropdown::changed, this, &DrawComponentEditor::chooseFontFamily);
+
+    _textScale = new CommonInputNumberWidget(0.2, 3, 0.02, nullptr, 40);
+    _textScale->setValidator(_sizeFilter);
+    _scaleCell = new CommonTwoCellRow(QString(), 35, {_textScale});
+    connect(_textScale, &CommonInputNumberWidget::changed, this, &DrawComponentEditor::changeTextScale);
+
+    _color = new ColorPickerWidget(Qt::black);
+    _colorCell = new CommonTwoCellRow(QString(), 30, {_color});
+    connect(_color, &ColorPickerWidget::changed, this, &DrawComponentEditor::changeColor);
+
+    _bold =
+        new IconWithHoverEffect(CommonIcon::Bold, CommonColors::lightText, CommonColors::fieldBorder, 16, 5);
+    _bold->setCursor(Qt::PointingHandCursor);
+    connect(_bold, &IconWithHoverEffect::tapped, this, &DrawComponentEditor::toggleBold);
+    _italic = new IconWithHoverEffect(CommonIcon::Italic, CommonColors::lightText, CommonColors::fieldBorder,
+                                      16, 5);
+    _italic->setCursor(Qt::PointingHandCursor);
+    connect(_italic, &IconWithHoverEffect::tapped, this, &DrawComponentEditor::toggleItalic);
+
+    _fontStyleRow = new CommonTwoCellRow(QString(), 60, {_scaleCell, _colorCell});
+    _fontStyleRow->addSpacing(5);
+    _fontStyleRow->addWidget(_bold);
+    _fontStyleRow->addSpacing(5);
+    _fontStyleRow->addWidget(_italic);
+    textColumn->addWidget(paddedRow(_fontStyleRow, _textRows));
+
+    _letterSpacing = new CommonInputNumberWidget(-2, 20, 0.1);
+    _letterSpacing->setValidator(_spacingFilter);
+    _letterSpacingRow = new CommonTwoCellRow(QString(), 60, {_letterSpacing});
+    textColumn->addWidget(paddedRow(_letterSpacingRow, _textRows));
+    connect(_letterSpacing, &CommonInputNumberWidget::changed, this,
+            &DrawComponentEditor::changeLetterSpacing);
+    column->addWidget(_textRows);
+
+    // ---- logo row
+    _logoRows = new QWidget(_body);
+    auto* logoColumn = new QVBoxLayout(_logoRows);
+    logoColumn->setContentsMargins(0, 0, 0, 0);
+    logoColumn->setSpacing(0);
+    _logoScale = new CommonInputNumberWidget(0.2, 15, 0.02);
+    _logoScale->setValidator(_sizeFilter);
+    _logoScaleRow = new CommonTwoCellRow(QString(), 60, {_logoScale});
+    logoColumn->addWidget(paddedRow(_logoScaleRow, _logoRows));
+    connect(_logoScale, &CommonInputNumberWidget::changed, this, &DrawComponentEditor::changeLogoScale);
+    column->addWidget(_logoRows);
+
+    // Fresh buffers, as the view starts them.
+    _textScale->setText(QStringLiteral("1.0"));
+    _letterSpacing->setText(QStringLiteral("0"));
+    _logoScale->setText(QStringLiteral("1.0"));
+
+    connect(&_service, &PhotoService::changed, this, &DrawComponentEditor::refresh);
+    refresh();
+}
+
+bool DrawComponentEditor::showsTextRows() const {
+    return !_body->isHidden() && !_textRows->isHidden();
+}
+
+bool DrawComponentEditor::showsLogoRow() const {
+    return !_body->isHidden() && !_logoRows->isHidden();
+}
+
+void DrawComponentEditor::retranslate() {
+    const S& s = S::current();
+    _fontFamilyRow->setLabel(colon(s.labelFontFamily()));
+    _fontStyleRow->setLabel(colon(s.labelFontStyle()));
+    _scaleCell->setLabel(colon(s.labelScale()));
+    _colorCell->setLabel(colon(s.labelColor()));
+    _letterSpacingRow->setLabel(colon(s.labelLetterSpacing()));
+    _logoScaleRow->setLabel(colon(s.labelScale()));
+}
+
+void DrawComponentEditor::refresh() {
+    retranslate();
+    const std::shared_ptr<DrawComponent> component = selectedComponent(_service);
+    if (!component) {
+        _lastShown.reset();
+        _current.reset();
+        _body->hide();
+        return;
+    }
+    if (component->type() == WaterMarkerTypeEnum::line) {
+        _current.reset();
+        _body->hide();
+        return;
+    }
+
+    const bool changedSubject = _lastShown.lock() != component;
+    _current = component;
+    if (component->type() == WaterMarkerTypeEnum::text) {
+        auto* text = static_cast<TextWatermark*>(component.get());
+        const TextStyle& style = text->textStyle;
+        if (changedSubject) {
+            qCDebug(lcDrawComponentEditor) << "drawComponent changed, init value";
+            _letterSpacing->setText(style.letterSpacing
+                                        ? CommonInputNumberWidget::formatNumber(*style.letterSpacing)
+                                        : QStringLiteral("0"));
+            _textScale->setText(CommonInputNumberWidget::formatNumber(text->scale));
+            _lastShown = component;
+        }
+        _fontFamily->setValue(style.fontFamily.isEmpty() ? defaultFontFamily : style.fontFamily);
+        _color->setColor(style.color.isValid() ? style.color : QColor(Qt::black));
+        _builtBold = style.bold;
+        _builtItalic = style.italic;
+        _bold->setColor(style.bold ? activeIcon : CommonColors::lightText);
+        _italic->setColor(style.italic ? activeIcon : CommonColors::lightText);
+        _logoRows->hide();
+        _textRows->show();
+    } else {
+        auto* logo = static_cast<LogoPaintInfo*>(component.get());
+        if (changedSubject) {
+            _logoScale->setText(CommonInputNumberWidget::formatNumber(logo->scale));
+            _lastShown = component;
+        }
+        _textRows->hide();
+        _logoRows->show();
+    }
+    _body->show();
+}
+
+void DrawComponentEditor::chooseFontFamily(const QString& value) {
+    if (!_current || _current->type() != WaterMarkerTypeEnum::text)
+        return;
+    qCDebug(lcDrawComponentEditor).noquote() << QStringLiteral("Select ") + value;
+    auto* text = static_cast<TextWatermark*>(_current.get());
+    TextStyle style = text->textStyle;
+    style.fontFamily = value;
+    text->textStyle = style;
+    _service.notifyListeners();
+}
+
+void DrawComponentEditor::changeTextScale(const QString& value) {
+    if (!_current || _current->type() != WaterMarkerTypeEnum::text)
+        return;
+    qCDebug(lcDrawComponentEditor).noquote() << QStringLiteral("Try to change value: ") + value;
+    const std::optional<double> factor = CommonInputNumberWidget::parseNumber(value);
+    if (!factor)
+        return;
+    qCDebug(lcDrawComponentEditor).noquote()
+        << QStringLiteral("message: parseValue: ") + QString::number(*factor);
+    auto* text = static_cast<TextWatermark*>(_current.get());
+    TextStyle style = text->textStyle;
+    // Always from the size at scale 1, so factors never compound.
+    style.fontSize = text->standardFontSize * *factor;
+    text->textStyle = style;
+    text->scale = *factor;
+    _service.notifyListeners();
+    qCDebug(lcDrawComponentEditor).noquote() << QStringLiteral("Changed value: ") + QString::number(*factor);
+}
+
+void DrawComponentEditor::changeColor(const QColor& color) {
+    if (!_current || _current->type() != WaterMarkerTypeEnum::text)
+        return;
+    qCDebug(lcDrawComponentEditor).noquote()
+        << QStringLiteral("Color changed: ") + color.name(QColor::HexArgb);
+    auto* text = static_cast<TextWatermark*>(_current.get());
+    TextStyle style = text->textStyle;
+    style.color = color;
+    text->textStyle = style;
+    // Only the preview's image group redraws; the panels stay as they are.
+    _service.increaseRefreshCounter();
+}
+
+void DrawComponentEditor::toggleBold() {
+    if (!_current || _current->type() != WaterMarkerTypeEnum::text)
+        return;
+    qCDebug(lcDrawComponentEditor) << "clicked icon format_bold";
+    auto* text = static_cast<TextWatermark*>(_current.get());
+    TextStyle style = text->textStyle;
+    style.bold = !_builtBold;
+    text->textStyle = style;
+    _service.notifyListeners();
+}
+
+void DrawComponentEditor::toggleItalic() {
+    if (!_current || _current->type() != WaterMarkerTypeEnum::text)
+        return;
+    auto* text = static_cast<TextWatermark*>(_current.get());
+    TextStyle style = text->textStyle;
+    style.italic = !_builtItalic;
+    text->textStyle = style;
+    _service.notifyListeners();
+}
+
+void DrawComponentEditor::changeLetterSpacing(const QString& value) {
+    if (!_current || _current->type() != WaterMarkerTypeEnum::text)
+        return;
+    const std::optional<double> spacing = CommonInputNumberWidget::parseNumber(value);
+    if (!spacing)
+        return;
+    auto* text = static_cast<TextWatermark*>(_current.get());
+    TextStyle style = text->textStyle;
+    style.letterSpacing = *spacing;
+    text->textStyle = style;
+    qCDebug(lcDrawComponentEditor).noquote() << QStringLiteral("Changed value: ") + QString::number(*spacing);
+    _service.notifyListeners();
+}
+
+void DrawComponentEditor::changeLogoScale(const QString& value) {
+    if (!_current || _current->type() != WaterMarkerTypeEnum::image)
+        return;
+    qCDebug(lcDrawComponentEditor).noquote() << QStringLiteral("Try to change value: ") + value;
+    const std::optional<double> factor = CommonInputNumberWidget::parseNumber(value);
+    if (!factor)
+        return;
+    const LogoPaintInfoPtr logo = std::static_pointer_cast<LogoPaintInfo>(_current);
+    logo->scale = *factor;
+    qCDebug(lcDrawComponentEditor).noquote() << QStringLiteral("Changed value: ") + QString::number(*factor);
+    reGenerateLogoInfo(logo).then(this, [this](const LogoPaintInfoPtr& resized) {
+        // A logo made smaller while it hangs past an edge must not vanish there.
+        QPointF position = resized->position;
+        if (position.x() + resized->width < 0)
+            position.setX(0);
+        if (position.y() + resized->height < 0)
+            position.setY(0);
+        resized->position = position;
+        _service.notifyListeners();
+    });
+}

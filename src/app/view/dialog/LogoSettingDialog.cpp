@@ -1,0 +1,462 @@
+#include "view/dialog/LogoSettingDialog.h"
+
+#include "common/CommonButton.h"
+#include "common/CommonColors.h"
+#include "common/CommonIcons.h"
+#include "common/CommonTextField.h"
+#include "common/CommonTwoCellRow.h"
+#include "common/DialogHost.h"
+#include "common/ScrollWidget.h"
+#include "common/TextStyle.h"
+#include "generated/S.h"
+#include "utils/CommonUtils.h"
+#include "utils/Constants.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcLogoSettingDialog, "LogoSettingDialog")
+
+namespace {
+
+const char* const rowIndexProperty = "logoRowIndex";
+constexpr int rowHeight = 30;
+constexpr int previewWidth = 240;
+constexpr int previewHeight = 72;
+
+QString colon(const QString& label) {
+    return label + QStringLiteral(":");
+}
+
+QString required() {
+    return QStringLiteral("(") + S::current().labelRequired() + QStringLiteral(")");
+}
+
+// Both paths name the same existing file.
+bool sameFile(const QString& a, const QString& b) {
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+// Copies through a temporary file beside the target, so a copy that fails
+// half-way never leaves a broken image or removes the one already there.
+bool replaceFile(const QString& source, const QString& target, QString* error) {
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    QFile in(source);
+    if (!in.copy(part)) {
+        *error = in.errorString();
+        return false;
+    }
+    if (QFileInfo::exists(target) && !QFile::remove(target)) {
+        QFile::remove(part);
+        *error = QStringLiteral("cannot replace ") + target;
+        return false;
+    }
+    if (!QFile::rename(part, target)) {
+        QFile::remove(part);
+        *error = QStringLiteral("cannot write ") + target;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+LogoSettingDialog::LogoSettingDialog(PhotoService& service, QWidget* parent)
+    : BaseDialog(new QWidget, S::current().customLogo(), 1, {}, {}, parent), _service(service),
+      _logos(CommonUtils::loadLogoList()) {
+    box()->setFixedSize(boxWidth, boxHeight);
+    if (!parent)
+        setFixedSize(boxWidth, boxHeight);
+
+    QWidget* body = content();
+    body->setFixedSize(boxWidth - 2 * 6 - 2 * 10, boxHeight - 30 - 50 - 2 - 2 * 10);
+    auto* bodyLayout = new QHBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(10);
+
+    // ---- left column: the list bar and the list
+    auto* left = new QWidget(body);
+    left->setFixedWidth(230);
+    left->setObjectName(QStringLiteral("logoListColumn"));
+    left->setStyleSheet(
+        QStringLiteral("QWidget#logoListColumn { background: %1; }").arg(CommonColors::panel.name()));
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(0);
+    auto* bar = new QWidget(left);
+    bar->setFixedHeight(30);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(0, 4, 0, 4);
+    barLayout->setSpacing(2);
+    _add = new CommonButton(QString(), 114, bar);
+    _add->setIcon(CommonIcons::icon(CommonIcon::Add, CommonColors::lightText, 14));
+    _delete = new CommonButton(QString(), 114, bar);
+    _delete->setIcon(CommonIcons::icon(CommonIcon::Delete, CommonColors::lightText, 14));
+    barLayout->addWidget(_add);
+    barLayout->addWidget(_delete);
+    barLayout->addStretch(1);
+    leftLayout->addWidget(bar);
+    connect(_add, &QPushButton::clicked, this, &LogoSettingDialog::startAdding);
+    connect(_delete, &QPushButton::clicked, this, &LogoSettingDialog::deleteSelected);
+
+    _listHolder = new QWidget;
+    _listLayout = new QVBoxLayout(_listHolder);
+    _listLayout->setContentsMargins(0, 0, 0, 0);
+    _listLayout->setSpacing(0);
+    _listLayout->addStretch(1);
+    leftLayout->addWidget(new ScrollWidget(_listHolder, Qt::Vertical, false, left), 1);
+    bodyLayout->addWidget(left);
+
+    // ---- right part: preview and form
+    auto* form = new QWidget;
+    auto* formLayout = new QVBoxLayout(form);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    formLayout->setSpacing(10);
+
+    _preview = new QLabel(form);
+    _preview->setFixedSize(previewWidth, previewHeight);
+    _preview->setAlignment(Qt::AlignCenter);
+    _preview->setStyleSheet(QStringLiteral("background: #FFFFFF; color: #808080;"));
+    _preview->setFont(TextStyle::detaultButtonTextStyle.font());
+    formLayout->addWidget(_preview, 0, Qt::AlignLeft);
+
+    _selectImage = new CommonButton(QString(), 80, form);
+    connect(_selectImage, &QPushButton::clicked, this, &LogoSettingDialog::chooseImage);
+    _pngNote = new QLabel(form);
+    TextStyle::detaultButtonTextStyle.applyTo(_pngNote);
+    _pngNote->setContentsMargins(10, 3, 0, 0);
+    _imageRow = new CommonTwoCellRow(QString(), 160, {_selectImage, _pngNote}, form, 3);
+    _selectImage->setContentsMargins(0, 0, 0, 0);
+    formLayout->addWidget(_imageRow);
+
+    _name = new CommonTextField(form, 220);
+    _nameRequired = new QLabel(form);
+    TextStyle::redButtonTextStyle.applyTo(_nameRequired);
+    _nameRequired->setContentsMargins(0, 5, 0, 0);
+    _nameRow = new CommonTwoCellRow(QString(), 160, {_name, _nameRequired}, form);
+    formLayout->addWidget(_nameRow);
+
+    _value = new CommonTextField(form, 220);
+    _valueRequired = new QLabel(form);
+    TextStyle::redButtonTextStyle.applyTo(_valueRequired);
+    _valueRequired->setContentsMargins(0, 5, 0, 0);
+    _valueRow = new CommonTwoCellRow(QString(), 160, {_value, _valueRequired}, form);
+    formLayout->addWidget(_valueRow);
+    formLayout->addStretch(1);
+    bodyLayout->addWidget(new ScrollWidget(form, Qt::Vertical, false, body), 1);
+
+    // ---- button bar: the save button (Add or Modify), then Cancel
+    confirmButton()->setEnabled(true);
+    cancelButton()->setEnabled(true);
+    connect(confirmButton(), &QPushButton::clicked, this, &LogoSettingDialog::save);
+    connect(cancelButton(), &QPushButton::clicked, this, &QDialog::reject);
+
+    refreshContent();
+}
+
+void LogoSettingDialog::resetContent() {
+    _selected = -1;
+    _imageFile.clear();
+    _imageChanged = false;
+    _name->setText(QString());
+    _value->setText(QString());
+}
+
+void LogoSettingDialog::refreshContent() {
+    const S& s = S::current();
+    titleLabel()->setText(s.customLogo());
+    _add->setText(s.add());
+    _delete->setText(s.delete_());
+    _delete->setVisible(_selected >= 0);
+    _selectImage->setText(s.selectImage());
+    _pngNote->setText(s.messageOnlySupportPng());
+    _imageRow->setLabel(colon(s.labelLogoImageSelection()));
+    _nameRow->setLabel(colon(s.labelName()));
+    _valueRow->setLabel(colon(s.labelValue()));
+    _nameRequired->setText(required());
+    _valueRequired->setText(required());
+    confirmButton()->setText(_selected >= 0 ? s.modify() : s.add());
+    cancelButton()->setText(s.cancel());
+    refreshList();
+    refreshPreview();
+}
+
+void LogoSettingDialog::refreshList() {
+    // Rows are plain labels (never focused), so they are simply made anew.
+    for (QLabel* row : std::as_const(_rows))
+        delete row;
+    _rows.clear();
+    const QString selectedValue = _selected >= 0 ? _logos.at(_selected).value : QString();
+    for (int i = 0; i < _logos.size(); ++i) {
+        auto* row = new QLabel(_logos.at(i).label, _listHolder);
+        row->setProperty(rowIndexProperty, i);
+        row->setFixedHeight(rowHeight);
+        row->setCursor(Qt::PointingHandCursor);
+        row->setContentsMargins(10, 0, 10, 0);
+        row->setFont(TextStyle::detaultButtonTextStyle.font());
+        QString background = QStringLiteral("transparent");
+        if (_selected >= 0 && _logos.at(i).value == selectedValue)
+            background = CommonColors::focusBorder.name();
+        else if (i == _hovered)
+            background = CommonColors::fieldBorder.name();
+        row->setStyleSheet(QStringLiteral("background: %1; %2")
+                               .arg(background, TextStyle::detaultButtonTextStyle.colorCss()));
+        row->installEventFilter(this);
+        _listLayout->insertWidget(i, row);
+        _rows.append(row);
+    }
+}
+
+void LogoSettingDialog::refreshPreview() {
+    QPixmap picture;
+    if (!_imageFile.isEmpty()) {
+        // Read whole each time: the file may have changed since it was chosen.
+        QFile file(_imageFile);
+        const QString absolute = QFileInfo(_imageFile).absoluteFilePath();
+        if (!file.open(QIODevice::ReadOnly) || !picture.loadFromData(file.readAll())) {
+            qCCritical(lcLogoSettingDialog).noquote()
+                << QStringLiteral("Logo file read faild!!! Filepath:") + absolute;
+            picture = QPixmap();
+        }
+    }
+    if (picture.isNull()) {
+        _preview->setPixmap(QPixmap());
+        _preview->setText(S::current().labelNoPicture());
+        return;
+    }
+    const qreal ratio = _preview->devicePixelRatioF();
+    QSize room = QSize(previewWidth, previewHeight) * ratio;
+    if (picture.width() > room.width() || picture.height() > room.height())
+        picture = picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(ratio);
+    _preview->setText(QString());
+    _preview->setPixmap(picture);
+}
+
+bool LogoSettingDialog::eventFilter(QObject* watched, QEvent* event) {
+    const QVariant index = watched->property(rowIndexProperty);
+    if (index.isValid()) {
+        switch (event->type()) {
+        case QEvent::Enter:
+            _hovered = index.toInt();
+            refreshList();
+            return false;
+        case QEvent::Leave:
+            if (_hovered == index.toInt()) {
+                _hovered = -1;
+                refreshList();
+            }
+            return false;
+        case QEvent::MouseButtonRelease:
+            selectEntry(index.toInt());
+            return true;
+        default:
+            break;
+        }
+    }
+    return BaseDialog::eventFilter(watched, event);
+}
+
+void LogoSettingDialog::selectEntry(int index) {
+    if (index < 0 || index >= _logos.size())
+        return;
+    _selected = index;
+    const CammeraLogo& entry = _logos.at(index);
+    _imageFile.clear();
+    if (!entry.assetPath.isEmpty()) {
+        if (QFileInfo::exists(entry.assetPath))
+            _imageFile = entry.assetPath;
+        else
+            qCCritical(lcLogoSettingDialog) << "The select LogoFile is not exists!";
+    }
+    _name->setText(entry.label);
+    _value->setText(entry.value);
+    refreshContent();
+    qCDebug(lcLogoSettingDialog).noquote() << QStringLiteral("Clicked ") + entry.label;
+}
+
+void LogoSettingDialog::startAdding() {
+    resetContent();
+    refreshContent();
+}
+
+void LogoSettingDialog::chooseImage() {
+    const QStringList files =
+        DialogHost::instance().openFiles(this, S::current().selectImage(), {QStringLiteral("png")});
+    if (files.isEmpty()) {
+        qCDebug(lcLogoSettingDialog) << "No logo file has been selected!";
+        return;
+    }
+    _imageFile = files.first();
+    _imageChanged = true;
+    refreshPreview();
+}
+
+QString LogoSettingDialog::imageFileName(const QString& displayValue, qint64 id) {
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString name = displayValue;
+    for (QChar& c : name) {
+        if (refused.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('_');
+    }
+    return name + QStringLiteral("_") + QString::number(id) + QStringLiteral(".png");
+}
+
+bool LogoSettingDialog::liesInCustomLogoDir(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    const QString folder = QDir(Constants::customLogoDir).canonicalPath();
+    if (folder.isEmpty())
+        return false;
+    // The folder the file sits in, resolved; the file itself may be a link.
+    const QFileInfo file(path);
+    const QString parent = QFileInfo(file.absolutePath()).canonicalFilePath();
+    if (parent.isEmpty())
+        return false;
+    return parent == folder || parent.startsWith(folder + QLatin1Char('/'));
+}
+
+void LogoSettingDialog::deleteLogoImage(const QString& path) {
+    if (path.isEmpty())
+        return;
+    if (!liesInCustomLogoDir(path)) {
+        qCWarning(lcLogoSettingDialog).noquote()
+            << QStringLiteral("Logo image outside the custom logo folder is kept:") + path;
+        return;
+    }
+    CommonUtils::deleteFile(path);
+}
+
+void LogoSettingDialog::showFailure(const QString& error) {
+    DialogHost::instance().prompt(this, S::current().messageFailed() + QStringLiteral(" error:") + error,
+                                  PromptIcon::Warning, 2);
+}
+
+bool LogoSettingDialog::saveLogoList(const QList<CammeraLogo>& list, QString* error) {
+    QString reason;
+    const bool written = CommonUtils::writeLogoList(list, &reason);
+    if (written)
+        qCDebug(lcLogoSettingDialog).noquote()
+            << QStringLiteral("String written to file successfully. Path:") +
+                   QFileInfo(Constants::cstomLogoDataFile).absoluteFilePath();
+    else
+        qCDebug(lcLogoSettingDialog).noquote() << QStringLiteral("Error: ") + reason;
+    if (error)
+        *error = reason;
+    reloadLogoOptions();
+    return written;
+}
+
+void LogoSettingDialog::save() {
+    qCDebug(lcLogoSettingDialog) << "Clicked confirm button";
+    const QString name = _name->text();
+    const QString value = _value->text();
+    // No trimming: a blank is text.
+    if (name.isEmpty() || value.isEmpty()) {
+        DialogHost::instance().prompt(this, S::current().messageLabelAndValueMust(), PromptIcon::Info, 2);
+        return;
+    }
+
+    const bool adding = _selected < 0;
+    CammeraLogo entry;
+    if (adding) {
+        entry.id = CommonUtils::generateUniqueId();
+        entry.isCustom = true;
+    } else {
+        entry = _logos.at(_selected);
+    }
+
+    for (int i = 0; i < _logos.size(); ++i) {
+        if (i != _selected && _logos.at(i).value == value) {
+            DialogHost::instance().prompt(this, S::current().messageDisplayValueInfo(value), PromptIcon::Info,
+                                          2);
+            return;
+        }
+    }
+
+    const QString previousImage = entry.assetPath;
+    QString newImage;
+    if (_imageChanged) {
+        const QString target = Constants::customLogoDir + imageFileName(value, entry.id);
+        if (!QDir().mkpath(Constants::customLogoDir)) {
+            const QString error = QStringLiteral("cannot create folder ") + Constants::customLogoDir;
+            qCCritical(lcLogoSettingDialog).noquote() << QStringLiteral("更新保存图片失败，") + error;
+            showFailure(error);
+            return;
+        }
+        if (_imageFile.isEmpty()) {
+            qCCritical(lcLogoSettingDialog) << "Save custom cameraLogo png file faild.";
+            return;
+        }
+        QString error;
+        if (!sameFile(_imageFile, target) && !replaceFile(_imageFile, target, &error)) {
+            qCCritical(lcLogoSettingDialog).noquote() << QStringLiteral("更新保存图片失败，") + error;
+            showFailure(error);
+            return;
+        }
+        entry.assetPath = target;
+        newImage = target;
+        refreshPreview();
+        qCDebug(lcLogoSettingDialog).noquote()
+            << QStringLiteral("Update or add logo file path:") + entry.assetPath;
+    }
+    entry.label = name;
+    entry.value = value;
+
+    QList<CammeraLogo> updated = _logos;
+    if (adding)
+        updated.append(entry);
+    else
+        updated[_selected] = entry;
+    QString error;
+    if (!saveLogoList(updated, &error)) {
+        // The list and its file stay as they were; an image copied for
+        // nothing goes again.
+        if (!newImage.isEmpty() && newImage != previousImage)
+            deleteLogoImage(newImage);
+        showFailure(error);
+        return;
+    }
+    _logos = updated;
+    // The old image goes only once the list no longer names it.
+    if (!newImage.isEmpty() && newImage != previousImage)
+        deleteLogoImage(previousImage);
+
+    if (adding)
+        resetContent();
+    else
+        _imageChanged = false;
+    refreshContent();
+    DialogHost::instance().prompt(
+        this, adding ? S::current().messageAddSuccess() : S::current().messageUpdateSuccess(),
+        PromptIcon::Info, 2);
+}
+
+void LogoSettingDialog::deleteSelected() {
+    if (_selected < 0 || _selected >= _logos.size())
+        return;
+    if (!DialogHost::instance().confirm(this, S::current().messageConfirmDelete(), PromptIcon::Warning))
+        return;
+    const CammeraLogo entry = _logos.at(_selected);
+    QList<CammeraLogo> updated = _logos;
+    updated.removeAt(_selected);
+    QString error;
+    if (!saveLogoList(updated, &error)) {
+        // Still listed and still in the file: its image stays too.
+        showFailure(error);
+        return;
+    }
+    _logos = updated;
+    deleteLogoImage(entry.assetPath);
+    resetContent();
+    refreshContent();
+}
