@@ -1,5 +1,275 @@
 #include "view/AppHomePage.h"
 
+#include "common/CommonColors.h"
+#include "common/CommonPanel.h"
+#include "common/DialogHost.h"
+#include "common/IconWithHoverEffect.h"
+#include "common/ScrollWidget.h"
+#include "extra/ImageExTool.h"
+#include "generated/S.h"
 #include "service/PhotoService.h"
+#include "view/BasicInfo.h"
+#include "view/BorderSettings.h"
+#include "view/ExportConfiguration.h"
+#include "view/PhotoEditor.h"
+#include "view/PhotoList.h"
+#include "view/PhotoListTitleBarInfo.h"
+#include "view/TemplateSettings.h"
+#include "view/dialog/BasicSettingDialog.h"
 
-AppHomePage::AppHomePage(PhotoService& service, QWidget* parent) : QWidget(parent), _service(service) {}
+#include <QApplication>
+#include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QMimeData>
+#include <QUrl>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcAppHomePage, "AppHomePage")
+
+namespace {
+
+const QStringList acceptedExtensions{QStringLiteral("jpeg"), QStringLiteral("jpe"), QStringLiteral("jpg")};
+
+bool isAcceptedPath(const QString& path) {
+    const QString lower = path.toLower();
+    for (const QString& extension : acceptedExtensions) {
+        if (lower.endsWith(QLatin1Char('.') + extension))
+            return true;
+    }
+    return false;
+}
+
+QStringList localPaths(const QMimeData* mime) {
+    QStringList paths;
+    if (!mime)
+        return paths;
+    for (const QUrl& url : mime->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+IconWithHoverEffect* titleIcon(CommonIcon icon, QWidget* parent) {
+    auto* widget =
+        new IconWithHoverEffect(icon, CommonColors::lightText, CommonColors::fieldBorder, 14, 0, parent);
+    widget->setCursor(Qt::PointingHandCursor);
+    return widget;
+}
+
+} // namespace
+
+AppHomePage::AppHomePage(PhotoService& service, QWidget* parent) : QWidget(parent), _service(service) {
+    _ending.shutdownLibrary = [] { ImageExTool::shutdownGoVips(); };
+    _ending.exit = [](int code) { QCoreApplication::exit(code); };
+
+    // The black margin round the panels is this page's own background.
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAcceptDrops(true);
+
+    const S& s = S::current();
+
+    // Left column: information over export.
+    _settings = titleIcon(CommonIcon::Settings, this);
+    connect(_settings, &IconWithHoverEffect::tapped, this, &AppHomePage::openSettings);
+    _basicInfoPanel = new CommonPanel(s.basicInfoTitle(), new BasicInfo(_service), {nullptr, _settings}, 1,
+                                      Qt::AlignRight, this);
+    _exportPanel =
+        new CommonPanel(s.exportTitle(), new ExportConfiguration(_service), {}, 1, Qt::AlignLeft, this);
+    _exportPanel->setFixedHeight(exportHeight);
+    auto* left = new QWidget(this);
+    left->setFixedWidth(columnWidth);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(0);
+    leftLayout->addWidget(_basicInfoPanel, 1);
+    leftLayout->addWidget(_exportPanel);
+
+    // Centre: the preview on dark grey.
+    _previewSlot = new QWidget(this);
+    _previewSlot->setAutoFillBackground(true);
+    QPalette grey = _previewSlot->palette();
+    grey.setColor(QPalette::Window, CommonColors::button);
+    _previewSlot->setPalette(grey);
+    auto* previewLayout = new QVBoxLayout(_previewSlot);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    previewLayout->addWidget(new PhotoEditor(_service, _previewSlot), 1);
+
+    // Right column: border settings (scrolled) over template settings. The
+    // eye sits at the left edge, the title at the right edge.
+    _eye = titleIcon(_service.showWatermark ? CommonIcon::Eye : CommonIcon::EyeOff, this);
+    connect(_eye, &IconWithHoverEffect::tapped, this, &AppHomePage::toggleWatermark);
+    auto* borderScroll = new ScrollWidget(new BorderSettings(_service), Qt::Vertical, false);
+    _borderPanel =
+        new CommonPanel(s.borderSettings(), borderScroll, {_eye, nullptr}, 2, Qt::AlignRight, this);
+    _templatePanel =
+        new CommonPanel(s.templateSettings(), new TemplateSettings(_service), {}, 1, Qt::AlignRight, this);
+    _templatePanel->setFixedHeight(templateHeight);
+    auto* right = new QWidget(this);
+    right->setFixedWidth(columnWidth);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    rightLayout->addWidget(_borderPanel, 1);
+    rightLayout->addWidget(_templatePanel);
+
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    top->addWidget(left);
+    top->addWidget(_previewSlot, 1);
+    top->addWidget(right);
+
+    // Bottom row: the photo strip, its count and current photo after the title.
+    _photoListPanel = new CommonPanel(s.photoList(), new PhotoList(_service),
+                                      {new PhotoListTitleBarInfo(_service)}, 1, Qt::AlignLeft, this);
+    _photoListPanel->setFixedHeight(photoListHeight);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(margin, margin, margin, margin);
+    column->setSpacing(0);
+    column->addLayout(top, 1);
+    column->addWidget(_photoListPanel);
+
+    // Every key event of the program passes here first (arrow keys), and so
+    // does every drag over the window, whichever child is under the pointer.
+    qApp->installEventFilter(this);
+    connect(&_service, &PhotoService::changed, this, &AppHomePage::refresh);
+    refresh();
+}
+
+AppHomePage::~AppHomePage() {
+    if (_listening)
+        qApp->removeEventFilter(this);
+}
+
+void AppHomePage::refresh() {
+    const S& s = S::current();
+    _basicInfoPanel->setTitle(s.basicInfoTitle());
+    _exportPanel->setTitle(s.exportTitle());
+    _borderPanel->setTitle(s.borderSettings());
+    _templatePanel->setTitle(s.templateSettings());
+    _photoListPanel->setTitle(s.photoList());
+    _eye->setIcon(_service.showWatermark ? CommonIcon::Eye : CommonIcon::EyeOff);
+}
+
+void AppHomePage::dropFiles(const QStringList& paths) {
+    if (_service.processingThumbnail) {
+        qCWarning(lcAppHomePage) << "ProcessingThumbnail is running, do it later.";
+        return;
+    }
+    QStringList accepted;
+    for (const QString& path : paths) {
+        if (isAcceptedPath(path))
+            accepted << path;
+    }
+    const S& s = S::current();
+    if (accepted.isEmpty()) {
+        DialogHost::instance().prompt(this, s.messageFileTypeRestrict(), PromptIcon::Warning, 2);
+        return;
+    }
+    if (DialogHost::instance().confirm(this, s.messageConfirmImport(int(accepted.size())), PromptIcon::Info))
+        _service.loadSelectedFiles(accepted);
+}
+
+void AppHomePage::requestClose() {
+    if (!_listening)
+        return;
+    const auto answer =
+        DialogHost::instance().prompt(this, S::current().messageConfirmExit(), PromptIcon::None, 1);
+    if (answer != DialogHost::Answer::Confirmed)
+        return;
+    if (_ending.shutdownLibrary)
+        _ending.shutdownLibrary();
+    _listening = false;
+    qApp->removeEventFilter(this);
+    // The window goes away at once; its object is destroyed as the program ends.
+    if (QWidget* w = window())
+        w->hide();
+    if (_ending.exit)
+        _ending.exit(0);
+}
+
+void AppHomePage::openSettings() {
+    BasicSettingDialog dialog(_service, this);
+    DialogHost::instance().exec(dialog);
+}
+
+void AppHomePage::toggleWatermark() {
+    _service.showWatermark = !_service.showWatermark;
+    _eye->setIcon(_service.showWatermark ? CommonIcon::Eye : CommonIcon::EyeOff);
+    _service.createTemplateImageWithSelectItem(false);
+}
+
+bool AppHomePage::belongsToPage(QObject* object) const {
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget && (widget == this || isAncestorOf(widget) || widget->window() == window());
+}
+
+bool AppHomePage::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        // Keys reach the window first and then its focus widget; only the
+        // widget's turn counts, so that one press moves one photo.
+        if (watched->isWidgetType())
+            return handleKey(static_cast<QKeyEvent*>(event));
+        return false;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return handleDragEvent(watched, event);
+    default:
+        return false;
+    }
+}
+
+bool AppHomePage::handleKey(QKeyEvent* event) {
+    if (event->isAutoRepeat())
+        return false;
+    const int key = event->key();
+    if (key != Qt::Key_Left && key != Qt::Key_Right)
+        return false;
+    // Open lists and dialogs keep their own arrow keys.
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return false;
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<QDialog*>(w))
+            return false;
+    }
+    const int count = int(_service.imageList.size());
+    if (count == 0)
+        return true;
+    int index = _service.selectFileIndex;
+    if (key == Qt::Key_Left) {
+        index -= 1;
+        if (index < 0)
+            index = count - 1;
+    } else {
+        index += 1;
+        if (index >= count)
+            index = 0;
+    }
+    _service.setSelectFileIndex(index);
+    return true;
+}
+
+bool AppHomePage::handleDragEvent(QObject* watched, QEvent* event) {
+    if (!belongsToPage(watched))
+        return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (!drop->mimeData() || !drop->mimeData()->hasUrls())
+        return false;
+    // The whole window is the drop area, whatever lies under the pointer.
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (event->type() == QEvent::Drop)
+        dropFiles(localPaths(drop->mimeData()));
+    return true;
+}

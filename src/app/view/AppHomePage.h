@@ -1,14 +1,88 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
-class PhotoService;
+#include <functional>
 
+class BasicInfo;
+class BorderSettings;
+class CommonPanel;
+class ExportConfiguration;
+class IconWithHoverEffect;
+class PhotoEditor;
+class PhotoList;
+class PhotoListTitleBarInfo;
+class PhotoService;
+class QKeyEvent;
+class TemplateSettings;
+
+// The whole content of the main window: the six panels in their columns,
+// files dropped anywhere on the window, the arrow keys that step through the
+// photos, and the confirmation that ends the program.
 class AppHomePage : public QWidget {
     Q_OBJECT
 public:
     explicit AppHomePage(PhotoService& service, QWidget* parent = nullptr);
+    ~AppHomePage() override;
+
+    // The drop of local files: JPEG files (by extension) are imported after a
+    // confirmation; a drop without any shows a warning. Refused while an
+    // import is making thumbnails.
+    void dropFiles(const QStringList& paths);
+
+    // The window's close request: asks for confirmation; on "Confirm" shuts
+    // the image library down, takes the window down and ends the process
+    // with code 0.
+    void requestClose();
+
+    // How the program ends after a confirmed close; tests replace both so
+    // that their process survives.
+    struct Ending {
+        std::function<void()> shutdownLibrary;
+        std::function<void(int)> exit;
+    };
+    void setEnding(Ending ending) { _ending = std::move(ending); }
+
+    // Opens the system settings dialog (the gear icon).
+    void openSettings();
+    // Flips the frame visibility and recomposes the preview (the eye icon).
+    void toggleWatermark();
+
+    CommonPanel* basicInfoPanel() const { return _basicInfoPanel; }
+    CommonPanel* exportPanel() const { return _exportPanel; }
+    CommonPanel* borderPanel() const { return _borderPanel; }
+    CommonPanel* templatePanel() const { return _templatePanel; }
+    CommonPanel* photoListPanel() const { return _photoListPanel; }
+    QWidget* previewSlot() const { return _previewSlot; }
+    IconWithHoverEffect* eyeIcon() const { return _eye; }
+    IconWithHoverEffect* settingsIcon() const { return _settings; }
+
+    static constexpr int margin = 10;
+    static constexpr int columnWidth = 350;
+    static constexpr int exportHeight = 230;
+    static constexpr int templateHeight = 180;
+    static constexpr int photoListHeight = 175;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void refresh();
+    bool handleKey(QKeyEvent* event);
+    bool handleDragEvent(QObject* watched, QEvent* event);
+    bool belongsToPage(QObject* object) const;
+
     PhotoService& _service;
+    Ending _ending;
+    bool _listening = true;
+
+    CommonPanel* _basicInfoPanel;
+    CommonPanel* _exportPanel;
+    CommonPanel* _borderPanel;
+    CommonPanel* _templatePanel;
+    CommonPanel* _photoListPanel;
+    QWidget* _previewSlot;
+    IconWithHoverEffect* _eye;
+    IconWithHoverEffect* _settings;
 };

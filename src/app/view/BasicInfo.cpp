@@ -1,5 +1,138 @@
 #include "view/BasicInfo.h"
 
+#include "common/CommonColors.h"
+#include "common/ScrollWidget.h"
+#include "generated/S.h"
 #include "service/PhotoService.h"
+#include "view/PanelTextStyle.h"
 
-BasicInfo::BasicInfo(PhotoService& service, QWidget* parent) : QWidget(parent), _service(service) {}
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+BasicInfo::BasicInfo(PhotoService& service, QWidget* parent) : QWidget(parent), _service(service) {
+    _stack = new QStackedLayout(this);
+    _stack->setContentsMargins(0, 0, 0, 0);
+
+    _loading = new QLabel(this);
+    _loading->setAlignment(Qt::AlignCenter);
+    PanelTextStyle::applyDetaultButtonTextStyle(_loading);
+    _stack->addWidget(_loading);
+
+    _list = new QWidget;
+    auto* column = new QVBoxLayout(_list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addStretch(1);
+    // The scroll position lives with the view, so it survives photo switches.
+    _scroll = new ScrollWidget(_list, Qt::Vertical, false, this);
+    _stack->addWidget(_scroll);
+
+    connect(&_service, &PhotoService::changed, this, &BasicInfo::refresh);
+    refresh();
+}
+
+QString BasicInfo::labelForKey(const QString& key) {
+    const S& s = S::current();
+    if (key == QLatin1String("cameraMake"))
+        return s.cameraMake();
+    if (key == QLatin1String("cameraModel"))
+        return s.cameraModel();
+    if (key == QLatin1String("focalLength"))
+        return s.focalLength();
+    if (key == QLatin1String("lensModel"))
+        return s.lensModel();
+    if (key == QLatin1String("isoSpeed"))
+        return s.isoSpeed();
+    if (key == QLatin1String("exposureTime"))
+        return s.exposureTime();
+    if (key == QLatin1String("fNumber"))
+        return s.fNumber();
+    if (key == QLatin1String("shootDateTime"))
+        return s.shootingDate();
+    if (key == QLatin1String("fileName"))
+        return s.fileName();
+    if (key == QLatin1String("fileSize"))
+        return s.fileSize();
+    if (key == QLatin1String("lastModified"))
+        return s.lastModified();
+    if (key == QLatin1String("imageSize"))
+        return s.imageSize();
+    if (key == QLatin1String("software"))
+        return s.software();
+    if (key == QLatin1String("flashLight"))
+        return s.flashLight();
+    if (key == QLatin1String("lensMake"))
+        return s.lensMake();
+    if (key == QLatin1String("gpsInfo"))
+        return s.gpsInfo();
+    return key;
+}
+
+void BasicInfo::refresh() {
+    _loading->setText(S::current().loading());
+    const InfoRowList rows = _service.getSelectItem() ? _service.getSelectItemBasicData() : InfoRowList();
+    if (!rows || rows->isEmpty()) {
+        _stack->setCurrentWidget(_loading);
+        _shown = 0;
+        return;
+    }
+
+    // Lines are reused and only their texts change; the list keeps its
+    // scroll position.
+    auto* column = static_cast<QVBoxLayout*>(_list->layout());
+    int shown = 0;
+    for (const InfoRow& row : *rows) {
+        if (row.label == QLatin1String("cameraBrand"))
+            continue;
+        if (shown == _lines.size()) {
+            LineWidgets line;
+            line.row = new QWidget(_list);
+            auto* layout = new QHBoxLayout(line.row);
+            layout->setContentsMargins(2, 2, 2, 2);
+            layout->setSpacing(10);
+            line.label = new QLabel(line.row);
+            line.label->setFixedWidth(labelWidth);
+            line.label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+            // Row labels: grey, a step darker than the values.
+            PanelTextStyle::apply(line.label, 12, CommonColors::greyIcon);
+            line.value = new QLabel(line.row);
+            line.value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            line.value->setWordWrap(true);
+            PanelTextStyle::applyDetaultButtonTextStyle(line.value);
+            layout->addWidget(line.label);
+            layout->addWidget(line.value, 1);
+            column->insertWidget(int(_lines.size()), line.row);
+            _lines.append(line);
+        }
+        LineWidgets& line = _lines[shown];
+        const QString label = labelForKey(row.label) + QLatin1Char(':');
+        if (line.label->text() != label)
+            line.label->setText(label);
+        if (line.value->text() != row.value)
+            line.value->setText(row.value);
+        line.row->setVisible(true);
+        ++shown;
+    }
+    for (int i = shown; i < _lines.size(); ++i)
+        _lines[i].row->setVisible(false);
+    _shown = shown;
+    _stack->setCurrentWidget(_scroll);
+}
+
+QList<BasicInfo::Line> BasicInfo::lines() const {
+    QList<Line> result;
+    if (_stack->currentWidget() != _scroll)
+        return result;
+    for (int i = 0; i < _shown; ++i) {
+        QString label = _lines[i].label->text();
+        label.chop(1);
+        result.append({label, _lines[i].value->text()});
+    }
+    return result;
+}
+
+bool BasicInfo::showsLoading() const {
+    return _stack->currentWidget() == _loading;
+}

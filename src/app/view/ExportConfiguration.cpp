@@ -1,6 +1,205 @@
 #include "view/ExportConfiguration.h"
 
+#include "common/CommonButton.h"
+#include "common/CommonColors.h"
+#include "common/CommonDropdown.h"
+#include "common/CommonTextField.h"
+#include "common/CommonTwoCellRow.h"
+#include "common/DialogHost.h"
+#include "generated/S.h"
 #include "service/PhotoService.h"
+#include "view/PanelTextStyle.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcExportConfiguration, "ExportConfiguration")
+
+namespace {
+
+QList<DropdownOption> namingOptions() {
+    const S& s = S::current();
+    return {
+        {s.datetimeFilename(), QStringLiteral("datetime_filename")},
+        {s.filenameNo(), QStringLiteral("filename_no")},
+    };
+}
+
+QString withColon(const QString& label) {
+    return label + QLatin1Char(':');
+}
+
+} // namespace
 
 ExportConfiguration::ExportConfiguration(PhotoService& service, QWidget* parent)
-    : QWidget(parent), _service(service) {}
+    : QWidget(parent), _service(service) {
+    const S& s = S::current();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(5, 10, 5, 5);
+    column->setSpacing(8);
+
+    _selectPhoto = new CommonButton(s.selectPhoto(), 80);
+    connect(_selectPhoto, &QPushButton::clicked, this, &ExportConfiguration::selectPhoto);
+    _targetRow = new CommonTwoCellRow(withColon(s.targetFiles()), labelWidth, {});
+    _targetRow->addSpacing(10);
+    _targetRow->addWidget(_selectPhoto);
+    _targetRow->addStretch();
+    column->addWidget(_targetRow);
+
+    // The box shows the chosen folder; what is typed into it is not used.
+    _folderBox = new CommonTextField(nullptr, 180, QMargins(10, 0, 5, 0));
+    _folderBox->lineEdit()->setStyleSheet(
+        QStringLiteral("QLineEdit { background: %1; border: none; border-radius: 0px; color: %2;"
+                       " padding: 0px 5px; selection-background-color: %3; }")
+            .arg(CommonColors::field.name(), CommonColors::lightText.name(),
+                 CommonColors::focusBorder.name()));
+    _browse = new CommonButton(s.browse(), 50);
+    connect(_browse, &QPushButton::clicked, this, &ExportConfiguration::browse);
+    _locationRow = new CommonTwoCellRow(withColon(s.saveLocation()), labelWidth, {});
+    _locationRow->addWidget(_folderBox);
+    _locationRow->addWidget(_browse);
+    _locationRow->addStretch();
+    column->addWidget(_locationRow);
+
+    _naming = new CommonDropdown(namingOptions(), _namingOption, 180);
+    connect(_naming, &CommonDropdown::changed, this, &ExportConfiguration::setNamingOption);
+    _namingRow = new CommonTwoCellRow(withColon(s.fileNaming()), labelWidth, {});
+    _namingRow->addSpacing(10);
+    _namingRow->addWidget(_naming);
+    _namingRow->addStretch();
+    column->addWidget(_namingRow);
+
+    auto* separator = new QFrame(this);
+    separator->setFixedHeight(1);
+    separator->setAutoFillBackground(true);
+    QPalette line = separator->palette();
+    line.setColor(QPalette::Window, CommonColors::field);
+    separator->setPalette(line);
+    column->addWidget(separator);
+
+    _export = new CommonButton(s.executeExport(), 80);
+    connect(_export, &QPushButton::clicked, this, &ExportConfiguration::exportImages);
+    auto* exportRow = new QHBoxLayout;
+    exportRow->setContentsMargins(0, 0, 5, 0);
+    exportRow->addStretch(1);
+    exportRow->addWidget(_export);
+    column->addLayout(exportRow);
+
+    _progress = new QLabel(this);
+    _progress->setAlignment(Qt::AlignCenter);
+    PanelTextStyle::applyDetaultButtonTextStyle(_progress);
+    column->addWidget(_progress);
+    column->addStretch(1);
+
+    connect(&_service, &PhotoService::changed, this, &ExportConfiguration::refresh);
+    refresh();
+}
+
+void ExportConfiguration::refresh() {
+    const S& s = S::current();
+    _targetRow->setLabel(withColon(s.targetFiles()));
+    _locationRow->setLabel(withColon(s.saveLocation()));
+    _namingRow->setLabel(withColon(s.fileNaming()));
+    _selectPhoto->setText(s.selectPhoto());
+    _browse->setText(s.browse());
+    _export->setText(s.executeExport());
+    _naming->setOptions(namingOptions());
+    _naming->setValue(_namingOption);
+    // One run at a time: a second one would write the same files at once.
+    _export->setEnabled(!_service.exportRunning());
+    const QString progress = _service.exportNum == -1
+                                 ? QString()
+                                 : progressText(_service.exportNum, int(_service.imageList.size()));
+    if (_progress->text() != progress)
+        _progress->setText(progress);
+}
+
+QString ExportConfiguration::progressText(int written, int count) {
+    if (count <= 0 || written < 0)
+        return {};
+    const QString percent = QString::number(double(written) / count * 100.0, 'f', 1) + QLatin1Char('%');
+    const QString progress = QStringLiteral("%1/%2").arg(written).arg(count);
+    return S::current().messageExportProcessInfo(percent, progress);
+}
+
+void ExportConfiguration::setNamingOption(const QString& value) {
+    _namingOption = value.isEmpty() ? QStringLiteral("datetime_filename") : value;
+    _naming->setValue(_namingOption);
+}
+
+void ExportConfiguration::selectPhoto() {
+    if (_service.processingThumbnail) {
+        qCWarning(lcExportConfiguration) << "ProcessingThumbnail is running, do it later.";
+        return;
+    }
+    qCDebug(lcExportConfiguration) << "Select files process begin.";
+    const QStringList files = DialogHost::instance().openFiles(
+        this, QString(), {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("jpe")});
+    if (files.isEmpty()) {
+        qCDebug(lcExportConfiguration) << "Cenceled select dialog";
+        return;
+    }
+    qCDebug(lcExportConfiguration).noquote()
+        << QString::number(files.size()) + QStringLiteral(" files has been selected! ");
+    _service.loadSelectedFiles(files);
+}
+
+void ExportConfiguration::browse() {
+    const QString folder = DialogHost::instance().pickFolder(this, QString());
+    if (folder.isEmpty()) {
+        qCDebug(lcExportConfiguration) << "Cenceled select dialog";
+        return;
+    }
+    _saveFolder = folder;
+    _folderBox->setText(folder);
+    qCDebug(lcExportConfiguration).noquote() << QStringLiteral("Select save path:") + folder;
+}
+
+void ExportConfiguration::exportImages() {
+    qCDebug(lcExportConfiguration) << "Clicked export files";
+    if (_service.exportRunning())
+        return;
+    if (_service.imageList.isEmpty()) {
+        // Nothing to write: say so instead of starting a run that never ends.
+        DialogHost::instance().prompt(this, S::current().noFileSelected(), PromptIcon::Warning, 2);
+        return;
+    }
+    if (_saveFolder.isEmpty()) {
+        const QString folder = DialogHost::instance().pickFolder(this, QString());
+        if (folder.isEmpty()) {
+            qCDebug(lcExportConfiguration) << "Cenceled select dialog";
+            return;
+        }
+        _saveFolder = folder;
+        _folderBox->setText(folder);
+    }
+    qCDebug(lcExportConfiguration).noquote() << QStringLiteral("Select save path:") + _saveFolder;
+    QPointer<ExportConfiguration> self(this);
+    _service.exportImagesAsync(_saveFolder, _namingOption, [self](const ExportResult& result) {
+        if (self)
+            self->onExportFinished(result);
+    });
+    refresh();
+}
+
+void ExportConfiguration::onExportFinished(const ExportResult& result) {
+    refresh();
+    const S& s = S::current();
+    QString message;
+    PromptIcon icon = PromptIcon::None;
+    if (result.allWritten()) {
+        message = s.messageExportSuccess();
+    } else {
+        message = s.messageFailed() + QLatin1Char(' ') + result.failed.join(QStringLiteral(", "));
+        icon = PromptIcon::Warning;
+    }
+    // Confirm ends the run's progress line; closing the prompt otherwise
+    // leaves the line as it was.
+    if (DialogHost::instance().prompt(this, message, icon, 2) == DialogHost::Answer::Confirmed)
+        _service.resetExportNum();
+}

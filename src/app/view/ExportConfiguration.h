@@ -1,14 +1,59 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
+class CommonButton;
+class CommonDropdown;
+class CommonTextField;
+class CommonTwoCellRow;
 class PhotoService;
+class QLabel;
+struct ExportResult;
 
+// The import and export panel: Select Photo (file dialog import), the target
+// folder, the file naming rule, Export, and the progress line of a run.
 class ExportConfiguration : public QWidget {
     Q_OBJECT
 public:
     explicit ExportConfiguration(PhotoService& service, QWidget* parent = nullptr);
 
+    void selectPhoto();
+    void browse();
+    void exportImages();
+
+    QString saveFolder() const { return _saveFolder; }
+    QString namingOption() const { return _namingOption; }
+    void setNamingOption(const QString& value);
+
+    // The progress line for `written` of `count` photos: "33.3% completed,
+    // exporting image 1/3 ..." (empty when there is nothing to count).
+    static QString progressText(int written, int count);
+
+    CommonButton* selectPhotoButton() const { return _selectPhoto; }
+    CommonButton* browseButton() const { return _browse; }
+    CommonButton* exportButton() const { return _export; }
+    CommonDropdown* namingDropdown() const { return _naming; }
+    CommonTextField* folderBox() const { return _folderBox; }
+    QLabel* progressLine() const { return _progress; }
+
+    static constexpr int labelWidth = 75;
+
 private:
+    void refresh();
+    void onExportFinished(const ExportResult& result);
+
     PhotoService& _service;
+    QString _saveFolder;
+    QString _namingOption = QStringLiteral("datetime_filename");
+
+    CommonTwoCellRow* _targetRow;
+    CommonTwoCellRow* _locationRow;
+    CommonTwoCellRow* _namingRow;
+    CommonButton* _selectPhoto;
+    CommonTextField* _folderBox;
+    CommonButton* _browse;
+    CommonDropdown* _naming;
+    CommonButton* _export;
+    QLabel* _progress;
 };
