@@ -1,0 +1,327 @@
+#include "EditingTestSupport.h"
+
+#include "common/CommonButton.h"
+#include "common/CommonDropdown.h"
+#include "common/CommonTextField.h"
+#include "common/CommonTwoCellRow.h"
+#include "service/PhotoService.h"
+#include "service/WatermarkLayout.h"
+#include "view/BorderSettings.h"
+#include "view/dialog/AddCustomTextDialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+// A one-route HTTP server on 127.0.0.1 answering every request with a fixed
+// status and body; remembers the last request's target.
+class RegeoServer {
+public:
+    RegeoServer(int status, QByteArray body) : _status(status), _body(std::move(body)) {
+        _server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = _server.nextPendingConnection()) {
+                auto buffer = std::make_shared<QByteArray>();
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+                    *buffer += socket->readAll();
+                    if (!buffer->contains("\r\n\r\n"))
+                        return;
+                    target =
+                        QUrl(QString::fromLatin1(buffer->left(buffer->indexOf("\r\n"))).section(' ', 1, 1));
+                    ++requests;
+                    QByteArray response = "HTTP/1.1 " + QByteArray::number(_status) + " X\r\n";
+                    response += "Content-Type: application/json\r\nConnection: close\r\n";
+                    response += "Content-Length: " + QByteArray::number(_body.size()) + "\r\n\r\n" + _body;
+                    socket->write(response);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        qputenv("QUORVEL_REGEO_URL", baseUrl().toUtf8());
+    }
+    ~RegeoServer() { qunsetenv("QUORVEL_REGEO_URL"); }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(_server.serverPort()); }
+
+    QUrl target;
+    int requests = 0;
+
+private:
+    QTcpServer _server;
+    int _status;
+    QByteArray _body;
+};
+
+class BorderSettingsTest : public ::testing::Test {
+protected:
+    // Imports one photo of the test data and waits until it is selected,
+    // initialised and framed.
+    void load(const QString& name) {
+        service.loadSelectedFiles({QStringLiteral(QUORVEL_TEST_DATA "/photos/") + name});
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return service.selectItem && service.selectItem->borderSettingInfo.initialized &&
+                       service.templateImageBytes && !service.processingThumbnail &&
+                       !service.selectItem->templateSettingInfo.textWatermarkList.isEmpty();
+            },
+            30000));
+        photo = service.selectItem;
+    }
+    // Answers the add-custom-text dialog with a type, or cancels it.
+    void answerAddDialog(const std::optional<QString>& type) {
+        host.onExec = [type](QDialog& dialog) {
+            auto* add = qobject_cast<AddCustomTextDialog*>(&dialog);
+            EXPECT_NE(add, nullptr);
+            if (!add || !type) {
+                dialog.reject();
+                return int(QDialog::Rejected);
+            }
+            (*type == "address" ? add->addressRadio() : add->commonRadio())->click();
+            add->confirmButton()->click();
+            return add->result();
+        };
+    }
+    // Waits for the render that every edit ends with.
+    bool settle() {
+        int before = notifications;
+        return waitUntil([&] { return notifications > before; }) && (QTest::qWait(100), true);
+    }
+    QList<CustomText>& customTexts() { return photo->borderSettingInfo.customTextList; }
+
+    void SetUp() override {
+        QObject::connect(&service, &PhotoService::changed, [this] { ++notifications; });
+    }
+
+    TestDialogHost host;
+    PhotoService service;
+    ImageDetailInfoPtr photo;
+    int notifications = 0;
+};
+
+} // namespace
+
+TEST_F(BorderSettingsTest, EmptyWithoutPhotoThenFilledFromTheCurrentPhoto) {
+    BorderSettings panel(service);
+    EXPECT_FALSE(panel.showsContent());
+    load("Canon_40D.jpg");
+    ASSERT_TRUE(panel.showsContent());
+    EXPECT_EQ(panel.chosenLogo(), "Canon");
+    EXPECT_EQ(panel.logoDropdown()->value(), "Canon");
+    EXPECT_EQ(panel.textField("cameraBrand")->text(), photo->borderSettingInfo.cameraBrand);
+    EXPECT_EQ(panel.textField("cameraModel")->text(), "Canon EOS 40D");
+    EXPECT_FALSE(panel.logoPreview()->pixmap().isNull());
+
+    // Choosing a logo puts its value into the brand field and the frame.
+    panel.chooseLogo("Panasonic");
+    EXPECT_EQ(panel.textField("cameraBrand")->text(), "Panasonic");
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(photo->borderSettingInfo.selectLogo, "Panasonic");
+    EXPECT_EQ(photo->borderSettingInfo.cameraBrand, "Panasonic");
+}
+
+TEST_F(BorderSettingsTest, KeystrokeKeepsFocusCursorAndFieldWhileTheFrameFollows) {
+    BorderSettings panel(service);
+    load("Canon_40D.jpg");
+    panel.show();
+    QApplication::setActiveWindow(&panel);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    QLineEdit* model = panel.textField("cameraModel")->lineEdit();
+    model->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return model->hasFocus(); }));
+    model->setCursorPosition(5); // "Canon| EOS 40D"
+    QTest::keyClick(model, Qt::Key_X);
+    ASSERT_TRUE(settle());
+    QTest::keyClick(model, Qt::Key_Y);
+    ASSERT_TRUE(settle());
+
+    EXPECT_EQ(panel.textField("cameraModel")->lineEdit(), model);
+    EXPECT_TRUE(model->hasFocus());
+    EXPECT_EQ(model->cursorPosition(), 7);
+    EXPECT_EQ(model->text(), "CanonXY EOS 40D");
+    EXPECT_EQ(photo->borderSettingInfo.cameraModel, "CanonXY EOS 40D");
+    const TextWatermarkPtr shown =
+        getTextWatermarkListByKey(photo->templateSettingInfo.textWatermarkList, "cameraModel");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text, "CanonXY EOS 40D");
+}
+
+TEST_F(BorderSettingsTest, AddressTextTakesThePlaceNameFromTheLookup) {
+    RegeoServer server(200, R"({"data":{"desc":"Tuscany, Italy"}})");
+    BorderSettings panel(service);
+    load("gps-DSCN0010.jpg");
+    ASSERT_FALSE(photo->borderSettingInfo.gpsInfo.isEmpty());
+
+    answerAddDialog(QStringLiteral("address"));
+    panel.addCustomText();
+    ASSERT_EQ(customTexts().size(), 1);
+    EXPECT_EQ(customTexts().first().type, "address");
+    ASSERT_TRUE(waitUntil([&] { return customTexts().first().text == "Tuscany, Italy"; }));
+    const qint64 id = customTexts().first().id;
+    ASSERT_TRUE(panel.customTextField(id));
+    EXPECT_EQ(panel.customTextField(id)->text(), "Tuscany, Italy");
+    EXPECT_EQ(server.requests, 1);
+    EXPECT_EQ(server.target.path(), "/service/regeo");
+    const QStringList position = photo->borderSettingInfo.gpsInfo.split(',');
+    EXPECT_EQ(QUrlQuery(server.target).queryItemValue("longitude", QUrl::FullyDecoded), position.at(0));
+    EXPECT_EQ(QUrlQuery(server.target).queryItemValue("latitude", QUrl::FullyDecoded), position.at(1));
+    ASSERT_TRUE(waitUntil([&] {
+        const TextWatermarkPtr text =
+            getTextWatermarkListByKey(photo->templateSettingInfo.textWatermarkList, QString::number(id));
+        return text && text->text == "Tuscany, Italy";
+    }));
+
+    // A common text on the same photo is looked up too, once.
+    answerAddDialog(QStringLiteral("common"));
+    panel.addCustomText();
+    ASSERT_EQ(customTexts().size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return customTexts().at(1).text == "Tuscany, Italy"; }));
+    settle();
+    EXPECT_EQ(server.requests, 2);
+}
+
+TEST_F(BorderSettingsTest, FailedLookupGivesUnknownAndNoPositionKeepsTheText) {
+    RegeoServer server(500, "oops");
+    BorderSettings panel(service);
+    load("gps-DSCN0021.jpg");
+    answerAddDialog(QStringLiteral("address"));
+    panel.addCustomText();
+    ASSERT_EQ(customTexts().size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return customTexts().first().text == "Unknown"; }));
+    EXPECT_EQ(panel.customTextField(customTexts().first().id)->text(), "Unknown");
+}
+
+TEST_F(BorderSettingsTest, PhotoWithoutPositionKeepsTheAddressPlaceholder) {
+    RegeoServer server(200, R"({"data":{"desc":"Somewhere"}})");
+    BorderSettings panel(service);
+    load("Canon_40D.jpg");
+    ASSERT_TRUE(photo->borderSettingInfo.gpsInfo.isEmpty());
+    answerAddDialog(QStringLiteral("address"));
+    panel.addCustomText();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(customTexts().size(), 1);
+    EXPECT_EQ(customTexts().first().text, "Custom(Address)");
+    EXPECT_EQ(server.requests, 0);
+}
+
+TEST_F(BorderSettingsTest, CancelledDialogAddsNothingAndASixthTextIsRefused) {
+    BorderSettings panel(service);
+    load("Canon_40D.jpg");
+    answerAddDialog(std::nullopt);
+    panel.addCustomText();
+    EXPECT_TRUE(customTexts().isEmpty());
+
+    answerAddDialog(QStringLiteral("common"));
+    for (int i = 0; i < 5; ++i)
+        panel.addCustomText();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(customTexts().size(), 5);
+    QSet<qint64> ids;
+    for (const CustomText& text : customTexts())
+        ids.insert(text.id);
+    EXPECT_EQ(ids.size(), 5);
+    EXPECT_EQ(panel.visibleCustomRows().size(), 5);
+
+    host.prompts.clear();
+    panel.addCustomText();
+    EXPECT_EQ(host.dialogsRun, 7);
+    EXPECT_EQ(customTexts().size(), 5);
+    EXPECT_EQ(host.prompts, QStringList{"The number of custom text fields exceeds the limit. A maximum of 5 "
+                                        "custom text fields are allowed!"});
+}
+
+TEST_F(BorderSettingsTest, DeletingACustomTextAsksAndRemovesItsFrameText) {
+    BorderSettings panel(service);
+    load("Canon_40D.jpg");
+    answerAddDialog(QStringLiteral("common"));
+    panel.addCustomText();
+    ASSERT_TRUE(settle());
+    const qint64 id = customTexts().first().id;
+    ASSERT_TRUE(getTextWatermarkListByKey(photo->templateSettingInfo.textWatermarkList, QString::number(id)));
+
+    host.confirmAnswer = DialogHost::Answer::Cancelled;
+    panel.deleteCustomText(id);
+    EXPECT_EQ(customTexts().size(), 1);
+
+    host.confirmAnswer = DialogHost::Answer::Confirmed;
+    panel.deleteCustomText(id);
+    EXPECT_EQ(host.prompts.last(), "Are you sure you want to delete this custom text?");
+    EXPECT_TRUE(customTexts().isEmpty());
+    EXPECT_FALSE(
+        getTextWatermarkListByKey(photo->templateSettingInfo.textWatermarkList, QString::number(id)));
+    EXPECT_EQ(panel.customTextField(id), nullptr);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(panel.visibleCustomRows().isEmpty());
+}
+
+TEST_F(BorderSettingsTest, RevertRestoresEveryTextAndRemovesCustomTexts) {
+    BorderSettings panel(service);
+    load("Canon_40D.jpg");
+    const QString model = photo->borderSettingInfo.cameraModel;
+    const QString lens = photo->borderSettingInfo.lensModel;
+    const TextWatermarkPtr original =
+        getTextWatermarkListByKey(photo->templateSettingInfo.textWatermarkList, "cameraModel");
+    ASSERT_TRUE(original);
+    const QPointF place = original->position;
+    const double size = original->textStyle.fontSize.value_or(0);
+
+    // Edit texts, move and restyle one, add a custom text.
+    retype(panel.textField("cameraModel")->lineEdit(), "Mine");
+    ASSERT_TRUE(settle());
+    retype(panel.textField("lensModel")->lineEdit(), "Glass");
+    ASSERT_TRUE(settle());
+    original->position = QPointF(3, 4);
+    original->textStyle.fontSize = size * 2;
+    original->textStyle.fontFamily = "Helvetica";
+    answerAddDialog(QStringLiteral("common"));
+    panel.addCustomText();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(photo->borderSettingInfo.cameraModel, "Mine");
+    ASSERT_EQ(customTexts().size(), 1);
+
+    panel.revert();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(photo->borderSettingInfo.cameraModel, model);
+    EXPECT_EQ(photo->borderSettingInfo.lensModel, lens);
+    EXPECT_TRUE(customTexts().isEmpty());
+    EXPECT_EQ(panel.textField("cameraModel")->text(), model);
+    EXPECT_EQ(panel.textField("lensModel")->text(), lens);
+    EXPECT_TRUE(panel.visibleCustomRows().isEmpty());
+    const TextWatermarkPtr again =
+        getTextWatermarkListByKey(photo->templateSettingInfo.textWatermarkList, "cameraModel");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->text, model);
+    EXPECT_EQ(again->position, place);
+    EXPECT_DOUBLE_EQ(again->textStyle.fontSize.value_or(0), size);
+    EXPECT_EQ(again->textStyle.fontFamily, "Aileron");
+}
+
+TEST(AddCustomTextDialog, AnswersTheChosenTypeOnlyOnConfirm) {
+    {
+        AddCustomTextDialog dialog;
+        EXPECT_EQ(dialog.customTextType(), "common");
+        EXPECT_TRUE(dialog.commonRadio()->isChecked());
+        dialog.confirmButton()->click();
+        EXPECT_EQ(dialog.answer(), std::optional<QString>("common"));
+    }
+    {
+        AddCustomTextDialog dialog;
+        dialog.addressRadio()->click();
+        dialog.commonRadio()->click();
+        dialog.confirmButton()->click();
+        EXPECT_EQ(dialog.answer(), std::optional<QString>("common"));
+    }
+    {
+        AddCustomTextDialog dialog;
+        dialog.addressRadio()->click();
+        EXPECT_TRUE(dialog.addressRadio()->isChecked());
+        EXPECT_FALSE(dialog.commonRadio()->isChecked());
+        dialog.cancelButton()->click();
+        EXPECT_EQ(dialog.answer(), std::nullopt);
+    }
+}

@@ -1,0 +1,221 @@
+#include "EditingTestSupport.h"
+
+#include "common/CommonButton.h"
+#include "common/CommonTextField.h"
+#include "service/PhotoService.h"
+#include "utils/CommonUtils.h"
+#include "view/dialog/LogoSettingDialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+
+namespace {
+
+class LogoSettingDialogTest : public InTempWorkingDir {
+protected:
+    // A small PNG of one colour in the working folder (outside config/).
+    static QString makePng(const QString& name, const QColor& color) {
+        QImage image(40, 20, QImage::Format_ARGB32);
+        image.fill(color);
+        EXPECT_TRUE(image.save(name, "PNG"));
+        return QFileInfo(name).absoluteFilePath();
+    }
+    static QJsonArray storedList() {
+        QFile file(QStringLiteral("config/logo_data.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(file.readAll()).array();
+    }
+    static void fill(LogoSettingDialog& dialog, const QString& name, const QString& value) {
+        dialog.nameField()->lineEdit()->setText(name);
+        dialog.valueField()->lineEdit()->setText(value);
+    }
+    static QStringList imagesOnDisk() { return QDir(QStringLiteral("config/images")).entryList(QDir::Files); }
+
+    PhotoService service;
+    TestDialogHost host;
+};
+
+} // namespace
+
+TEST_F(LogoSettingDialogTest, AddModifyDuplicateAndDeleteCycle) {
+    const QString red = makePng("red.png", Qt::red);
+    LogoSettingDialog dialog(service);
+    EXPECT_TRUE(dialog.logos().isEmpty());
+    EXPECT_EQ(dialog.saveButton()->text(), "Add");
+    EXPECT_TRUE(dialog.deleteButton()->isHidden());
+    EXPECT_EQ(dialog.preview()->text(), "No Image");
+
+    // Add with an image: copied under the display value and id.
+    host.files = {red};
+    dialog.chooseImage();
+    EXPECT_EQ(host.lastExtensions, QStringList{"png"});
+    EXPECT_TRUE(dialog.imageChanged());
+    EXPECT_FALSE(dialog.preview()->pixmap().isNull());
+    fill(dialog, "Leica", "Leica");
+    dialog.save();
+    ASSERT_EQ(host.prompts.last(), "Added successfully!");
+    ASSERT_EQ(dialog.logos().size(), 1);
+    const CammeraLogo leica = dialog.logos().first();
+    const QString leicaImage = QStringLiteral("config/images/Leica_%1.png").arg(leica.id);
+    EXPECT_EQ(QDir::cleanPath(leica.assetPath), leicaImage);
+    EXPECT_TRUE(QFileInfo::exists(leicaImage));
+    EXPECT_TRUE(leica.isCustom);
+    EXPECT_EQ(storedList().size(), 1);
+    EXPECT_EQ(storedList().at(0).toObject().value("value").toString(), "Leica");
+    // The form is empty again, in add mode.
+    EXPECT_EQ(dialog.nameField()->text(), "");
+    EXPECT_EQ(dialog.saveButton()->text(), "Add");
+    EXPECT_FALSE(dialog.imageChanged());
+
+    // Add without an image: stored with an empty path.
+    fill(dialog, "Studio", "Studio");
+    dialog.save();
+    ASSERT_EQ(dialog.logos().size(), 2);
+    EXPECT_TRUE(dialog.logos().at(1).assetPath.isEmpty());
+    dialog.selectEntry(1);
+    EXPECT_EQ(dialog.preview()->text(), "No Image");
+    EXPECT_EQ(dialog.nameField()->text(), "Studio");
+    EXPECT_EQ(dialog.saveButton()->text(), "Modify");
+    EXPECT_FALSE(dialog.deleteButton()->isHidden());
+
+    // A duplicate display value is refused and changes nothing; another case is accepted.
+    dialog.startAdding();
+    fill(dialog, "Copy", "Leica");
+    host.prompts.clear();
+    dialog.save();
+    EXPECT_EQ(host.prompts, QStringList{"A record with the display value Leica already exists!"});
+    EXPECT_EQ(dialog.logos().size(), 2);
+    EXPECT_EQ(storedList().size(), 2);
+    fill(dialog, "Copy", "leica");
+    dialog.save();
+    EXPECT_EQ(dialog.logos().size(), 3);
+
+    // Modify only the display value: image file and path stay.
+    dialog.selectEntry(0);
+    EXPECT_EQ(QFileInfo(dialog.imageFile()).fileName(), QFileInfo(leicaImage).fileName());
+    fill(dialog, "Leica M", "LeicaM");
+    dialog.save();
+    EXPECT_EQ(host.prompts.last(), "Updated successfully!");
+    EXPECT_EQ(dialog.selectedIndex(), 0);
+    EXPECT_EQ(dialog.logos().at(0).value, "LeicaM");
+    EXPECT_EQ(QDir::cleanPath(dialog.logos().at(0).assetPath), leicaImage);
+    EXPECT_TRUE(QFileInfo::exists(leicaImage));
+
+    // Modify with a new image: copied under the new value, the old file goes.
+    const QString blue = makePng("blue.png", Qt::blue);
+    host.files = {blue};
+    dialog.chooseImage();
+    dialog.save();
+    const QString moved = QStringLiteral("config/images/LeicaM_%1.png").arg(leica.id);
+    EXPECT_EQ(QDir::cleanPath(dialog.logos().at(0).assetPath), moved);
+    EXPECT_TRUE(QFileInfo::exists(moved));
+    EXPECT_FALSE(QFileInfo::exists(leicaImage));
+    EXPECT_EQ(QImage(moved).pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_FALSE(dialog.imageChanged());
+    EXPECT_EQ(storedList().at(0).toObject().value("assetPath").toString(), dialog.logos().at(0).assetPath);
+
+    // Delete, cancelled and then confirmed.
+    host.confirmAnswer = DialogHost::Answer::Cancelled;
+    dialog.deleteSelected();
+    EXPECT_EQ(dialog.logos().size(), 3);
+    host.confirmAnswer = DialogHost::Answer::Confirmed;
+    dialog.deleteSelected();
+    EXPECT_EQ(host.prompts.last(), "Confirm delete?");
+    ASSERT_EQ(dialog.logos().size(), 2);
+    EXPECT_EQ(dialog.logos().at(0).value, "Studio");
+    EXPECT_FALSE(QFileInfo::exists(moved));
+    EXPECT_EQ(storedList().size(), 2);
+    EXPECT_EQ(dialog.selectedIndex(), -1);
+    EXPECT_EQ(dialog.saveButton()->text(), "Add");
+    EXPECT_EQ(dialog.rows().size(), 2);
+}
+
+TEST_F(LogoSettingDialogTest, RequiredFieldsAreCheckedWithoutTrimming) {
+    LogoSettingDialog dialog(service);
+    fill(dialog, "Name", "");
+    dialog.save();
+    EXPECT_EQ(host.prompts, QStringList{"Name and display value are required fields!"});
+    EXPECT_TRUE(dialog.logos().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists("config/logo_data.json"));
+
+    fill(dialog, " ", "x");
+    dialog.save();
+    EXPECT_EQ(dialog.logos().size(), 1);
+}
+
+TEST_F(LogoSettingDialogTest, DisplayValueCannotLeadTheImageOutOfTheImageFolder) {
+    EXPECT_EQ(LogoSettingDialog::imageFileName("a/b", 7), "a_b_7.png");
+    EXPECT_EQ(LogoSettingDialog::imageFileName("../../x", 7), ".._.._x_7.png");
+    EXPECT_EQ(LogoSettingDialog::imageFileName("C:\\w*?\"<>|", 7), "C__w______7.png");
+
+    host.files = {makePng("logo.png", Qt::green)};
+    LogoSettingDialog dialog(service);
+    dialog.chooseImage();
+    fill(dialog, "Escape", "../../x");
+    dialog.save();
+    ASSERT_EQ(dialog.logos().size(), 1);
+    const QFileInfo stored(dialog.logos().first().assetPath);
+    EXPECT_TRUE(stored.exists());
+    EXPECT_EQ(stored.dir().canonicalPath(), QDir("config/images").canonicalPath());
+    EXPECT_EQ(imagesOnDisk().size(), 1);
+    EXPECT_FALSE(
+        QFileInfo::exists(dir.path() + "/../x_" + QString::number(dialog.logos().first().id) + ".png"));
+}
+
+TEST_F(LogoSettingDialogTest, DeletingKeepsAnImageOutsideTheImageFolder) {
+    // A hand-edited list whose entry points at a file of the user's elsewhere.
+    const QString own = makePng("mine.png", Qt::yellow);
+    CammeraLogo entry;
+    entry.id = 5;
+    entry.label = "Mine";
+    entry.value = "Mine";
+    entry.assetPath = own;
+    entry.isCustom = true;
+    ASSERT_TRUE(CommonUtils::writeLogoList({entry}));
+
+    LogoSettingDialog dialog(service);
+    ASSERT_EQ(dialog.logos().size(), 1);
+    dialog.selectEntry(0);
+    dialog.deleteSelected();
+    EXPECT_TRUE(dialog.logos().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(own));
+    EXPECT_TRUE(storedList().isEmpty());
+}
+
+TEST_F(LogoSettingDialogTest, UnwritableListShowsTheFailureNotSuccess) {
+    // A folder where the list file should be: it cannot be written.
+    ASSERT_TRUE(QDir().mkpath("config/logo_data.json"));
+    host.files = {makePng("logo.png", Qt::green)};
+    LogoSettingDialog dialog(service);
+    dialog.chooseImage();
+    fill(dialog, "Leica", "Leica");
+    dialog.save();
+    ASSERT_EQ(host.prompts.size(), 1);
+    EXPECT_TRUE(host.prompts.first().startsWith("Process Failed! error:"))
+        << host.prompts.first().toStdString();
+    EXPECT_TRUE(dialog.logos().isEmpty());
+    // The form stays for another try; no orphaned image is left behind.
+    EXPECT_EQ(dialog.nameField()->text(), "Leica");
+    EXPECT_TRUE(imagesOnDisk().isEmpty());
+}
+
+TEST_F(LogoSettingDialogTest, SelectingAnEntryWhoseImageVanishedShowsNoImage) {
+    CammeraLogo entry;
+    entry.id = 9;
+    entry.label = "Gone";
+    entry.value = "Gone";
+    entry.assetPath = "config/images/Gone_9.png";
+    entry.isCustom = true;
+    ASSERT_TRUE(CommonUtils::writeLogoList({entry}));
+    LogoSettingDialog dialog(service);
+    dialog.selectEntry(0);
+    EXPECT_TRUE(dialog.imageFile().isEmpty());
+    EXPECT_EQ(dialog.preview()->text(), "No Image");
+    EXPECT_EQ(dialog.valueField()->text(), "Gone");
+}

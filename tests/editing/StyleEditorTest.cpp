@@ -1,0 +1,222 @@
+#include "EditingTestSupport.h"
+
+#include "common/CommonInputNumberWidget.h"
+#include "common/CommonTextField.h"
+#include "common/IconWithHoverEffect.h"
+#include "service/PhotoService.h"
+#include "utils/CommonUtils.h"
+#include "view/DrawComponentEditor.h"
+#include "view/PreserveInputFormatter.h"
+
+#include <QLineEdit>
+
+namespace {
+
+struct FilterCase {
+    const char* name;
+    bool letterSpacing; // which pattern
+    const char* typed;  // typed key by key into an empty field
+    const char* kept;   // what the field holds afterwards
+};
+
+// Every refused keystroke leaves the field as it was; the rest are taken.
+const FilterCase filterCases[] = {
+    {"two decimals pass", false, "1.23", "1.23"},
+    {"third decimal refused", false, "1.234", "1.23"},
+    {"minus refused for sizes", false, "-1", "1"},
+    {"minus accepted for spacing", true, "-1", "-1"},
+    {"negative decimal spacing", true, "-1.55", "-1.55"},
+    {"leading zero refused for sizes", false, "01", "0"},
+    {"leading zero refused for spacing", true, "01", "0"},
+    {"lone minus refused", true, "-", ""},
+    {"zero point", false, "0.5", "0.5"},
+    {"letters refused", false, "2a", "2"},
+    {"trailing point kept", false, "12.", "12."},
+};
+
+class PreserveInputFormatterTyping : public ::testing::TestWithParam<FilterCase> {};
+
+} // namespace
+
+TEST_P(PreserveInputFormatterTyping, FieldKeepsOnlyWhatFitsThePattern) {
+    const FilterCase& c = GetParam();
+    PreserveInputFormatter filter(c.letterSpacing ? PreserveInputFormatter::letterSpacingPattern
+                                                  : PreserveInputFormatter::sizeFactorPattern);
+    QLineEdit edit;
+    edit.setValidator(&filter);
+    QTest::keyClicks(&edit, QString::fromUtf8(c.typed));
+    EXPECT_EQ(edit.text(), QString::fromUtf8(c.kept)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PreserveInputFormatterTyping, ::testing::ValuesIn(filterCases),
+                         [](const auto& info) {
+                             QString name = QString::fromUtf8(info.param.name);
+                             name.replace(' ', '_');
+                             return name.toStdString();
+                         });
+
+TEST(PreserveInputFormatter, EmptyTextAlwaysPassesWholeTextsAreJudged) {
+    const PreserveInputFormatter size(PreserveInputFormatter::sizeFactorPattern);
+    const PreserveInputFormatter spacing(PreserveInputFormatter::letterSpacingPattern);
+    EXPECT_TRUE(size.accepts(""));
+    EXPECT_TRUE(spacing.accepts(""));
+    EXPECT_TRUE(size.accepts("15.02"));
+    EXPECT_FALSE(size.accepts("1.234"));
+    EXPECT_FALSE(size.accepts("-1"));
+    EXPECT_TRUE(spacing.accepts("-1"));
+    EXPECT_FALSE(spacing.accepts("-"));
+    EXPECT_FALSE(spacing.accepts("-01"));
+    EXPECT_FALSE(size.accepts("1.2.3"));
+}
+
+namespace {
+
+class StyleEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        photo = std::make_shared<ImageDetailInfo>(QStringLiteral("photo.jpg"), PhotoBasicEntity{},
+                                                  ImageThumbnail{});
+        service.selectItem = photo;
+        TextStyle style;
+        style.fontSize = 108;
+        style.bold = true;
+        text =
+            std::make_shared<TextWatermark>(QStringLiteral("cameraModel"), style, QStringLiteral("EOS R5"));
+        photo->templateSettingInfo.textWatermarkList.append(text);
+    }
+    void select(const std::shared_ptr<DrawComponent>& component) {
+        photo->templateSettingInfo.selectDrawComponent(component);
+        service.notifyListeners();
+    }
+    static QLineEdit* edit(CommonInputNumberWidget* field) { return field->field()->lineEdit(); }
+
+    PhotoService service;
+    ImageDetailInfoPtr photo;
+    TextWatermarkPtr text;
+};
+
+} // namespace
+
+TEST_F(StyleEditorTest, SizeFactorsStartFromTheStandardSizeAndNeverCompound) {
+    DrawComponentEditor editor(service);
+    select(text);
+    ASSERT_TRUE(editor.showsTextRows());
+    EXPECT_EQ(editor.textScaleField()->text(), "1.0");
+
+    retype(edit(editor.textScaleField()), "2");
+    EXPECT_DOUBLE_EQ(text->textStyle.fontSize.value_or(0), 216);
+    EXPECT_DOUBLE_EQ(text->scale, 2);
+
+    retype(edit(editor.textScaleField()), "0.5");
+    EXPECT_DOUBLE_EQ(text->textStyle.fontSize.value_or(0), 54);
+    EXPECT_DOUBLE_EQ(text->scale, 0.5);
+    EXPECT_DOUBLE_EQ(text->standardFontSize, 108);
+
+    // A typed value past the bound arrives as the bound.
+    retype(edit(editor.textScaleField()), "9");
+    EXPECT_DOUBLE_EQ(text->textStyle.fontSize.value_or(0), 324);
+}
+
+TEST_F(StyleEditorTest, FieldsAreFilledPerComponentAndKeepTypedTextForTheSameOne) {
+    text->textStyle.letterSpacing = 1.5;
+    text->scale = 2;
+    auto other =
+        std::make_shared<TextWatermark>(QStringLiteral("lensModel"), TextStyle{}, QStringLiteral("RF"));
+    photo->templateSettingInfo.textWatermarkList.append(other);
+
+    DrawComponentEditor editor(service);
+    select(text);
+    EXPECT_EQ(editor.letterSpacingField()->text(), "1.5");
+    EXPECT_EQ(editor.textScaleField()->text(), "2.0");
+
+    retype(edit(editor.letterSpacingField()), "3");
+    select(text);
+    EXPECT_EQ(editor.letterSpacingField()->text(), "3");
+    EXPECT_EQ(text->textStyle.letterSpacing.value_or(0), 3);
+
+    select(other);
+    EXPECT_EQ(editor.letterSpacingField()->text(), "0");
+    EXPECT_EQ(editor.textScaleField()->text(), "1.0");
+}
+
+TEST_F(StyleEditorTest, FontColourWeightAndSlantAreWrittenIntoTheText) {
+    DrawComponentEditor editor(service);
+    select(text);
+    int refreshes = 0;
+    int notifications = 0;
+    QObject::connect(&service, &PhotoService::refreshCounterChanged, [&] { ++refreshes; });
+    QObject::connect(&service, &PhotoService::changed, [&] { ++notifications; });
+
+    editor.chooseFontFamily("NexaBold");
+    EXPECT_EQ(text->textStyle.fontFamily, "NexaBold");
+
+    editor.changeColor(QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(text->textStyle.color, QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(notifications, 1); // the colour redraws only the preview's image group
+
+    // The bold icon is cyan while the text is bold; two clicks give the first weight back.
+    EXPECT_EQ(editor.boldIcon()->color(), QColor(0x19, 0xEC, 0xF0));
+    editor.toggleBold();
+    EXPECT_FALSE(text->textStyle.bold);
+    EXPECT_EQ(editor.boldIcon()->color(), QColor(0xD2, 0xD2, 0xD2));
+    editor.toggleBold();
+    EXPECT_TRUE(text->textStyle.bold);
+
+    editor.toggleItalic();
+    EXPECT_TRUE(text->textStyle.italic);
+}
+
+TEST_F(StyleEditorTest, NothingSelectedOrALineShowsNothing) {
+    DrawComponentEditor editor(service);
+    select(nullptr);
+    EXPECT_FALSE(editor.showsTextRows());
+    EXPECT_FALSE(editor.showsLogoRow());
+
+    auto line = std::make_shared<LineInfo>();
+    photo->templateSettingInfo.lineInfoList.append(line);
+    select(line);
+    EXPECT_FALSE(editor.showsTextRows());
+    EXPECT_FALSE(editor.showsLogoRow());
+}
+
+TEST_F(StyleEditorTest, ResizedLogoPastTheLeftEdgeComesBack) {
+    const CammeraLogo canon = CommonUtils::cameraLogoOptions().at(1);
+    ASSERT_EQ(canon.value, "Canon");
+    ASSERT_FALSE(canon.imageData.isEmpty());
+    auto logo = std::make_shared<LogoPaintInfo>();
+    logo->logo = canon;
+    logo->standardHeight = 100;
+    logo->width = 478;
+    logo->height = 100;
+    logo->position = QPointF(-5000, 40);
+    photo->templateSettingInfo.logoPaintInfoList.append(logo);
+
+    DrawComponentEditor editor(service);
+    select(logo);
+    ASSERT_TRUE(editor.showsLogoRow());
+    EXPECT_EQ(editor.logoScaleField()->text(), "1.0");
+
+    retype(edit(editor.logoScaleField()), "2");
+    ASSERT_TRUE(waitUntil([&] { return logo->height == 200; }));
+    ASSERT_TRUE(waitUntil([&] { return logo->position.x() == 0; }));
+    EXPECT_EQ(logo->position.y(), 40);
+    EXPECT_GT(logo->width, 400);
+
+    // Still partly visible: stays where it is.
+    logo->position = QPointF(-100, 40);
+    retype(edit(editor.logoScaleField()), "1.5");
+    ASSERT_TRUE(waitUntil([&] { return logo->height == 150; }));
+    QTest::qWait(50);
+    EXPECT_EQ(logo->position.x(), -100);
+    EXPECT_DOUBLE_EQ(logo->standardHeight, 100);
+}
+
+TEST(DrawComponentEditorFonts, TwelveFamiliesInTheirOrder) {
+    const QList<FontFamilyEntity> fonts = DrawComponentEditor::fontFamilyOptions();
+    ASSERT_EQ(fonts.size(), 12);
+    EXPECT_EQ(fonts.first().value, "Sheftira");
+    EXPECT_EQ(fonts.at(10).label, "Nexa Light");
+    EXPECT_EQ(fonts.at(10).value, "NexaLight");
+    EXPECT_EQ(fonts.last().value, "NexaBold");
+}
