@@ -1,6 +1,7 @@
 #include "common/ApplicationFonts.h"
 #include "service/AppLogging.h"
 #include "service/PhotoService.h"
+#include "view/AppHomePage.h"
 #include "view/MainWindow.h"
 #include "view/QuorvelApp.h"
 
@@ -49,6 +50,10 @@ int main(int argc, char* argv[]) {
 
     MainWindow window;
     auto* root = new QuorvelApp(PhotoService::instance(), &window);
+    auto* home = new AppHomePage(PhotoService::instance());
+    root->setPage(home);
+    // The close button only asks; the home page decides whether the program ends.
+    window.setCloseHandler([home] { home->requestClose(); });
     window.setCentralWidget(root);
     window.prepareAndShow();
     return app.exec();
