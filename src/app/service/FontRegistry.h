@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Makes the font files shipped with the program usable by family name, also in
+// the batch program, which has no widgets. The frame styles name families
+// ("Aileron", ...) whose shipped faces register under their own family names
+// ("Inter"), so each style family is mapped to the face that stands for it.
+class FontRegistry {
+public:
+    // Registers every font file under :/assets/fonts/ once per process and
+    // installs the family mappings. Safe to call again; later calls do nothing.
+    // Returns the family names the files registered under.
+    static QStringList registerBundledFonts();
+
+    // The family to hand to QFont for a style's family name: the shipped face
+    // that stands for it, or the name itself when nothing is mapped.
+    static QString resolveFamily(const QString& styleFamily);
+};
