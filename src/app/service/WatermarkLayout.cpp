@@ -1,0 +1,317 @@
+#include "service/WatermarkLayout.h"
+
+#include "extra/ImageExTool.h"
+#include "service/RenderError.h"
+#include "service/RenderThreads.h"
+#include "service/WatermarkPainter.h"
+#include "utils/CommonUtils.h"
+#include "utils/ImageUtils.h"
+
+#include <QImage>
+#include <QtConcurrent>
+
+#include <cmath>
+
+namespace {
+
+const QString kBottomTemplate = QStringLiteral("templateBottomNormal");
+const QString kAroundTemplate = QStringLiteral("templateAroundBoder");
+
+const QColor kBlack(0x00, 0x00, 0x00);
+const QColor kDarkGrey(0x2E, 0x2E, 0x2E);
+const QColor kWhite(0xFF, 0xFF, 0xFF);
+
+TextStyle frameStyle(const QColor& color, double fontSize, bool bold, bool italic = false) {
+    TextStyle style;
+    style.color = color;
+    style.fontSize = fontSize;
+    style.bold = bold;
+    style.italic = italic;
+    style.height = 1.0;
+    style.fontFamily = QStringLiteral("Aileron");
+    return style;
+}
+
+// Looks the key up; an existing text only takes the new text and keeps its
+// position, style, scale and selection. A missing one is made by `create` and
+// appended.
+template <typename Create>
+void ensureText(QList<TextWatermarkPtr>& list, const QString& key, const QString& text, Create create) {
+    if (const TextWatermarkPtr existing = getTextWatermarkListByKey(list, key)) {
+        existing->text = text;
+        return;
+    }
+    list.append(create());
+}
+
+void ensureCustomTexts(QList<TextWatermarkPtr>& list, const QList<CustomText>& customTexts,
+                       const TextStyle& style) {
+    for (const CustomText& custom : customTexts) {
+        const QString key = QString::number(custom.id);
+        ensureText(list, key, custom.text, [&] {
+            auto text = std::make_shared<TextWatermark>(key, style, custom.text, QPointF(5, 5));
+            text->standardFontSize = style.fontSize.value_or(14.0);
+            return text;
+        });
+    }
+}
+
+// A logo picture resized by the image library, with its decoded size.
+struct ResizedLogo {
+    QByteArray bytes;
+    int width = 0;
+    int height = 0;
+};
+
+// Runs on a render thread.
+ResizedLogo resizeLogo(const QByteArray& bytes, double drawHeight) {
+    const int height = std::isfinite(drawHeight) ? static_cast<int>(drawHeight) : 0;
+    const CompressImageResult result = ImageExTool::compressImage(bytes, 0, height, 100);
+    const QImage image = QImage::fromData(result.imageBytes);
+    if (image.isNull())
+        throw RenderError(QStringLiteral("The logo picture could not be resized"));
+    return {result.imageBytes, image.width(), image.height()};
+}
+
+} // namespace
+
+double logoDrawHeight(const CammeraLogo& logo, double canvasWidth, double barHeight) {
+    double v = barHeight * 4 / 5;
+    const double width = logo.width;
+    const double height = logo.height;
+    if (width / 2 >= height) {
+        // The height at which the logo spans a sixth of the canvas. A logo of
+        // unknown size (0 x 0) gives no number here and keeps 0.8 of the bar.
+        const double c = height * (canvasWidth / 6) / width;
+        if (c < v)
+            v = c;
+    }
+    return v;
+}
+
+LineInfoPtr createSeparatorLine(double barHeight, const QPointF& position) {
+    const double u = barHeight / 5;
+    const QImage image = WatermarkPainter::renderSeparatorLine(barHeight - 2 * u, u / 12);
+    auto line = std::make_shared<LineInfo>();
+    line->bytes = WatermarkPainter::encodePng(image);
+    line->width = image.width();
+    line->height = image.height();
+    line->position = position;
+    return line;
+}
+
+QFuture<void> initTemplateTextAndLogo(const ImageDetailInfoPtr& photo, const std::optional<CammeraLogo>& logo,
+                                      int canvasWidth, int canvasHeight, int barHeight,
+                                      const BorderSettingInfo& borderSettings) {
+    if (!photo)
+        return QtFuture::makeReadyFuture();
+    TemplateSettingInfo& settings = photo->templateSettingInfo;
+    if (!settings.selectOption ||
+        (settings.selectOption->value != kBottomTemplate && settings.selectOption->value != kAroundTemplate))
+        return QtFuture::makeReadyFuture();
+
+    const double W = canvasWidth;
+    const double H = canvasHeight;
+    const double B = barHeight;
+    const double u = B / 5;
+    const double barTop = H - B;
+    const double row1 = barTop + u + u / 6;
+    const double row2 = H - (u + u / 6) - u;
+    const double margin = 0.025 * W;
+
+    const TextStyle modelStyle = frameStyle(kBlack, 1.2 * u, true);
+    const TextStyle modelAloneStyle = frameStyle(kBlack, 1.4 * u, true);
+    const TextStyle infoStyle = frameStyle(kBlack, u, true);
+    const TextStyle detailStyle = frameStyle(kDarkGrey, u, false);
+
+    QList<TextWatermarkPtr>& texts = settings.textWatermarkList;
+
+    ensureText(texts, QStringLiteral("cameraModel"), borderSettings.cameraModel, [&] {
+        if (borderSettings.lensModel.isEmpty()) {
+            // Without a lens line the model stands alone, larger and centred
+            // in the bar.
+            const QSizeF size = WatermarkPainter::measureText(borderSettings.cameraModel, modelAloneStyle);
+            return std::make_shared<TextWatermark>(QStringLiteral("cameraModel"), modelAloneStyle,
+                                                   borderSettings.cameraModel,
+                                                   QPointF(margin, barTop + (B - size.height()) / 2));
+        }
+        return std::make_shared<TextWatermark>(QStringLiteral("cameraModel"), modelStyle,
+                                               borderSettings.cameraModel, QPointF(margin, row1));
+    });
+    ensureText(texts, QStringLiteral("lensModel"), borderSettings.lensModel, [&] {
+        return std::make_shared<TextWatermark>(QStringLiteral("lensModel"), detailStyle,
+                                               borderSettings.lensModel, QPointF(margin, row2));
+    });
+
+    // The exposure line and the date share one left edge, set by the wider.
+    const QString rightInfo = CommonUtils::getRightInfo(borderSettings);
+    const double rightInfoWidth = WatermarkPainter::measureText(rightInfo, infoStyle, W).width();
+    const double dateWidth =
+        WatermarkPainter::measureText(borderSettings.shootDateTime, detailStyle, W).width();
+    const double xr = W - std::max(rightInfoWidth, dateWidth) - margin;
+
+    ensureText(texts, QStringLiteral("rightInfo"), rightInfo, [&] {
+        return std::make_shared<TextWatermark>(QStringLiteral("rightInfo"), infoStyle, rightInfo,
+                                               QPointF(xr, row1));
+    });
+    ensureText(texts, QStringLiteral("shootDateTime"), borderSettings.shootDateTime, [&] {
+        return std::make_shared<TextWatermark>(QStringLiteral("shootDateTime"), detailStyle,
+                                               borderSettings.shootDateTime, QPointF(xr, row2));
+    });
+    ensureCustomTexts(texts, borderSettings.customTextList, detailStyle);
+
+    if (!logo)
+        return QtFuture::makeReadyFuture();
+
+    const CammeraLogo chosen = *logo;
+    const QString cameraBrand = borderSettings.cameraBrand;
+    const double g = 2 * u;
+    const QPointF linePosition(xr - u, barTop + u);
+    QObject* context = RenderThreads::modelContext();
+
+    // A custom logo's picture is a file: read it off the UI thread.
+    return QtConcurrent::run(RenderThreads::pool(), [chosen] { return ImageUtils::getLogoBytesData(chosen); })
+        .then(context,
+              [=](const std::optional<QByteArray>& bytes) -> QFuture<void> {
+                  // Without a picture the logo, the line and the brand text stay
+                  // as they are.
+                  if (!bytes || bytes->isEmpty())
+                      return QtFuture::makeReadyFuture();
+                  if (chosen.value.toLower() == QStringLiteral("others")) {
+                      TemplateSettingInfo& s = photo->templateSettingInfo;
+                      s.logoPaintInfoList = {};
+                      const TextStyle brandStyle = frameStyle(kBlack, 1.7 * u, true);
+                      ensureText(s.textWatermarkList, QStringLiteral("cameraBrand"), cameraBrand, [&] {
+                          const QSizeF size = WatermarkPainter::measureText(cameraBrand, brandStyle, W);
+                          return std::make_shared<TextWatermark>(
+                              QStringLiteral("cameraBrand"), brandStyle, cameraBrand,
+                              QPointF(xr - g - size.width(), barTop + (B - size.height()) / 2));
+                      });
+                      s.lineInfoList = {createSeparatorLine(B, linePosition)};
+                      return QtFuture::makeReadyFuture();
+                  }
+                  removeTextWatermarkByKey(photo->templateSettingInfo.textWatermarkList,
+                                           QStringLiteral("cameraBrand"));
+                  const double v = logoDrawHeight(chosen, W, B);
+                  return getLogoPaintInfo(chosen, canvasWidth, barHeight)
+                      .then(context, [=](const LogoPaintInfoPtr& info) {
+                          const double drawWidth = info->height > 0 ? v / info->height * info->width : 0;
+                          info->position = QPointF(xr - g - drawWidth, barTop + (B - v) / 2);
+                          TemplateSettingInfo& s = photo->templateSettingInfo;
+                          s.logoPaintInfoList = {info};
+                          s.lineInfoList = {createSeparatorLine(B, linePosition)};
+                      });
+              })
+        .unwrap();
+}
+
+void createImageWithTextForBlurBackgroud(int canvasWidth, int bandHeight, int canvasHeight,
+                                         const ImageDetailInfoPtr& photo) {
+    if (!photo)
+        return;
+    TemplateSettingInfo& settings = photo->templateSettingInfo;
+    const BorderSettingInfo& border = photo->borderSettingInfo;
+    const double W = canvasWidth;
+    const double b = bandHeight;
+    const double d = b / 6;
+
+    const TextStyle brandStyle = frameStyle(kWhite, 1.8 * d, true, true);
+    const TextStyle modelStyle = frameStyle(kWhite, 1.5 * d, false);
+    const TextStyle smallStyle = frameStyle(kWhite, d, false);
+
+    const QString rightInfo = CommonUtils::getRightInfo(border);
+    const QSizeF brandSize = WatermarkPainter::measureText(border.cameraBrand, brandStyle, W);
+    const QSizeF modelSize = WatermarkPainter::measureText(border.cameraModel, modelStyle, W);
+    const QSizeF rightInfoSize = WatermarkPainter::measureText(rightInfo, smallStyle, W);
+    const QSizeF dateSize = WatermarkPainter::measureText(border.shootDateTime, smallStyle, W);
+
+    const bool showLens = settings.gaussOptionIsDisplayLensParameters;
+    const bool showDate = settings.gaussOptionIsShootDateTime;
+    const double top = showLens && showDate ? 0.8 * d : 1.5 * d;
+    const double k = showLens && showDate ? 0.3 : 0.5;
+
+    const double bandTop = canvasHeight - b;
+    const double xBrand = (W - brandSize.width() - modelSize.width() - 1.2 * d) / 2;
+    const double xModel = xBrand + brandSize.width() + 1.2 * d;
+    const double rowA = top + brandSize.height() + k * d;
+    const double rowB = rowA + rightInfoSize.height() + k * d;
+
+    QList<TextWatermarkPtr>& texts = settings.textWatermarkList;
+    ensureText(texts, QStringLiteral("cameraBrand"), border.cameraBrand, [&] {
+        return std::make_shared<TextWatermark>(QStringLiteral("cameraBrand"), brandStyle, border.cameraBrand,
+                                               QPointF(xBrand, bandTop + top));
+    });
+    ensureText(texts, QStringLiteral("cameraModel"), border.cameraModel, [&] {
+        return std::make_shared<TextWatermark>(
+            QStringLiteral("cameraModel"), modelStyle, border.cameraModel,
+            QPointF(xModel, bandTop + top + (brandSize.height() - modelSize.height()) / 2));
+    });
+    ensureText(texts, QStringLiteral("rightInfo"), rightInfo, [&] {
+        return std::make_shared<TextWatermark>(QStringLiteral("rightInfo"), smallStyle, rightInfo,
+                                               QPointF((W - rightInfoSize.width()) / 2, bandTop + rowA));
+    });
+    ensureText(texts, QStringLiteral("shootDateTime"), border.shootDateTime, [&] {
+        // Without the exposure line the date moves up into its row.
+        return std::make_shared<TextWatermark>(
+            QStringLiteral("shootDateTime"), smallStyle, border.shootDateTime,
+            QPointF((W - dateSize.width()) / 2, bandTop + (showLens ? rowB : rowA)));
+    });
+    if (!showLens)
+        removeTextWatermarkByKey(texts, QStringLiteral("rightInfo"));
+    if (!showDate)
+        removeTextWatermarkByKey(texts, QStringLiteral("shootDateTime"));
+    ensureCustomTexts(texts, border.customTextList, smallStyle);
+}
+
+QFuture<LogoPaintInfoPtr> getLogoPaintInfo(const CammeraLogo& logo, int canvasWidth, int barHeight) {
+    const double v = logoDrawHeight(logo, canvasWidth, barHeight);
+    return QtConcurrent::run(RenderThreads::pool(), [logo, v]() {
+        auto info = std::make_shared<LogoPaintInfo>();
+        info->logo = logo;
+        const std::optional<QByteArray> bytes = ImageUtils::getLogoBytesData(logo);
+        if (!bytes || bytes->isEmpty())
+            return info;
+        const ResizedLogo resized = resizeLogo(*bytes, v);
+        info->width = resized.width;
+        info->height = resized.height;
+        info->standardHeight = resized.height;
+        info->bytes = resized.bytes;
+        return info;
+    });
+}
+
+QFuture<LogoPaintInfoPtr> reGenerateLogoInfo(const LogoPaintInfoPtr& logoPaintInfo) {
+    const CammeraLogo logo = logoPaintInfo->logo;
+    const double drawHeight = logoPaintInfo->standardHeight * logoPaintInfo->scale;
+    return QtConcurrent::run(RenderThreads::pool(),
+                             [logo, drawHeight]() -> std::optional<ResizedLogo> {
+                                 const std::optional<QByteArray> bytes = ImageUtils::getLogoBytesData(logo);
+                                 if (!bytes)
+                                     return std::nullopt;
+                                 return resizeLogo(*bytes, drawHeight);
+                             })
+        .then(RenderThreads::modelContext(), [logoPaintInfo](const std::optional<ResizedLogo>& resized) {
+            if (resized) {
+                logoPaintInfo->width = resized->width;
+                logoPaintInfo->height = resized->height;
+                logoPaintInfo->bytes = resized->bytes;
+            }
+            return logoPaintInfo;
+        });
+}
+
+TextWatermarkPtr getTextWatermarkListByKey(const QList<TextWatermarkPtr>& list, const QString& key) {
+    for (const TextWatermarkPtr& text : list) {
+        if (text && text->key == key)
+            return text;
+    }
+    return nullptr;
+}
+
+TextWatermarkPtr removeTextWatermarkByKey(QList<TextWatermarkPtr>& list, const QString& key) {
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i) && list.at(i)->key == key)
+            return list.takeAt(i);
+    }
+    return nullptr;
+}
