@@ -1,10 +1,99 @@
 #include "service/PhotoService.h"
 
-// Composition arrives with the engine; until then the preview image stays none.
-QFuture<void> PhotoService::createTemplateImageWithSelectItem(bool) {
-    return QtFuture::makeReadyFuture();
+#include "service/RenderThreads.h"
+#include "service/TemplateComposer.h"
+#include "utils/CommonUtils.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QtConcurrent>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPhotoService)
+
+namespace {
+
+// Preview renders are numbered per service; only the newest one started may
+// set the preview image, so a slow render of an earlier photo never replaces
+// the photo the user selected last.
+const char* const kLatestRenderProperty = "_latestPreviewRender";
+
+quint64 startPreviewRender(PhotoService& service) {
+    const quint64 ticket = service.property(kLatestRenderProperty).toULongLong() + 1;
+    service.setProperty(kLatestRenderProperty, ticket);
+    return ticket;
+}
+
+bool isLatestPreviewRender(const PhotoService& service, quint64 ticket) {
+    return service.property(kLatestRenderProperty).toULongLong() == ticket;
+}
+
+QByteArray readPhotoFile(const QString& file) {
+    QFile photoFile(file);
+    if (!photoFile.open(QIODevice::ReadOnly))
+        throw std::runtime_error(
+            QStringLiteral("The photo file could not be read: %1").arg(file).toStdString());
+    return photoFile.readAll();
+}
+
+} // namespace
+
+QFuture<void> PhotoService::createTemplateImageWithSelectItem(bool refreshWatermark) {
+    const ImageDetailInfoPtr photo = getSelectItem();
+    if (!photo) {
+        startPreviewRender(*this);
+        templateImageBytes = std::nullopt;
+        notifyListeners();
+        return QtFuture::makeReadyFuture();
+    }
+
+    QFuture<QByteArray> render;
+    // A refresh only lays the components out again; it does not compete for
+    // the preview image.
+    quint64 ticket = 0;
+    if (showWatermark) {
+        if (!refreshWatermark)
+            ticket = startPreviewRender(*this);
+        render = createTemplateImage(photo, false, refreshWatermark);
+    } else {
+        // Without the frame the preview shows the file as stored, not turned.
+        ticket = startPreviewRender(*this);
+        render =
+            QtConcurrent::run(RenderThreads::pool(), [file = photo->file] { return readPhotoFile(file); });
+    }
+    const bool setsImage = !showWatermark || !refreshWatermark;
+
+    return render
+        .then(this,
+              [this, ticket, setsImage](const QByteArray& bytes) {
+                  if (setsImage && isLatestPreviewRender(*this, ticket))
+                      templateImageBytes = bytes;
+                  notifyListeners();
+              })
+        .onFailed(this, [file = photo->file](const std::exception& error) {
+            // The preview keeps what it shows; nothing is announced.
+            qCWarning(lcPhotoService).noquote()
+                << QStringLiteral("Rendering %1 failed: %2").arg(file, QString::fromUtf8(error.what()));
+        });
 }
 
 QFuture<void> resetWatermarkData(PhotoService& service) {
-    return service.createTemplateImageWithSelectItem();
+    const ImageDetailInfoPtr photo = service.getSelectItem();
+    if (!photo)
+        return QtFuture::makeReadyFuture();
+    const BorderSettingInfo& border = photo->borderSettingInfo;
+    for (const TextWatermarkPtr& text : photo->templateSettingInfo.textWatermarkList) {
+        if (!text)
+            continue;
+        if (text->key == QStringLiteral("cameraBrand"))
+            text->text = border.cameraBrand;
+        else if (text->key == QStringLiteral("cameraModel"))
+            text->text = border.cameraModel;
+        else if (text->key == QStringLiteral("lensModel"))
+            text->text = border.lensModel;
+        else if (text->key == QStringLiteral("shootDateTime"))
+            text->text = border.shootDateTime;
+        else if (text->key == QStringLiteral("rightInfo"))
+            text->text = CommonUtils::getRightInfo(border);
+    }
+    return service.createTemplateImageWithSelectItem(true);
 }

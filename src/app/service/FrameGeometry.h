@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// The frame of one photo in one template, in pixels of the upright photo.
+struct FrameGeometry {
+    // The template the frame is built for: one of the three keys; an absent or
+    // unknown key is framed as "templateBottomNormal".
+    QString templateKey;
+    int photoWidth = 0;
+    int photoHeight = 0;
+    int canvasWidth = 0;
+    int canvasHeight = 0;
+    // The photo's top-left corner on the canvas.
+    int photoX = 0;
+    int photoY = 0;
+    // B: 9% of the width for landscape photos, 10% otherwise.
+    int barHeight = 0;
+    // The rows at the bottom of the canvas that carry the texts: B, or B + e
+    // for the blurred template.
+    int textBandHeight = 0;
+    // Around template: the border s on the left, top and right.
+    int sideBorder = 0;
+    // Blurred template: the margins of the blurred canvas around the photo,
+    // the two shadow values and the blur strength.
+    int marginLeft = 0;
+    int marginTop = 0;
+    int marginRight = 0;
+    int marginBottom = 0;
+    int shadow1 = 0;
+    int shadow2 = 0;
+    double blur = 0;
+    // The size of the transparent overlay laid over a preview frame.
+    int emptyOverlayWidth = 0;
+    int emptyOverlayHeight = 0;
+
+    bool operator==(const FrameGeometry&) const = default;
+};

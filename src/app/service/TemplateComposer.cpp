@@ -1,0 +1,248 @@
+#include "service/TemplateComposer.h"
+
+#include "extra/ImageExTool.h"
+#include "service/RenderError.h"
+#include "service/RenderThreads.h"
+#include "service/WatermarkLayout.h"
+#include "service/WatermarkPainter.h"
+#include "utils/ImageUtils.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QtConcurrent>
+
+namespace {
+
+const QString kBottomTemplate = QStringLiteral("templateBottomNormal");
+const QString kAroundTemplate = QStringLiteral("templateAroundBoder");
+const QString kBlurTemplate = QStringLiteral("templateGaussianBlur");
+
+// Copies of a frame's components, taken on the UI thread for painting on a
+// render thread.
+struct ComponentSnapshot {
+    QList<LogoPaintInfo> logos;
+    QList<LineInfo> lines;
+    QList<TextWatermark> texts;
+};
+
+ComponentSnapshot snapshotOf(const TemplateSettingInfo& settings) {
+    ComponentSnapshot snapshot;
+    for (const LogoPaintInfoPtr& logo : settings.logoPaintInfoList) {
+        if (logo)
+            snapshot.logos.append(*logo);
+    }
+    for (const LineInfoPtr& line : settings.lineInfoList) {
+        if (line)
+            snapshot.lines.append(*line);
+    }
+    for (const TextWatermarkPtr& text : settings.textWatermarkList) {
+        if (text)
+            snapshot.texts.append(*text);
+    }
+    return snapshot;
+}
+
+// The canvas pixels the components cover.
+QRect coveredArea(const ComponentSnapshot& snapshot, const QRect& canvas) {
+    QRectF area;
+    for (const LogoPaintInfo& logo : snapshot.logos)
+        area |= WatermarkPainter::imageBounds(logo.position, logo.width, logo.height);
+    for (const LineInfo& line : snapshot.lines)
+        area |= WatermarkPainter::imageBounds(line.position, line.width, line.height);
+    for (const TextWatermark& text : snapshot.texts)
+        area |= WatermarkPainter::textBounds(text);
+    // One pixel more on each side for antialiased edges and italic overhang.
+    return area.toAlignedRect().adjusted(-1, -1, 1, 1) & canvas;
+}
+
+// The `area` of the canvas with the components painted on transparency.
+QImage paintArea(const ComponentSnapshot& snapshot, const QRect& area) {
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(-area.topLeft());
+    WatermarkPainter::paintComponents(painter, snapshot.logos, snapshot.lines, snapshot.texts);
+    painter.end();
+    return image;
+}
+
+// A transparent picture to lay over the canvas, and where it goes.
+struct Overlay {
+    QByteArray png;
+    QPoint at;
+};
+
+// An image library that can place the overlay anywhere on the canvas lets the
+// export paint and encode only the part of the frame that carries components;
+// otherwise the overlay covers the canvas from its top-left corner.
+template <typename Tool>
+concept PlacesOverlay = requires(const QByteArray& bytes) {
+    Tool::compositeImages(bytes, 0, 0, bytes, 0, 0, 0, 0);
+};
+
+template <typename Tool>
+QByteArray composite(const QByteArray& base, int originX, int originY, const Overlay& overlay,
+                     const FrameGeometry& geometry) {
+    if constexpr (PlacesOverlay<Tool>) {
+        return Tool::compositeImages(base, originX, originY, overlay.png, geometry.canvasHeight,
+                                     geometry.canvasWidth, overlay.at.x(), overlay.at.y());
+    } else {
+        return Tool::compositeImages(base, originX, originY, overlay.png, geometry.canvasHeight,
+                                     geometry.canvasWidth);
+    }
+}
+
+// Runs on a render thread: the photo file, upright, and for the blurred
+// template its blurred canvas.
+QByteArray baseImage(const QString& file, const FrameGeometry& geometry) {
+    QFile photoFile(file);
+    if (!photoFile.open(QIODevice::ReadOnly))
+        throw RenderError(QStringLiteral("The photo file could not be read: %1").arg(file));
+    const QByteArray bytes = photoFile.readAll();
+    if (photoFile.error() != QFileDevice::NoError)
+        throw RenderError(QStringLiteral("The photo file could not be read: %1").arg(file));
+    photoFile.close();
+    const QByteArray upright = ImageExTool::autoRotateImage(bytes);
+    if (geometry.templateKey != kBlurTemplate)
+        return upright;
+    return ImageExTool::applyBlurShadow(geometry.shadow1, geometry.shadow2, geometry.marginLeft,
+                                        geometry.marginTop, geometry.marginRight, geometry.marginBottom,
+                                        upright, geometry.blur);
+}
+
+// Places texts, logo and line for the frame; completes when they are in place.
+QFuture<void> runLayout(const ImageDetailInfoPtr& photo, const FrameGeometry& geometry) {
+    if (geometry.templateKey == kBlurTemplate) {
+        createImageWithTextForBlurBackgroud(geometry.canvasWidth, geometry.textBandHeight,
+                                            geometry.canvasHeight, photo);
+        return QtFuture::makeReadyFuture();
+    }
+    return initTemplateTextAndLogo(photo, photo->borderSettingInfo.getSelectLogoItem(), geometry.canvasWidth,
+                                   geometry.canvasHeight, geometry.barHeight, photo->borderSettingInfo);
+}
+
+} // namespace
+
+FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photoWidth, int photoHeight) {
+    const int w = photoWidth;
+    const int h = photoHeight;
+    FrameGeometry g;
+    g.photoWidth = w;
+    g.photoHeight = h;
+    g.barHeight = static_cast<int>(w > h ? w * 0.09 : w * 0.10);
+    const int B = g.barHeight;
+    g.emptyOverlayHeight = B;
+    g.emptyOverlayWidth = w;
+
+    const QString key = templateKey.value_or(kBottomTemplate);
+    if (key == kAroundTemplate) {
+        const int s = static_cast<int>(w * 0.02);
+        g.templateKey = kAroundTemplate;
+        g.sideBorder = s;
+        g.canvasWidth = w + 2 * s;
+        g.canvasHeight = h + B + s;
+        g.photoX = s;
+        g.photoY = s;
+        g.textBandHeight = B;
+        g.emptyOverlayWidth = g.canvasWidth;
+    } else if (key == kBlurTemplate) {
+        const int m = static_cast<int>(w * 0.08);
+        const int e = static_cast<int>(h * 0.01);
+        g.templateKey = kBlurTemplate;
+        g.canvasWidth = w + 2 * m;
+        g.canvasHeight = h + B / 2 + B + e;
+        g.photoX = m;
+        g.photoY = B / 2;
+        g.textBandHeight = B + e;
+        g.marginLeft = m;
+        g.marginTop = B / 2;
+        g.marginRight = m;
+        g.marginBottom = B + e;
+        g.shadow1 = w / 60;
+        g.shadow2 = w / 60;
+        g.blur = w / 20.0;
+    } else {
+        g.templateKey = kBottomTemplate;
+        g.canvasWidth = w;
+        g.canvasHeight = h + B;
+        g.textBandHeight = B;
+    }
+    return g;
+}
+
+QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool isExport,
+                                        bool refreshWatermark) {
+    if (!photo)
+        return QtFuture::makeExceptionalFuture<QByteArray>(
+            std::make_exception_ptr(RenderError(QStringLiteral("No photo to frame"))));
+    const PhotoBasicEntity& entity = photo->basicEntity;
+    if (!entity.width || !entity.height || *entity.width <= 0 || *entity.height <= 0)
+        return QtFuture::makeExceptionalFuture<QByteArray>(std::make_exception_ptr(
+            RenderError(QStringLiteral("The size of %1 is unknown").arg(photo->file))));
+
+    const TemplateSettingInfo& settings = photo->templateSettingInfo;
+    const std::optional<QString> key =
+        settings.selectOption ? std::optional<QString>(settings.selectOption->value) : std::nullopt;
+    const FrameGeometry geometry = frameGeometry(key, *entity.width, *entity.height);
+
+    if (refreshWatermark) {
+        // Only the components change; the preview keeps its image, so there is
+        // nothing to read or compose.
+        return runLayout(photo, geometry).then([] { return QByteArray(); });
+    }
+
+    // The photo is read and turned while the layout runs and the overlay is
+    // painted.
+    QFuture<QByteArray> base = QtConcurrent::run(
+        RenderThreads::pool(), [file = photo->file, geometry] { return baseImage(file, geometry); });
+
+    return runLayout(photo, geometry)
+        .then(RenderThreads::modelContext(),
+              [photo, geometry, isExport]() -> QFuture<Overlay> {
+                  const QRect canvas(0, 0, geometry.canvasWidth, geometry.canvasHeight);
+                  if (!isExport || !photo->templateSettingInfo.showTemplateTextAndLogo) {
+                      return QtConcurrent::run(RenderThreads::pool(), [geometry] {
+                          return Overlay{ImageUtils::createEmptyPng(geometry.emptyOverlayHeight,
+                                                                    geometry.emptyOverlayWidth),
+                                         QPoint(0, 0)};
+                      });
+                  }
+                  return QtConcurrent::run(RenderThreads::pool(), [snapshot =
+                                                                       snapshotOf(photo->templateSettingInfo),
+                                                                   canvas] {
+                      QRect area = canvas;
+                      if constexpr (PlacesOverlay<ImageExTool>) {
+                          area = coveredArea(snapshot, canvas);
+                          if (area.isEmpty())
+                              area = QRect(0, 0, 1, 1);
+                      }
+                      return Overlay{WatermarkPainter::encodePng(paintArea(snapshot, area)), area.topLeft()};
+                  });
+              })
+        .unwrap()
+        .then([base, geometry](const Overlay& overlay) mutable {
+            // Compose once the photo is ready too. Chained, not waited for: a
+            // photo file that is slow to read must not hold a render thread
+            // that other renders need.
+            return base.then(RenderThreads::pool(), [overlay, geometry](const QByteArray& baseBytes) {
+                const bool blurred = geometry.templateKey == kBlurTemplate;
+                const int originX = blurred ? 0 : -geometry.photoX;
+                const int originY = blurred ? 0 : -geometry.photoY;
+                return composite<ImageExTool>(baseBytes, originX, originY, overlay, geometry);
+            });
+        })
+        .unwrap();
+}
+
+QFuture<QByteArray> _createWatermarkImage(const ImageDetailInfoPtr& photo, int canvasWidth,
+                                          int canvasHeight) {
+    ComponentSnapshot snapshot;
+    if (photo)
+        snapshot = snapshotOf(photo->templateSettingInfo);
+    return QtConcurrent::run(RenderThreads::pool(), [snapshot, canvasWidth, canvasHeight] {
+        return WatermarkPainter::encodePng(paintArea(snapshot, QRect(0, 0, canvasWidth, canvasHeight)));
+    });
+}

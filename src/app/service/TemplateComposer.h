@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/ImageDetailInfo.h"
+#include "service/FrameGeometry.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QString>
+
+#include <optional>
+
+// The framed image of a photo: geometry per template, layout of texts, logo
+// and line (WatermarkLayout), and the native composition of canvas and
+// overlay. Serves the preview (empty overlay; the preview shows the components
+// itself) and the export (components drawn into the overlay).
+//
+// Call on the UI thread. File reads, native calls and overlay painting run on
+// RenderThreads::pool(); the layout and every other change of the photo's
+// state happen on the UI thread.
+
+// The frame of a w x h photo (upright) in a template. An absent or unknown key
+// gives the bottom template's frame.
+FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photoWidth, int photoHeight);
+
+// The framed image (JPEG) of a photo. Runs the layout first, so the photo's
+// component lists are always refreshed. With refreshWatermark only the layout
+// runs and the result is empty (no file read, no composition). With isExport
+// and the photo's showTemplateTextAndLogo on, the texts, logo and line are
+// drawn into the image. The future fails (RenderError) when the photo's width
+// or height is unknown (before any layout), when its file cannot be read, or
+// when the layout fails. A native failure gives an empty result, not an error.
+QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool isExport = false,
+                                        bool refreshWatermark = false);
+
+// A PNG of canvasWidth x canvasHeight with the photo's components (logos, then
+// lines, then texts) on a transparent background.
+QFuture<QByteArray> _createWatermarkImage(const ImageDetailInfoPtr& photo, int canvasWidth, int canvasHeight);
