@@ -1,0 +1,145 @@
+#include "service/TemplateComposer.h"
+#include "RenderTestSupport.h"
+#include "service/RenderError.h"
+#include "service/WatermarkLayout.h"
+#include "service/WatermarkPainter.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace render_test;
+
+namespace {
+
+// orientation-landscape_1.jpg is an upright 600 x 450 photo: bar 54.
+const QString kPhoto = QStringLiteral("orientation-landscape_1.jpg");
+
+QImage render(const ImageDetailInfoPtr& photo, bool isExport) {
+    QFuture<QByteArray> future = createTemplateImage(photo, isExport);
+    EXPECT_TRUE(waitFor(future));
+    return QImage::fromData(future.result());
+}
+
+// Dark pixels within a rectangle of the frame.
+int darkPixels(const QImage& image, const QRectF& area) {
+    int count = 0;
+    const QRect r = area.toAlignedRect() & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            count += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+    return count;
+}
+
+TEST(CreateTemplateImage, PhotoOfUnknownSizeFailsBeforeAnyLayout) {
+    auto photo = makePhoto(testPhoto(kPhoto), 600, 450);
+    photo->basicEntity.height.reset();
+    QFuture<QByteArray> future = createTemplateImage(photo, true);
+    ASSERT_TRUE(waitFor(future));
+    EXPECT_THROW(future.waitForFinished(), RenderError);
+    EXPECT_TRUE(photo->templateSettingInfo.textWatermarkList.isEmpty());
+}
+
+TEST(CreateTemplateImage, UnreadablePhotoFileFailsTheRender) {
+    auto photo = makePhoto(testPhoto(QStringLiteral("no-such-photo.jpg")), 600, 450);
+    QFuture<QByteArray> future = createTemplateImage(photo);
+    ASSERT_TRUE(waitFor(future));
+    EXPECT_THROW(future.waitForFinished(), RenderError);
+}
+
+TEST(CreateTemplateImage, RefreshOnlyLaysOutAndGivesNoImage) {
+    // The file is not even read: a text edit costs a layout run only.
+    auto photo = makePhoto(testPhoto(QStringLiteral("no-such-photo.jpg")), 600, 450);
+    QFuture<QByteArray> future = createTemplateImage(photo, false, true);
+    ASSERT_TRUE(waitFor(future));
+    EXPECT_TRUE(future.result().isEmpty());
+    EXPECT_TRUE(getTextWatermarkListByKey(photo->templateSettingInfo.textWatermarkList,
+                                          QStringLiteral("cameraModel")));
+}
+
+struct TemplateCase {
+    const char* key;
+    QSize canvas;
+    QPoint frameProbe; // a frame pixel without components
+};
+
+class ExportRender : public testing::TestWithParam<TemplateCase> {};
+
+TEST_P(ExportRender, DrawsTextsIntoTheFrameOnlyForTheExport) {
+    const TemplateCase& c = GetParam();
+    auto photo = makePhoto(testPhoto(kPhoto), 600, 450, QString::fromLatin1(c.key));
+
+    const QImage exported = render(photo, true);
+    ASSERT_EQ(exported.size(), c.canvas);
+    const TextWatermarkPtr model = getTextWatermarkListByKey(photo->templateSettingInfo.textWatermarkList,
+                                                             QStringLiteral("cameraModel"));
+    ASSERT_TRUE(model);
+    const QRectF modelBox = WatermarkPainter::textBounds(*model);
+    const bool lightFrame = QString::fromLatin1(c.key) != QStringLiteral("templateGaussianBlur");
+    if (lightFrame) {
+        // The bar is light; the black model text is painted on it.
+        EXPECT_GT(qGray(exported.pixel(c.frameProbe)), 200);
+        EXPECT_GT(darkPixels(exported, modelBox), 20);
+    } else {
+        // The band is the blurred photo with white texts.
+        int white = 0;
+        const QRect r = modelBox.toAlignedRect() & exported.rect();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                white += qGray(exported.pixel(x, y)) > 240 ? 1 : 0;
+        EXPECT_GT(white, 20);
+    }
+
+    // The preview frame has the same size but no components in it.
+    const QImage preview = render(photo, false);
+    ASSERT_EQ(preview.size(), c.canvas);
+    if (lightFrame)
+        EXPECT_EQ(darkPixels(preview, modelBox), 0);
+
+    // Hidden texts and logo: an empty frame in the export too.
+    photo->templateSettingInfo.showTemplateTextAndLogo = false;
+    const QImage hidden = render(photo, true);
+    ASSERT_EQ(hidden.size(), c.canvas);
+    if (lightFrame)
+        EXPECT_EQ(darkPixels(hidden, modelBox), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, ExportRender,
+    testing::Values(TemplateCase{"templateBottomNormal", QSize(600, 504), QPoint(300, 452)},
+                    TemplateCase{"templateAroundBoder", QSize(624, 516), QPoint(6, 6)},
+                    TemplateCase{"templateGaussianBlur", QSize(696, 535), QPoint(0, 0)}),
+    [](const testing::TestParamInfo<TemplateCase>& info) { return std::string(info.param.key); });
+
+TEST(CreateTemplateImage, AroundTemplatePlacesThePhotoInsideItsBorder) {
+    auto photo = makePhoto(testPhoto(kPhoto), 600, 450, QStringLiteral("templateAroundBoder"));
+    const QImage framed = render(photo, false);
+    const QImage original(testPhoto(kPhoto));
+    ASSERT_EQ(framed.size(), QSize(624, 516));
+    // s = 12: the photo's centre pixel sits at (12 + 300, 12 + 225).
+    const QColor a = framed.pixelColor(312, 237);
+    const QColor b = original.pixelColor(300, 225);
+    EXPECT_NEAR(a.red(), b.red(), 24);
+    EXPECT_NEAR(a.green(), b.green(), 24);
+    EXPECT_NEAR(a.blue(), b.blue(), 24);
+}
+
+TEST(CreateWatermarkImage, TransparentCanvasWithTheComponents) {
+    auto photo = makePhoto(testPhoto(kPhoto), 6000, 4000);
+    QFuture<void> layout =
+        initTemplateTextAndLogo(photo, std::nullopt, 6000, 4540, 540, photo->borderSettingInfo);
+    ASSERT_TRUE(waitFor(layout));
+    QFuture<QByteArray> png = _createWatermarkImage(photo, 6000, 4540);
+    ASSERT_TRUE(waitFor(png));
+    const QImage overlay = QImage::fromData(png.result(), "png");
+    ASSERT_EQ(overlay.size(), QSize(6000, 4540));
+    EXPECT_EQ(qAlpha(overlay.pixel(3000, 2000)), 0);
+    const TextWatermarkPtr lens =
+        getTextWatermarkListByKey(photo->templateSettingInfo.textWatermarkList, QStringLiteral("lensModel"));
+    const QRect box = WatermarkPainter::textBounds(*lens).toAlignedRect();
+    const QRect ink = inkBounds(overlay.copy(box.adjusted(-20, -20, 20, 20)), 128, true);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.width(), box.width() * 0.9);
+}
+
+} // namespace

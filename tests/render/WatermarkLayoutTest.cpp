@@ -1,0 +1,369 @@
+#include "service/WatermarkLayout.h"
+#include "RenderTestSupport.h"
+#include "service/WatermarkPainter.h"
+#include "utils/CommonUtils.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace render_test;
+
+namespace {
+
+// A 6000 x 4000 photo in the bottom template: canvas 6000 x 4540, bar 540,
+// u = 108, row 1 at 4126, row 2 at 4306, margin 150.
+constexpr int W = 6000;
+constexpr int H = 4540;
+constexpr int B = 540;
+constexpr double u = 108;
+
+class BarLayout : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        photo = makePhoto(QStringLiteral("unused.jpg"), 6000, 4000);
+    }
+
+    void layout(const std::optional<CammeraLogo>& logo = std::nullopt) {
+        QFuture<void> run = initTemplateTextAndLogo(photo, logo, W, H, B, photo->borderSettingInfo);
+        ASSERT_TRUE(waitFor(run));
+        run.waitForFinished(); // rethrows a failed layout
+    }
+
+    TextWatermarkPtr text(const QString& key) const {
+        return getTextWatermarkListByKey(photo->templateSettingInfo.textWatermarkList, key);
+    }
+
+    // A user logo whose picture is a w x h PNG; the catalog size may differ
+    // from the picture's.
+    CammeraLogo customLogo(int w, int h, int catalogW, int catalogH) {
+        QImage picture(w, h, QImage::Format_ARGB32);
+        picture.fill(QColor(200, 0, 0, 255));
+        const QString path = dir.filePath(QStringLiteral("logo_%1x%2.png").arg(w).arg(h));
+        EXPECT_TRUE(picture.save(path));
+        CammeraLogo logo;
+        logo.label = logo.value = QStringLiteral("Studio");
+        logo.assetPath = path;
+        logo.isCustom = true;
+        logo.width = catalogW;
+        logo.height = catalogH;
+        return logo;
+    }
+
+    CammeraLogo othersLogo() {
+        CammeraLogo logo;
+        logo.label = logo.value = QStringLiteral("Others");
+        QImage picture(200, 100, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "png");
+        logo.imageData = png;
+        logo.width = 200;
+        logo.height = 100;
+        return logo;
+    }
+
+    double rightColumnX() const { return text(QStringLiteral("rightInfo"))->position.x(); }
+
+    QTemporaryDir dir;
+    ImageDetailInfoPtr photo;
+};
+
+TEST_F(BarLayout, TextsOnTheirRowsAndTheRightColumnSetByTheWiderText) {
+    photo->borderSettingInfo.shootDateTime = QStringLiteral("2024-05-01 10:20:30 at the harbour, late light");
+    layout();
+
+    const auto model = text(QStringLiteral("cameraModel"));
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->position, QPointF(150, 4126));
+    EXPECT_DOUBLE_EQ(*model->textStyle.fontSize, 1.2 * u);
+    EXPECT_TRUE(model->textStyle.bold);
+    EXPECT_EQ(model->textStyle.color, QColor(0, 0, 0));
+    EXPECT_EQ(model->textStyle.fontFamily, QStringLiteral("Aileron"));
+
+    const auto lens = text(QStringLiteral("lensModel"));
+    ASSERT_TRUE(lens);
+    EXPECT_EQ(lens->position, QPointF(150, 4306));
+    EXPECT_DOUBLE_EQ(*lens->textStyle.fontSize, u);
+    EXPECT_FALSE(lens->textStyle.bold);
+    EXPECT_EQ(lens->textStyle.color, QColor(0x2E, 0x2E, 0x2E));
+
+    const auto info = text(QStringLiteral("rightInfo"));
+    const auto date = text(QStringLiteral("shootDateTime"));
+    ASSERT_TRUE(info);
+    ASSERT_TRUE(date);
+    EXPECT_EQ(info->text, CommonUtils::getRightInfo(photo->borderSettingInfo));
+    EXPECT_DOUBLE_EQ(info->position.y(), 4126);
+    EXPECT_DOUBLE_EQ(date->position.y(), 4306);
+    EXPECT_TRUE(info->textStyle.bold);
+    // One left edge for both; the (wider) date ends at the right margin.
+    EXPECT_DOUBLE_EQ(info->position.x(), date->position.x());
+    const double dateWidth = WatermarkPainter::measureText(date->text, date->textStyle).width();
+    EXPECT_NEAR(date->position.x() + dateWidth, W - 150, 1e-6);
+    EXPECT_LT(WatermarkPainter::measureText(info->text, info->textStyle).width(), dateWidth);
+
+    // Without a logo: no brand text, no logo, no line.
+    EXPECT_FALSE(text(QStringLiteral("cameraBrand")));
+    EXPECT_TRUE(photo->templateSettingInfo.logoPaintInfoList.isEmpty());
+    EXPECT_TRUE(photo->templateSettingInfo.lineInfoList.isEmpty());
+}
+
+TEST_F(BarLayout, EmptyLensCentresALargerModelInTheBar) {
+    photo->borderSettingInfo.lensModel.clear();
+    layout();
+    const auto model = text(QStringLiteral("cameraModel"));
+    ASSERT_TRUE(model);
+    EXPECT_DOUBLE_EQ(*model->textStyle.fontSize, 1.4 * u);
+    EXPECT_DOUBLE_EQ(model->position.x(), 150);
+    EXPECT_NEAR(model->position.y(), 4000 + (540 - 1.4 * u) / 2, 1e-9);
+    // The lens text exists all the same, empty, on row 2.
+    ASSERT_TRUE(text(QStringLiteral("lensModel")));
+    EXPECT_EQ(text(QStringLiteral("lensModel"))->position, QPointF(150, 4306));
+}
+
+TEST_F(BarLayout, CustomTextKeyedByItsIdStartsTopLeft) {
+    photo->borderSettingInfo.customTextList.append(
+        CustomText{QStringLiteral("common"), QStringLiteral("Hi"), 42});
+    layout();
+    const auto custom = text(QStringLiteral("42"));
+    ASSERT_TRUE(custom);
+    EXPECT_EQ(custom->text, QStringLiteral("Hi"));
+    EXPECT_EQ(custom->position, QPointF(5, 5));
+    EXPECT_DOUBLE_EQ(custom->standardFontSize, u);
+    EXPECT_DOUBLE_EQ(custom->scale, 1.0);
+    EXPECT_FALSE(custom->isSelected);
+    EXPECT_EQ(custom->textStyle.color, QColor(0x2E, 0x2E, 0x2E));
+}
+
+TEST_F(BarLayout, OnlyTheTwoBarTemplatesAreLaidOut) {
+    for (const QString& key : {QStringLiteral("templateGaussianBlur"), QStringLiteral("noSuchTemplate")}) {
+        photo->templateSettingInfo.setSelectTemplateValue(key);
+        layout();
+        EXPECT_TRUE(photo->templateSettingInfo.textWatermarkList.isEmpty()) << key.toStdString();
+    }
+    photo->templateSettingInfo.setSelectTemplateValue(QStringLiteral("templateAroundBoder"));
+    layout();
+    EXPECT_TRUE(text(QStringLiteral("cameraModel")));
+}
+
+TEST(LogoDrawHeight, WideLogosSpanASixthOfTheCanvasAtMost) {
+    struct Case {
+        int w, h;
+        double expected;
+    };
+    for (const Case& c : {Case{1100, 194, 194.0 * 1000 / 1100}, Case{700, 700, 432},
+                          Case{1440, 301, 301.0 * 1000 / 1440}, Case{200, 100, 432}, Case{0, 0, 432}}) {
+        CammeraLogo logo;
+        logo.width = c.w;
+        logo.height = c.h;
+        EXPECT_NEAR(logoDrawHeight(logo, W, B), c.expected, 0.01) << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(BarLayout, WideLogoIsResizedTo176AndEndsTwoUnitsBeforeTheRightColumn) {
+    layout(customLogo(1100, 194, 1100, 194));
+    ASSERT_EQ(photo->templateSettingInfo.logoPaintInfoList.size(), 1);
+    const LogoPaintInfo& logo = *photo->templateSettingInfo.logoPaintInfoList.first();
+    EXPECT_EQ(logo.height, 176);
+    EXPECT_EQ(logo.standardHeight, 176);
+    EXPECT_NEAR(logo.width, 1100.0 * 176 / 194, 1.0);
+    EXPECT_EQ(QImage::fromData(logo.bytes).height(), 176);
+    const double v = 194.0 * 1000 / 1100;
+    EXPECT_NEAR(logo.position.x(), rightColumnX() - 2 * u - v / logo.height * logo.width, 1e-6);
+    EXPECT_NEAR(logo.position.y(), 4000 + (540 - v) / 2, 1e-6);
+    EXPECT_FALSE(text(QStringLiteral("cameraBrand")));
+
+    ASSERT_EQ(photo->templateSettingInfo.lineInfoList.size(), 1);
+    const LineInfo& line = *photo->templateSettingInfo.lineInfoList.first();
+    EXPECT_EQ(line.position, QPointF(rightColumnX() - u, 4000 + u));
+    EXPECT_EQ(QSizeF(line.width, line.height), QSizeF(9, 333));
+    EXPECT_EQ(QImage::fromData(line.bytes).size(), QSize(9, 333));
+}
+
+TEST_F(BarLayout, SquareLogoAndLogoOfUnknownSizeTakeFourFifthsOfTheBar) {
+    layout(customLogo(700, 700, 700, 700));
+    EXPECT_EQ(photo->templateSettingInfo.logoPaintInfoList.first()->height, 432);
+    layout(customLogo(700, 700, 0, 0));
+    EXPECT_EQ(photo->templateSettingInfo.logoPaintInfoList.first()->height, 432);
+}
+
+TEST_F(BarLayout, OthersPrintsTheBrandWhereTheLogoWouldBeAndKeepsTheLine) {
+    layout(customLogo(700, 700, 700, 700));
+    ASSERT_EQ(photo->templateSettingInfo.logoPaintInfoList.size(), 1);
+
+    layout(othersLogo());
+    EXPECT_TRUE(photo->templateSettingInfo.logoPaintInfoList.isEmpty());
+    EXPECT_EQ(photo->templateSettingInfo.lineInfoList.size(), 1);
+    const auto brand = text(QStringLiteral("cameraBrand"));
+    ASSERT_TRUE(brand);
+    EXPECT_EQ(brand->text, QStringLiteral("Canon"));
+    EXPECT_DOUBLE_EQ(*brand->textStyle.fontSize, 1.7 * u);
+    const double width = WatermarkPainter::measureText(brand->text, brand->textStyle).width();
+    EXPECT_NEAR(brand->position.x() + width, rightColumnX() - 2 * u, 1e-6);
+    EXPECT_NEAR(brand->position.y(), 4000 + (540 - 1.7 * u) / 2, 1e-9);
+
+    // A real logo again drops the brand text.
+    layout(customLogo(700, 700, 700, 700));
+    EXPECT_FALSE(text(QStringLiteral("cameraBrand")));
+}
+
+TEST_F(BarLayout, LogoWithoutPictureLeavesLogoLineAndBrandAsTheyAre) {
+    layout(customLogo(700, 700, 700, 700));
+    const LogoPaintInfoPtr before = photo->templateSettingInfo.logoPaintInfoList.first();
+    CammeraLogo missing = customLogo(10, 10, 10, 10);
+    missing.assetPath = dir.filePath(QStringLiteral("gone.png"));
+    layout(missing);
+    ASSERT_EQ(photo->templateSettingInfo.logoPaintInfoList.size(), 1);
+    EXPECT_EQ(photo->templateSettingInfo.logoPaintInfoList.first(), before);
+    EXPECT_EQ(photo->templateSettingInfo.lineInfoList.size(), 1);
+}
+
+TEST_F(BarLayout, SecondRunKeepsAMovedTextButPutsLogoAndLineBack) {
+    const CammeraLogo logo = customLogo(1100, 194, 1100, 194);
+    layout(logo);
+    const auto model = text(QStringLiteral("cameraModel"));
+    const QPointF logoPlace = photo->templateSettingInfo.logoPaintInfoList.first()->position;
+    const QPointF linePlace = photo->templateSettingInfo.lineInfoList.first()->position;
+
+    model->position = QPointF(300, 60);
+    model->textStyle.color = QColor(255, 0, 0);
+    photo->templateSettingInfo.logoPaintInfoList.first()->position = QPointF(1, 1);
+    photo->templateSettingInfo.lineInfoList.first()->position = QPointF(2, 2);
+    photo->borderSettingInfo.cameraModel = QStringLiteral("EOS R5");
+    const qsizetype count = photo->templateSettingInfo.textWatermarkList.size();
+
+    layout(logo);
+    EXPECT_EQ(text(QStringLiteral("cameraModel")), model);
+    EXPECT_EQ(model->position, QPointF(300, 60));
+    EXPECT_EQ(model->textStyle.color, QColor(255, 0, 0));
+    EXPECT_EQ(model->text, QStringLiteral("EOS R5"));
+    EXPECT_EQ(photo->templateSettingInfo.textWatermarkList.size(), count);
+    EXPECT_EQ(photo->templateSettingInfo.logoPaintInfoList.first()->position, logoPlace);
+    EXPECT_EQ(photo->templateSettingInfo.lineInfoList.first()->position, linePlace);
+}
+
+TEST_F(BarLayout, RegeneratedLogoFollowsItsScaleAndKeepsItsPlace) {
+    layout(customLogo(700, 700, 700, 700));
+    const LogoPaintInfoPtr logo = photo->templateSettingInfo.logoPaintInfoList.first();
+    const QPointF place = logo->position;
+    logo->scale = 0.5;
+    QFuture<LogoPaintInfoPtr> resized = reGenerateLogoInfo(logo);
+    ASSERT_TRUE(waitFor(resized));
+    EXPECT_EQ(resized.result(), logo);
+    EXPECT_EQ(logo->height, 216);
+    EXPECT_EQ(logo->standardHeight, 432);
+    EXPECT_EQ(logo->position, place);
+    EXPECT_EQ(QImage::fromData(logo->bytes).height(), 216);
+}
+
+// The blurred template on a 6000 x 4000 photo: canvas 6960 x 4850, band 580
+// rows, d = 580 / 6.
+class BlurLayout : public testing::Test {
+protected:
+    void SetUp() override {
+        photo = makePhoto(QStringLiteral("unused.jpg"), 6000, 4000, QStringLiteral("templateGaussianBlur"));
+    }
+    void layout(bool lens, bool date) {
+        photo->templateSettingInfo.gaussOptionIsDisplayLensParameters = lens;
+        photo->templateSettingInfo.gaussOptionIsShootDateTime = date;
+        createImageWithTextForBlurBackgroud(6960, 580, 4850, photo);
+    }
+    TextWatermarkPtr text(const QString& key) const {
+        return getTextWatermarkListByKey(photo->templateSettingInfo.textWatermarkList, key);
+    }
+    double centre(const TextWatermarkPtr& t) const {
+        return t->position.x() + WatermarkPainter::measureText(t->text, t->textStyle).width() / 2;
+    }
+    static constexpr double d = 580.0 / 6;
+    static constexpr double bandTop = 4850 - 580;
+    ImageDetailInfoPtr photo;
+};
+
+TEST_F(BlurLayout, BothOptionsOnPlaceFourWhiteTextsTightly) {
+    layout(true, true);
+    const auto brand = text(QStringLiteral("cameraBrand"));
+    const auto model = text(QStringLiteral("cameraModel"));
+    const auto info = text(QStringLiteral("rightInfo"));
+    const auto date = text(QStringLiteral("shootDateTime"));
+    ASSERT_TRUE(brand && model && info && date);
+    EXPECT_FALSE(text(QStringLiteral("lensModel")));
+    EXPECT_TRUE(photo->templateSettingInfo.logoPaintInfoList.isEmpty());
+
+    EXPECT_TRUE(brand->textStyle.bold);
+    EXPECT_TRUE(brand->textStyle.italic);
+    EXPECT_EQ(brand->textStyle.color, QColor(255, 255, 255));
+    EXPECT_DOUBLE_EQ(*model->textStyle.fontSize, 1.5 * d);
+    EXPECT_FALSE(model->textStyle.bold);
+
+    EXPECT_NEAR(brand->position.y(), bandTop + 0.8 * d, 1e-9);
+    EXPECT_NEAR(model->position.y(), bandTop + 0.8 * d + (1.8 * d - 1.5 * d) / 2, 1e-9);
+    const double rowA = 0.8 * d + 1.8 * d + 0.3 * d;
+    EXPECT_NEAR(info->position.y(), bandTop + rowA, 1e-9);
+    EXPECT_NEAR(date->position.y(), bandTop + rowA + d + 0.3 * d, 1e-9);
+
+    // Brand and model form one centred row with a gap of 1.2 d.
+    const double brandWidth = WatermarkPainter::measureText(brand->text, brand->textStyle).width();
+    const double modelWidth = WatermarkPainter::measureText(model->text, model->textStyle).width();
+    EXPECT_NEAR(model->position.x(), brand->position.x() + brandWidth + 1.2 * d, 1e-6);
+    EXPECT_NEAR(brand->position.x() + (brandWidth + 1.2 * d + modelWidth) / 2, 6960 / 2.0, 1e-6);
+    EXPECT_NEAR(centre(info), 6960 / 2.0, 1e-6);
+    EXPECT_NEAR(centre(date), 6960 / 2.0, 1e-6);
+}
+
+TEST_F(BlurLayout, OptionsPlaceOrDropTheLowerRows) {
+    struct Case {
+        bool lens, date;
+        bool hasInfo, hasDate;
+    };
+    for (const Case& c :
+         {Case{true, false, true, false}, Case{false, true, false, true}, Case{false, false, false, false}}) {
+        photo->templateSettingInfo.reset();
+        layout(c.lens, c.date);
+        const std::string label = "lens " + std::to_string(c.lens) + " date " + std::to_string(c.date);
+        EXPECT_EQ(bool(text(QStringLiteral("rightInfo"))), c.hasInfo) << label;
+        EXPECT_EQ(bool(text(QStringLiteral("shootDateTime"))), c.hasDate) << label;
+        ASSERT_TRUE(text(QStringLiteral("cameraBrand")));
+        EXPECT_NEAR(text(QStringLiteral("cameraBrand"))->position.y(), bandTop + 1.5 * d, 1e-9) << label;
+        const double rowA = 1.5 * d + 1.8 * d + 0.5 * d;
+        if (c.hasInfo)
+            EXPECT_NEAR(text(QStringLiteral("rightInfo"))->position.y(), bandTop + rowA, 1e-9) << label;
+        // Without the exposure line the date moves up into its row.
+        if (c.hasDate)
+            EXPECT_NEAR(text(QStringLiteral("shootDateTime"))->position.y(), bandTop + rowA, 1e-9) << label;
+    }
+}
+
+TEST_F(BlurLayout, CustomTextsUseTheSmallStyle) {
+    photo->borderSettingInfo.customTextList.append(
+        CustomText{QStringLiteral("address"), QStringLiteral("Oslo"), 7});
+    layout(true, false);
+    const auto custom = text(QStringLiteral("7"));
+    ASSERT_TRUE(custom);
+    EXPECT_EQ(custom->position, QPointF(5, 5));
+    EXPECT_DOUBLE_EQ(custom->standardFontSize, d);
+    EXPECT_EQ(custom->textStyle.color, QColor(255, 255, 255));
+}
+
+TEST(TextWatermarkList, LookUpAndRemoveTheFirstTextWithAKey) {
+    QList<TextWatermarkPtr> list{
+        std::make_shared<TextWatermark>(QStringLiteral("a"), TextStyle{}, QStringLiteral("1")),
+        std::make_shared<TextWatermark>(QStringLiteral("b"), TextStyle{}, QStringLiteral("2")),
+        std::make_shared<TextWatermark>(QStringLiteral("a"), TextStyle{}, QStringLiteral("3"))};
+    EXPECT_EQ(getTextWatermarkListByKey(list, QStringLiteral("a"))->text, QStringLiteral("1"));
+    EXPECT_FALSE(getTextWatermarkListByKey(list, QStringLiteral("c")));
+
+    EXPECT_FALSE(removeTextWatermarkByKey(list, QStringLiteral("c")));
+    EXPECT_EQ(list.size(), 3);
+    const TextWatermarkPtr removed = removeTextWatermarkByKey(list, QStringLiteral("a"));
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(removed->text, QStringLiteral("1"));
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(getTextWatermarkListByKey(list, QStringLiteral("a"))->text, QStringLiteral("3"));
+}
+
+} // namespace
