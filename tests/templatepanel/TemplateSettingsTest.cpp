@@ -1,0 +1,328 @@
+#include "view/TemplateSettings.h"
+
+#include "common/CommonButton.h"
+#include "common/CommonDropdown.h"
+#include "common/CommonTwoCellRow.h"
+#include "common/DialogHost.h"
+#include "common/IconWithHoverEffect.h"
+#include "generated/S.h"
+#include "service/PhotoService.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString bottom = QStringLiteral("templateBottomNormal");
+const QString around = QStringLiteral("templateAroundBoder");
+const QString blur = QStringLiteral("templateGaussianBlur");
+
+// Answers every prompt with a scripted answer and records what was asked.
+class RecordingHost : public DialogHost {
+public:
+    Answer prompt(QWidget*, const QString& message, PromptIcon, int buttonMode) override {
+        messages << message;
+        modes << buttonMode;
+        return answer;
+    }
+    QStringList openFiles(QWidget*, const QString&, const QStringList&) override { return {}; }
+    QString pickFolder(QWidget*, const QString&) override { return {}; }
+    int exec(QDialog&) override { return 0; }
+
+    Answer answer = Answer::Confirmed;
+    QStringList messages;
+    QList<int> modes;
+};
+
+// A photo without a known size: renders of it fail before any layout, so the
+// component lists show exactly what the panel itself did to them.
+ImageDetailInfoPtr photo(const QString& name) {
+    return std::make_shared<ImageDetailInfo>(QStringLiteral("/nowhere/%1.jpg").arg(name), PhotoBasicEntity{},
+                                             ImageThumbnail{});
+}
+
+TextWatermarkPtr text(const QString& key, QPointF position = QPointF(50, 50)) {
+    return std::make_shared<TextWatermark>(key, TextStyle{}, key, position);
+}
+
+// Gives a photo a laid-out frame with one moved text and one custom text.
+void decorate(const ImageDetailInfoPtr& item) {
+    TemplateSettingInfo& settings = item->templateSettingInfo;
+    settings.textWatermarkList = {text(QStringLiteral("cameraBrand"), QPointF(412, 37)),
+                                  text(QStringLiteral("customText_1"))};
+    settings.logoPaintInfoList = {std::make_shared<LogoPaintInfo>()};
+    settings.lineInfoList = {std::make_shared<LineInfo>()};
+    item->borderSettingInfo.customTextList = {
+        CustomText{QStringLiteral("common"), QStringLiteral("Mine"), 1}};
+}
+
+class TemplatePanel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DialogHost::setInstance(&host);
+        first = photo(QStringLiteral("first"));
+        current = photo(QStringLiteral("current"));
+        third = photo(QStringLiteral("third"));
+        service.imageList = {first, current, third};
+        service.selectItem = current;
+        service.selectFileIndex = 1;
+        panel = std::make_unique<TemplateSettings>(service);
+        panel->resize(350, 150);
+        panel->show();
+    }
+    void TearDown() override {
+        panel.reset();
+        // Let the failed renders' continuations run while the service lives.
+        QTest::qWait(20);
+        DialogHost::setInstance(nullptr);
+    }
+
+    void choose(const QString& key) {
+        CommonDropdown* dropdown = panel->templateDropdown();
+        const int index = dropdown->findData(key);
+        ASSERT_GE(index, 0) << key.toStdString();
+        // What the dropdown's list reports when the user picks an entry.
+        Q_EMIT dropdown->activated(index);
+    }
+
+    RecordingHost host;
+    PhotoService service;
+    ImageDetailInfoPtr first, current, third;
+    std::unique_ptr<TemplateSettings> panel;
+};
+
+TEST_F(TemplatePanel, AnotherTemplateDropsTheFrameLayoutAndCustomTextsWithoutAsking) {
+    decorate(current);
+    // The keyboard choice goes through the same path as a pick in the list.
+    panel->templateDropdown()->setFocus();
+    QTest::keyClick(panel->templateDropdown(), Qt::Key_Down);
+
+    const TemplateSettingInfo& settings = current->templateSettingInfo;
+    EXPECT_EQ(settings._selectValue, around);
+    ASSERT_TRUE(settings.selectOption.has_value());
+    EXPECT_EQ(settings.selectOption->value, around);
+    EXPECT_TRUE(settings.textWatermarkList.isEmpty());
+    EXPECT_TRUE(settings.logoPaintInfoList.isEmpty());
+    EXPECT_TRUE(settings.lineInfoList.isEmpty());
+    EXPECT_TRUE(current->borderSettingInfo.customTextList.isEmpty());
+    EXPECT_TRUE(host.messages.isEmpty());
+    EXPECT_EQ(panel->templateDropdown()->currentText(), S::current().templateAroundBoder());
+    // The other photos are left alone.
+    EXPECT_EQ(first->templateSettingInfo._selectValue, bottom);
+}
+
+TEST_F(TemplatePanel, SameTemplateKeepsMovedAndCustomTexts) {
+    decorate(current);
+    const TextWatermarkPtr moved = current->templateSettingInfo.textWatermarkList.first();
+    choose(bottom);
+
+    const TemplateSettingInfo& settings = current->templateSettingInfo;
+    EXPECT_EQ(settings._selectValue, bottom);
+    ASSERT_EQ(settings.textWatermarkList.size(), 2);
+    EXPECT_EQ(settings.textWatermarkList.first(), moved);
+    EXPECT_EQ(moved->position, QPointF(412, 37));
+    EXPECT_EQ(settings.logoPaintInfoList.size(), 1);
+    EXPECT_EQ(settings.lineInfoList.size(), 1);
+    EXPECT_EQ(current->borderSettingInfo.customTextList.size(), 1);
+}
+
+TEST_F(TemplatePanel, BlurOptionsShowOnlyForTheBlurTemplate) {
+    EXPECT_TRUE(panel->optionsRow()->isVisible());
+    EXPECT_TRUE(panel->textAndLogoBox()->isVisible());
+    EXPECT_TRUE(panel->textAndLogoBox()->isChecked());
+    EXPECT_FALSE(panel->shootingDateBox()->isVisible());
+    EXPECT_FALSE(panel->lensParametersBox()->isVisible());
+
+    // At once, before any render has finished: defaults of a photo that never
+    // had them changed.
+    choose(blur);
+    EXPECT_TRUE(panel->shootingDateBox()->isVisible());
+    EXPECT_TRUE(panel->lensParametersBox()->isVisible());
+    EXPECT_FALSE(panel->shootingDateBox()->isChecked());
+    EXPECT_TRUE(panel->lensParametersBox()->isChecked());
+
+    // The checkboxes sit side by side or wrap, never overlapping, inside the row.
+    const QList<QCheckBox*> boxes{panel->textAndLogoBox(), panel->shootingDateBox(),
+                                  panel->lensParametersBox()};
+    for (int i = 0; i < boxes.size(); ++i) {
+        EXPECT_TRUE(boxes[i]->parentWidget()->rect().contains(boxes[i]->geometry())) << i;
+        for (int j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(boxes[i]->geometry().intersects(boxes[j]->geometry())) << i << " " << j;
+    }
+
+    // Selecting a photo with another template hides them again.
+    service.selectItem = first;
+    service.selectFileIndex = 0;
+    service.notifyListeners();
+    EXPECT_FALSE(panel->shootingDateBox()->isVisible());
+    EXPECT_FALSE(panel->lensParametersBox()->isVisible());
+}
+
+TEST_F(TemplatePanel, BlurOptionsSetTheFlagAndLetTheFourStandardTextsBePlacedAfresh) {
+    struct Case {
+        const char* name;
+        QCheckBox* (TemplateSettings::*box)() const;
+        bool TemplateSettingInfo::*flag;
+    };
+    const Case cases[] = {
+        {"shooting date", &TemplateSettings::shootingDateBox,
+         &TemplateSettingInfo::gaussOptionIsShootDateTime},
+        {"lens parameters", &TemplateSettings::lensParametersBox,
+         &TemplateSettingInfo::gaussOptionIsDisplayLensParameters},
+    };
+    choose(blur);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemplateSettingInfo& settings = current->templateSettingInfo;
+        const TextWatermarkPtr custom = text(QStringLiteral("customText_3"));
+        settings.textWatermarkList = {
+            text(QStringLiteral("cameraBrand")), text(QStringLiteral("cameraModel")), custom,
+            text(QStringLiteral("rightInfo")), text(QStringLiteral("shootDateTime"))};
+        const bool before = settings.*c.flag;
+        int notified = 0;
+        auto connection = QObject::connect(&service, &PhotoService::changed, [&] { ++notified; });
+
+        QTest::mouseClick((panel.get()->*c.box)(), Qt::LeftButton);
+        QObject::disconnect(connection);
+
+        EXPECT_EQ(settings.*c.flag, !before);
+        EXPECT_EQ((panel.get()->*c.box)()->isChecked(), !before);
+        EXPECT_EQ(settings.textWatermarkList, QList<TextWatermarkPtr>{custom});
+        EXPECT_GE(notified, 1);
+        EXPECT_EQ(settings._selectValue, blur);
+    }
+}
+
+TEST_F(TemplatePanel, TextAndLogoSwitchKeepsThePlacedComponents) {
+    decorate(current);
+    QTest::mouseClick(panel->textAndLogoBox(), Qt::LeftButton);
+    EXPECT_FALSE(current->templateSettingInfo.showTemplateTextAndLogo);
+    EXPECT_FALSE(panel->textAndLogoBox()->isChecked());
+    EXPECT_EQ(current->templateSettingInfo.textWatermarkList.size(), 2);
+
+    QTest::mouseClick(panel->textAndLogoBox(), Qt::LeftButton);
+    EXPECT_TRUE(current->templateSettingInfo.showTemplateTextAndLogo);
+}
+
+TEST_F(TemplatePanel, ApplyToAllAsksFirstThenResetsTheOtherPhotosOnly) {
+    struct Case {
+        const char* name;
+        QString key;
+        // The other photos' blur options afterwards.
+        bool lens;
+        bool date;
+    };
+    // The blur template passes its options on; the others give the defaults.
+    const Case cases[] = {{"blur", blur, false, true}, {"around", around, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const ImageDetailInfoPtr& item : {first, current, third}) {
+            item->templateSettingInfo = TemplateSettingInfo();
+            item->templateSettingInfo.gaussOptionIsDisplayLensParameters = true;
+            decorate(item);
+        }
+        TemplateSettingInfo& mine = current->templateSettingInfo;
+        mine.setSelectTemplateValue(c.key);
+        mine.gaussOptionIsDisplayLensParameters = false;
+        mine.gaussOptionIsShootDateTime = true;
+        mine.showTemplateTextAndLogo = false;
+        service.notifyListeners();
+
+        // Cancel and closing the prompt change nothing.
+        for (DialogHost::Answer answer : {DialogHost::Answer::Cancelled, DialogHost::Answer::Dismissed}) {
+            host.answer = answer;
+            QTest::mouseClick(panel->applyAllButton(), Qt::LeftButton);
+            EXPECT_EQ(first->templateSettingInfo._selectValue, bottom);
+            EXPECT_EQ(third->borderSettingInfo.customTextList.size(), 1);
+        }
+        host.answer = DialogHost::Answer::Confirmed;
+        host.messages.clear();
+        host.modes.clear();
+        QTest::mouseClick(panel->applyAllButton(), Qt::LeftButton);
+        EXPECT_EQ(host.messages, QStringList{S::current().messageApplyToAll()});
+        EXPECT_EQ(host.modes, QList<int>{1});
+
+        for (const ImageDetailInfoPtr& other : {first, third}) {
+            const TemplateSettingInfo& settings = other->templateSettingInfo;
+            EXPECT_EQ(settings._selectValue, c.key);
+            EXPECT_TRUE(settings.textWatermarkList.isEmpty());
+            EXPECT_TRUE(settings.logoPaintInfoList.isEmpty());
+            EXPECT_TRUE(settings.lineInfoList.isEmpty());
+            EXPECT_TRUE(other->borderSettingInfo.customTextList.isEmpty());
+            EXPECT_FALSE(settings.showTemplateTextAndLogo);
+            EXPECT_EQ(settings.gaussOptionIsDisplayLensParameters, c.lens);
+            EXPECT_EQ(settings.gaussOptionIsShootDateTime, c.date);
+        }
+        // The current photo keeps its frame layout and custom texts.
+        EXPECT_EQ(mine._selectValue, c.key);
+        EXPECT_EQ(mine.textWatermarkList.size(), 2);
+        EXPECT_EQ(mine.lineInfoList.size(), 1);
+        EXPECT_EQ(current->borderSettingInfo.customTextList.size(), 1);
+        EXPECT_FALSE(mine.gaussOptionIsDisplayLensParameters);
+    }
+}
+
+TEST_F(TemplatePanel, InfoIconOnlyShowsTheWarning) {
+    decorate(current);
+    QTest::mouseClick(panel->infoIcon(), Qt::LeftButton);
+    EXPECT_EQ(host.messages, QStringList{S::current().messageChangeTemplateInfo()});
+    EXPECT_EQ(host.modes, QList<int>{2});
+    EXPECT_EQ(current->templateSettingInfo.textWatermarkList.size(), 2);
+    EXPECT_EQ(current->borderSettingInfo.customTextList.size(), 1);
+}
+
+TEST(TemplatePanelWithoutPhotos, ShowsNoChoiceNoOptionsAndChangesNothing) {
+    RecordingHost host;
+    DialogHost::setInstance(&host);
+    PhotoService service;
+    service.templateImageBytes = QByteArray("stale");
+    TemplateSettings panel(service);
+    panel.resize(350, 150);
+    panel.show();
+
+    EXPECT_EQ(panel.templateDropdown()->currentIndex(), -1);
+    EXPECT_TRUE(panel.templateDropdown()->currentText().isEmpty());
+    EXPECT_FALSE(panel.optionsRow()->isVisible());
+    EXPECT_TRUE(panel.applyAllButton()->isVisible());
+
+    QTest::mouseClick(panel.applyAllButton(), Qt::LeftButton);
+    EXPECT_EQ(host.messages.size(), 1);
+
+    // A choice with nothing selected only clears the preview.
+    Q_EMIT panel.templateDropdown()->activated(2);
+    EXPECT_FALSE(service.templateImageBytes.has_value());
+    EXPECT_FALSE(panel.optionsRow()->isVisible());
+    DialogHost::setInstance(nullptr);
+}
+
+TEST_F(TemplatePanel, LanguageSwitchRefreshesTheSameControls) {
+    choose(blur);
+    QCheckBox* box = panel->lensParametersBox();
+    CommonDropdown* dropdown = panel->templateDropdown();
+    const QString englishLabel = panel->optionsRow()->label();
+    const QString englishTemplate = dropdown->currentText();
+
+    S::load(QLocale(QLocale::Chinese, QLocale::China));
+    service.setSystemLocale(QLocale(QLocale::Chinese, QLocale::China));
+    const S& s = S::current();
+    EXPECT_EQ(panel->optionsRow()->label(), s.labelTemplateSettings() + QLatin1Char(':'));
+    EXPECT_NE(panel->optionsRow()->label(), englishLabel);
+    EXPECT_EQ(dropdown->currentText(), s.templateGaussianBlur());
+    EXPECT_NE(dropdown->currentText(), englishTemplate);
+    EXPECT_EQ(box->text(), s.labelShowLensParameters());
+    EXPECT_EQ(panel->applyAllButton()->text(), s.applyAll());
+    // Refreshed in place: the same widgets, the same choice.
+    EXPECT_EQ(panel->lensParametersBox(), box);
+    EXPECT_EQ(panel->templateDropdown(), dropdown);
+    EXPECT_EQ(dropdown->value(), blur);
+
+    S::load(QLocale(QLocale::English, QLocale::UnitedStates));
+    service.setSystemLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(panel->optionsRow()->label(), englishLabel);
+}
+
+} // namespace
