@@ -1,0 +1,53 @@
+// Not a test: builds the real main window, imports photos through the photo
+// service and saves a picture of the window, for looking at the home page.
+// Usage: home_page_shot <out.png> <locale> [template key] [photos...]
+#include "common/ApplicationFonts.h"
+#include "service/PhotoService.h"
+#include "view/AppHomePage.h"
+#include "view/MainWindow.h"
+#include "view/QuorvelApp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    registerApplicationFonts();
+    const QStringList args = app.arguments();
+    if (args.size() < 3)
+        return 2;
+    const QString out = args[1];
+    const QLocale locale(args[2]);
+    const QString templateKey = args.size() > 3 ? args[3] : QString();
+    QStringList photos = args.mid(4);
+    if (photos.isEmpty()) {
+        const QDir dir(QStringLiteral(QUORVEL_TEST_DATA "/photos"));
+        for (const QString& name :
+             {"Canon_40D.jpg", "Nikon_D70.jpg", "gps-DSCN0010.jpg", "orientation-portrait_6.jpg",
+              "Pentax_K10D.jpg", "Fujifilm_FinePix_E500.jpg"})
+            photos << dir.filePath(name);
+    }
+
+    PhotoService& service = PhotoService::instance();
+    MainWindow window;
+    auto* root = new QuorvelApp(service, &window);
+    auto* home = new AppHomePage(service);
+    root->setPage(home);
+    window.setCentralWidget(root);
+    window.prepareAndShow();
+    service.setSystemLocale(locale);
+
+    service.loadSelectedFiles(photos);
+    if (!QTest::qWaitFor([&] { return !service.processingThumbnail && service.selectFileIndex == 0; },
+                         120000))
+        return 3;
+    if (!templateKey.isEmpty()) {
+        service.setSelectTemplateValue(templateKey);
+        service.createTemplateImageWithSelectItem(true);
+    }
+    QTest::qWait(3000);
+    if (!window.grab().save(out))
+        return 4;
+    return 0;
+}

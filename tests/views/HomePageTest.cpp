@@ -1,0 +1,315 @@
+#include "TestDialogHost.h"
+#include "ViewsFixture.h"
+
+#include "common/CommonButton.h"
+#include "common/CommonDropdown.h"
+#include "common/CommonPanel.h"
+#include "common/IconWithHoverEffect.h"
+#include "view/AppHomePage.h"
+#include "view/ExportConfiguration.h"
+#include "view/QuorvelApp.h"
+#include "view/dialog/BasicSettingDialog.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+// Drags local files onto a widget and drops them the way a file manager
+// does; returns whether the widget took the drag.
+bool dropOn(QWidget* target, const QStringList& paths) {
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+// Sends a key press (and its release) as the platform would; returns whether
+// the press was taken.
+bool press(QWidget* target, Qt::Key key, bool autoRepeat = false) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
+    QApplication::sendEvent(target, &down);
+    const bool handled = down.isAccepted();
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(), autoRepeat);
+    QApplication::sendEvent(target, &up);
+    return handled;
+}
+
+class HomePageTest : public ViewsFixture {
+protected:
+    void SetUp() override {
+        ViewsFixture::SetUp();
+        window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        page = new AppHomePage(service, window.get());
+        layout->addWidget(page);
+        window->resize(1270, 950);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override {
+        window.reset();
+        ViewsFixture::TearDown();
+    }
+
+    TestDialogHost host;
+    std::unique_ptr<QWidget> window;
+    AppHomePage* page = nullptr;
+};
+
+} // namespace
+
+TEST_F(HomePageTest, PanelSlotsTakeTheirColumnsAndSizesInsideTheMargin) {
+    const QRect area = page->rect().adjusted(10, 10, -10, -10);
+    const auto geometryIn = [this](QWidget* w) { return QRect(w->mapTo(page, QPoint(0, 0)), w->size()); };
+    const QRect info = geometryIn(page->basicInfoPanel());
+    const QRect exportSlot = geometryIn(page->exportPanel());
+    const QRect preview = geometryIn(page->previewSlot());
+    const QRect border = geometryIn(page->borderPanel());
+    const QRect templ = geometryIn(page->templatePanel());
+    const QRect list = geometryIn(page->photoListPanel());
+
+    EXPECT_EQ(list, QRect(area.left(), area.bottom() - 174, area.width(), 175));
+    EXPECT_EQ(info, QRect(area.left(), area.top(), 350, area.height() - 175 - 230));
+    EXPECT_EQ(exportSlot, QRect(area.left(), info.bottom() + 1, 350, 230));
+    EXPECT_EQ(border, QRect(area.right() - 349, area.top(), 350, area.height() - 175 - 180));
+    EXPECT_EQ(templ, QRect(area.right() - 349, border.bottom() + 1, 350, 180));
+    EXPECT_EQ(preview, QRect(area.left() + 350, area.top(), area.width() - 700, area.height() - 175));
+
+    EXPECT_EQ(page->basicInfoPanel()->title(), "Basic Information");
+    EXPECT_EQ(page->exportPanel()->title(), "Import & Export Configuration");
+    EXPECT_EQ(page->borderPanel()->title(), "Border Settings");
+    EXPECT_EQ(page->templatePanel()->title(), "Template Settings");
+    EXPECT_EQ(page->photoListPanel()->title(), "Photo List");
+    // The border panel's eye stands at the left edge, its title at the right edge.
+    EXPECT_LT(page->eyeIcon()->mapTo(page->borderPanel(), QPoint(0, 0)).x(), 10);
+    EXPECT_GT(page->borderPanel()->titleLabel()->geometry().right(), 350 - 10);
+    EXPECT_GT(page->settingsIcon()->mapTo(page->basicInfoPanel(), QPoint(0, 0)).x(), 350 - 30);
+}
+
+TEST_F(HomePageTest, DropAsksAboutTheJpegFilesAndImportsThemInDropOrder) {
+    struct Case {
+        const char* name;
+        DialogHost::Answer answer;
+        bool imports;
+    };
+    for (const Case& c : {Case{"confirm", DialogHost::Answer::Confirmed, true},
+                          Case{"cancel", DialogHost::Answer::Cancelled, false},
+                          Case{"close icon", DialogHost::Answer::Dismissed, false}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !service.processingThumbnail; }, 30000));
+        service.imageList.clear();
+        host.prompts.clear();
+        host.answer = c.answer;
+        const QString a = copyPhoto("Canon_40D.jpg", "A.JPG");
+        const QString b = touch("b.png");
+        const QString jpe = copyPhoto("Nikon_D70.jpg", "c.jpe");
+
+        EXPECT_TRUE(dropOn(page, {a, b, jpe}));
+
+        ASSERT_EQ(host.prompts.size(), 1);
+        EXPECT_EQ(host.prompts[0].message, "Are you sure you want to import 2 files?");
+        EXPECT_EQ(host.prompts[0].buttonMode, 1);
+        EXPECT_EQ(host.prompts[0].icon, PromptIcon::Info);
+        EXPECT_EQ(filesOf(service), c.imports ? QStringList({a, jpe}) : QStringList());
+    }
+}
+
+TEST_F(HomePageTest, DropOnAnyPartOfTheWindowIsTheSameDrop) {
+    host.answer = DialogHost::Answer::Cancelled;
+    // The folder box of the export panel takes text drops of its own.
+    auto* folderBox = page->exportPanel()->findChild<QLineEdit*>();
+    ASSERT_NE(folderBox, nullptr);
+    EXPECT_TRUE(dropOn(folderBox, {copyPhoto("Canon_40D.jpg", "x.jpeg")}));
+    ASSERT_EQ(host.prompts.size(), 1);
+    EXPECT_EQ(host.prompts[0].message, "Are you sure you want to import 1 files?");
+    EXPECT_EQ(folderBox->text(), QString());
+}
+
+TEST_F(HomePageTest, DropWithoutJpegFilesWarnsAndKeepsThePhotos) {
+    addRecords(2);
+    const QStringList before = filesOf(service);
+    for (const QString& name : {QStringLiteral("notes.txt"), QStringLiteral("photo.jpeg.txt")}) {
+        SCOPED_TRACE(name.toStdString());
+        host.prompts.clear();
+        dropOn(page, {touch(name)});
+        ASSERT_EQ(host.prompts.size(), 1);
+        EXPECT_EQ(host.prompts[0].message, "Only JPEG, JPG, and JPE file formats are supported.");
+        EXPECT_EQ(host.prompts[0].buttonMode, 2);
+        EXPECT_EQ(host.prompts[0].icon, PromptIcon::Warning);
+        EXPECT_EQ(filesOf(service), before);
+    }
+}
+
+TEST_F(HomePageTest, DropDuringAnImportIsRefused) {
+    const QStringList first = {copyPhoto("Canon_40D.jpg", "1.jpg"), copyPhoto("Nikon_D70.jpg", "2.jpg"),
+                               copyPhoto("Pentax_K10D.jpg", "3.jpg")};
+    dropOn(page, first);
+    ASSERT_TRUE(service.processingThumbnail);
+    host.prompts.clear();
+
+    dropOn(page, {copyPhoto("Canon_40D.jpg", "later.jpg"), touch("notes.txt")});
+
+    EXPECT_TRUE(host.prompts.isEmpty());
+    EXPECT_EQ(filesOf(service), first);
+    // The running import goes on to its end.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !service.processingThumbnail; }, 30000));
+    EXPECT_EQ(service.selectFileIndex, 0);
+}
+
+TEST_F(HomePageTest, ArrowKeysStepThroughThePhotosAndWrapBothWays) {
+    struct Case {
+        int photos;
+        int selected;
+        Qt::Key key;
+        int expected;
+    };
+    const Case cases[] = {
+        {4, 3, Qt::Key_Right, 0}, {4, 0, Qt::Key_Left, 3},   {4, 1, Qt::Key_Right, 2},
+        {4, 2, Qt::Key_Left, 1},  {4, -1, Qt::Key_Right, 0}, {4, -1, Qt::Key_Left, 3},
+        {1, 0, Qt::Key_Right, 0}, {1, 0, Qt::Key_Left, 0},
+    };
+    // Keys go to whatever has the focus; the page sees them all the same.
+    QWidget* focus = page->exportPanel()->findChild<QLineEdit*>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 photos, %2 selected, key %3")
+                         .arg(c.photos)
+                         .arg(c.selected)
+                         .arg(c.key == Qt::Key_Left ? "left" : "right")
+                         .toStdString());
+        service.imageList.clear();
+        addRecords(c.photos);
+        service.selectFileIndex = c.selected;
+        EXPECT_TRUE(press(focus, c.key));
+        EXPECT_EQ(service.selectFileIndex, c.expected);
+    }
+}
+
+TEST_F(HomePageTest, ArrowKeysIgnoreRepeatsAndDoNothingWithoutPhotos) {
+    EXPECT_TRUE(press(page, Qt::Key_Right));
+    EXPECT_TRUE(press(page, Qt::Key_Left));
+    EXPECT_EQ(service.selectFileIndex, -1);
+
+    addRecords(3);
+    service.selectFileIndex = 1;
+    EXPECT_FALSE(press(page, Qt::Key_Right, /*autoRepeat=*/true));
+    EXPECT_EQ(service.selectFileIndex, 1);
+    EXPECT_FALSE(press(page, Qt::Key_Up));
+    EXPECT_EQ(service.selectFileIndex, 1);
+}
+
+TEST_F(HomePageTest, ClosePromptKeepsEverythingUnlessConfirmed) {
+    addRecords(2);
+    QStringList steps;
+    page->setEnding(
+        {[&] { steps << "shutdown"; }, [&](int code) { steps << QStringLiteral("exit %1").arg(code); }});
+
+    for (auto answer : {DialogHost::Answer::Cancelled, DialogHost::Answer::Dismissed}) {
+        host.answer = answer;
+        page->requestClose();
+        EXPECT_TRUE(steps.isEmpty());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(service.imageList.size(), 2);
+    }
+    ASSERT_EQ(host.prompts.size(), 2);
+    EXPECT_EQ(host.prompts[0].message, "Are you sure you want to exit the application?");
+    EXPECT_EQ(host.prompts[0].buttonMode, 1);
+
+    host.answer = DialogHost::Answer::Confirmed;
+    page->requestClose();
+    EXPECT_EQ(steps, QStringList({"shutdown", "exit 0"}));
+    EXPECT_FALSE(window->isVisible());
+    // The page no longer takes keys once the program is ending.
+    service.selectFileIndex = 0;
+    EXPECT_FALSE(press(page, Qt::Key_Right));
+    EXPECT_EQ(service.selectFileIndex, 0);
+}
+
+TEST_F(HomePageTest, EyeFlipsTheFrameVisibilityAndItsIcon) {
+    ASSERT_EQ(page->eyeIcon()->icon(), CommonIcon::Eye);
+    QTest::mouseClick(page->eyeIcon(), Qt::LeftButton);
+    EXPECT_FALSE(service.showWatermark);
+    EXPECT_EQ(page->eyeIcon()->icon(), CommonIcon::EyeOff);
+    // No photo selected: the preview stays empty.
+    EXPECT_FALSE(service.templateImageBytes.has_value());
+    QTest::mouseClick(page->eyeIcon(), Qt::LeftButton);
+    EXPECT_TRUE(service.showWatermark);
+    EXPECT_EQ(page->eyeIcon()->icon(), CommonIcon::Eye);
+}
+
+TEST_F(HomePageTest, ChoosingTraditionalChineseRetitlesEveryPanelAtOnce) {
+    // The application root loads the catalog on each notification, as in the program.
+    window.reset();
+    QuorvelApp root(service);
+    page = new AppHomePage(service);
+    root.setPage(page);
+    root.resize(1270, 950);
+    root.show();
+
+    host.onExec = [](QDialog& dialog) {
+        auto* settings = qobject_cast<BasicSettingDialog*>(&dialog);
+        if (!settings)
+            return 0;
+        Q_EMIT settings->languageDropdown()->changed(QStringLiteral("zh-TW"));
+        settings->confirmButton()->click();
+        return settings->result();
+    };
+    QTest::mouseClick(page->settingsIcon(), Qt::LeftButton);
+
+    ASSERT_EQ(host.execCalls, 1);
+    EXPECT_EQ(service.systemLocale.territory(), QLocale::Taiwan);
+    EXPECT_EQ(page->basicInfoPanel()->title(), QString::fromUtf8("基礎屬性"));
+    EXPECT_EQ(page->exportPanel()->title(), QString::fromUtf8("匯入匯出設定"));
+    EXPECT_EQ(page->borderPanel()->title(), QString::fromUtf8("邊框配置"));
+    EXPECT_EQ(page->templatePanel()->title(), QString::fromUtf8("模板設定"));
+    EXPECT_EQ(page->photoListPanel()->title(), QString::fromUtf8("照片列表"));
+    // Texts inside the panels follow as well.
+    auto* exportPanel = page->exportPanel()->findChild<ExportConfiguration*>();
+    ASSERT_NE(exportPanel, nullptr);
+    EXPECT_EQ(exportPanel->selectPhotoButton()->text(), QString::fromUtf8("選擇照片"));
+}
+
+TEST_F(HomePageTest, LanguageDialogCancelChangesNothing) {
+    service.setSystemLocale(QLocale(QStringLiteral("zh_CN")));
+    host.onExec = [](QDialog& dialog) {
+        auto* settings = qobject_cast<BasicSettingDialog*>(&dialog);
+        EXPECT_EQ(settings->chosenLanguage(), "zh-CN");
+        Q_EMIT settings->languageDropdown()->changed(QStringLiteral("en"));
+        settings->cancelButton()->click();
+        return settings->result();
+    };
+    page->openSettings();
+    EXPECT_EQ(host.execCalls, 1);
+    EXPECT_EQ(service.systemLocale, QLocale(QStringLiteral("zh_CN")));
+}
+
+TEST(BasicSettingDialogChoice, StartsFromTheInterfaceLocale) {
+    const QList<DropdownOption> options{{"English", "en"}, {"Simplified", "zh-CN"}, {"Taiwan", "zh-TW"}};
+    struct Case {
+        const char* locale;
+        const char* option;
+    };
+    for (const Case& c : {Case{"zh_CN", "zh-CN"}, Case{"zh_TW", "zh-TW"}, Case{"en_US", "en"},
+                          Case{"zh_HK", "zh-TW"}, Case{"fr_FR", "en"}, Case{"en_GB", "en"}}) {
+        SCOPED_TRACE(c.locale);
+        EXPECT_EQ(BasicSettingDialog::optionForLocale(QLocale(QString::fromLatin1(c.locale)), options),
+                  c.option);
+    }
+    EXPECT_EQ(BasicSettingDialog::localeForOption("zh-TW"), QLocale(QLocale::Chinese, QLocale::Taiwan));
+    EXPECT_EQ(BasicSettingDialog::localeForOption("en").language(), QLocale::English);
+}

@@ -1,0 +1,208 @@
+#include "TestDialogHost.h"
+#include "ViewsFixture.h"
+
+#include "common/CommonButton.h"
+#include "view/BasicInfo.h"
+#include "view/ExportConfiguration.h"
+#include "view/PhotoList.h"
+#include "view/PhotoListTitleBarInfo.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QLabel>
+#include <QListView>
+
+namespace {
+
+using PanelsTest = ViewsFixture;
+
+// Imports real photos and waits until the import is over.
+void importPhotos(PhotoService& service, const QStringList& paths) {
+    service.loadSelectedFiles(paths);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !service.processingThumbnail && service.selectFileIndex == 0; }, 60000));
+}
+
+} // namespace
+
+TEST(ExportProgressLine, CountsWrittenPhotosWithOneDecimal) {
+    S::load(QLocale(QLocale::English));
+    EXPECT_EQ(ExportConfiguration::progressText(1, 3), "33.3% completed, exporting image 1/3 ...");
+    EXPECT_EQ(ExportConfiguration::progressText(2, 3), "66.7% completed, exporting image 2/3 ...");
+    EXPECT_EQ(ExportConfiguration::progressText(0, 3), "0.0% completed, exporting image 0/3 ...");
+    EXPECT_EQ(ExportConfiguration::progressText(3, 3), "100.0% completed, exporting image 3/3 ...");
+    // Nothing to count: no line instead of a division by zero.
+    EXPECT_EQ(ExportConfiguration::progressText(0, 0), QString());
+}
+
+TEST_F(PanelsTest, ExportRunAdvancesTheLineAndEndsWithTheSuccessPrompt) {
+    TestDialogHost host;
+    importPhotos(service, {photo("Canon_40D.jpg"), photo("Nikon_D70.jpg"), photo("Pentax_K10D.jpg")});
+    ExportConfiguration panel(service);
+    host.folder = tmp.path();
+    panel.browse();
+    panel.setNamingOption(QStringLiteral("filename_no"));
+
+    QStringList lines;
+    QObject::connect(&service, &PhotoService::changed, &panel, [&] {
+        if (lines.isEmpty() || lines.last() != panel.progressLine()->text())
+            lines << panel.progressLine()->text();
+    });
+    QStringList linesAtPrompt;
+    host.answer = DialogHost::Answer::Confirmed;
+    QTest::mouseClick(panel.exportButton(), Qt::LeftButton);
+    // One run at a time.
+    EXPECT_FALSE(panel.exportButton()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.prompts.isEmpty(); }, 60000));
+
+    EXPECT_TRUE(lines.contains("33.3% completed, exporting image 1/3 ..."));
+    EXPECT_TRUE(lines.contains("66.7% completed, exporting image 2/3 ..."));
+    ASSERT_EQ(host.prompts.size(), 1);
+    EXPECT_EQ(host.prompts[0].message, "Export completed!");
+    EXPECT_EQ(host.prompts[0].buttonMode, 2);
+    // Confirm removed the line; Export is back.
+    (void)QTest::qWaitFor([&] { return panel.exportButton()->isEnabled(); }, 5000);
+    EXPECT_EQ(service.exportNum, -1);
+    EXPECT_EQ(panel.progressLine()->text(), QString());
+    EXPECT_TRUE(panel.exportButton()->isEnabled());
+    EXPECT_EQ(host.pickFolderCalls, 1); // Browse only; Export used the browsed folder
+    for (const char* name : {"Canon_40D.jpg-1", "Nikon_D70.jpg-2", "Pentax_K10D.jpg-3"})
+        EXPECT_TRUE(QFileInfo(tmp.filePath(QString::fromLatin1(name))).size() > 0) << name;
+}
+
+TEST_F(PanelsTest, ExportThatCannotWriteNamesTheFailedFiles) {
+    TestDialogHost host;
+    importPhotos(service, {photo("Canon_40D.jpg"), photo("Nikon_D70.jpg")});
+    ExportConfiguration panel(service);
+    // A file where the folder should be: nothing can be written into it.
+    host.folder = touch("not-a-folder");
+    host.answer = DialogHost::Answer::Dismissed;
+    panel.exportImages();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.prompts.isEmpty(); }, 60000));
+
+    const QString message = host.prompts[0].message;
+    EXPECT_TRUE(message.startsWith("Process Failed!")) << message.toStdString();
+    EXPECT_TRUE(message.contains("Canon_40D.jpg")) << message.toStdString();
+    EXPECT_TRUE(message.contains("Nikon_D70.jpg")) << message.toStdString();
+    EXPECT_NE(message, "Export completed!");
+}
+
+TEST_F(PanelsTest, ExportWithoutPhotosOnlySaysSo) {
+    TestDialogHost host;
+    ExportConfiguration panel(service);
+    host.folder = tmp.path();
+    QTest::mouseClick(panel.exportButton(), Qt::LeftButton);
+    ASSERT_EQ(host.prompts.size(), 1);
+    EXPECT_EQ(host.prompts[0].message, "No file selected");
+    EXPECT_EQ(host.pickFolderCalls, 0);
+    EXPECT_EQ(service.exportNum, -1);
+    EXPECT_FALSE(service.exportRunning());
+}
+
+TEST_F(PanelsTest, ExportWithoutFolderAsksForOneAndStopsWhenCancelled) {
+    TestDialogHost host;
+    addRecords(1);
+    ExportConfiguration panel(service);
+    host.folder = QString(); // cancelled picker
+    panel.exportImages();
+    EXPECT_EQ(host.pickFolderCalls, 1);
+    EXPECT_FALSE(service.exportRunning());
+    EXPECT_EQ(service.exportNum, -1);
+    EXPECT_TRUE(host.prompts.isEmpty());
+}
+
+TEST_F(PanelsTest, SelectPhotoIsRefusedWhileThumbnailsAreMade) {
+    TestDialogHost host;
+    ExportConfiguration panel(service);
+    service.processingThumbnail = true;
+    QTest::mouseClick(panel.selectPhotoButton(), Qt::LeftButton);
+    EXPECT_EQ(host.openFilesCalls, 0);
+    service.processingThumbnail = false;
+
+    host.files = {}; // cancelled
+    QTest::mouseClick(panel.selectPhotoButton(), Qt::LeftButton);
+    EXPECT_EQ(host.openFilesCalls, 1);
+    EXPECT_EQ(host.openFilesExtensions, QStringList({"jpg", "jpeg", "jpe"}));
+    EXPECT_TRUE(service.imageList.isEmpty());
+
+    host.files = {photo("Canon_40D.jpg"), photo("Nikon_D70.jpg")};
+    QTest::mouseClick(panel.selectPhotoButton(), Qt::LeftButton);
+    EXPECT_EQ(filesOf(service), host.files);
+}
+
+TEST_F(PanelsTest, PhotoListShowsEveryPhotoAndSelectsTheClickedOne) {
+    addRecords(12);
+    service.selectFileIndex = 1;
+    PhotoList list(service);
+    PhotoListTitleBarInfo info(service);
+    list.resize(1250, 145);
+    list.show();
+    service.notifyListeners();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+
+    EXPECT_EQ(list.listView()->model()->rowCount(), 12);
+    EXPECT_EQ(info.text(), "Total 12 photos, currently showing 2 / IMG_0002.JPG");
+    const QRect third = list.tileRect(2);
+    EXPECT_EQ(third.width(), PhotoList::tileWidth);
+    EXPECT_EQ(third.height(), list.listView()->viewport()->height());
+
+    QTest::mouseClick(list.listView()->viewport(), Qt::LeftButton, {},
+                      list.listView()->viewport()->mapFrom(&list, third.center()));
+    EXPECT_EQ(service.selectFileIndex, 2);
+    service.notifyListeners();
+    EXPECT_EQ(info.text(), "Total 12 photos, currently showing 3 / IMG_0003.JPG");
+
+    service.imageList.clear();
+    service.selectFileIndex = -1;
+    service.notifyListeners();
+    EXPECT_EQ(list.listView()->model()->rowCount(), 0);
+    EXPECT_EQ(info.text(), QString());
+}
+
+TEST_F(PanelsTest, PhotoListTilesSayLoadingUntilTheThumbnailExists) {
+    addRecords(1);
+    PhotoList list(service);
+    list.resize(400, 145);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const QRect tile = list.tileRect(0);
+    const auto centreColour = [&] { return list.grab().toImage().pixelColor(tile.center()); };
+    // "Loading" on slate; then a pure red thumbnail fills the tile's middle.
+    EXPECT_NE(centreColour(), QColor(Qt::red));
+    QImage red(300, 200, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    service.imageList[0]->thumbnail.bytes = bytes;
+    service.notifyListeners();
+    EXPECT_EQ(centreColour(), QColor(Qt::red));
+}
+
+TEST_F(PanelsTest, BasicInfoListsTheRowsWithoutTheBrandAndSaysLoadingOtherwise) {
+    BasicInfo panel(service);
+    EXPECT_TRUE(panel.showsLoading());
+    addRecords(1);
+    service.imageList[0]->basicEntity.showInfo = makeInfoRowList({{"cameraBrand", "Canon"},
+                                                                  {"cameraMake", "Canon"},
+                                                                  {"fNumber", "F7.1"},
+                                                                  {"flashLight", "close"},
+                                                                  {"customKey", "x"}});
+    service.selectFileIndex = 0;
+    service.notifyListeners();
+    ASSERT_FALSE(panel.showsLoading());
+    const auto lines = panel.lines();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0].label, "Camera Manufacturer");
+    EXPECT_EQ(lines[1].label, "Aperture");
+    EXPECT_EQ(lines[1].value, "F7.1");
+    EXPECT_EQ(lines[2].label, "Flash");
+    EXPECT_EQ(lines[2].value, "close");
+    EXPECT_EQ(lines[3].label, "customKey");
+
+    // An edit in the border panel writes into the same rows.
+    (*service.imageList[0]->basicEntity.showInfo)[1].value = "Sony";
+    service.notifyListeners();
+    EXPECT_EQ(panel.lines()[0].value, "Sony");
+}

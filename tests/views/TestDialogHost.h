@@ -1,0 +1,54 @@
+#pragma once
+
+#include "common/DialogHost.h"
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+// Answers every prompt and picker without a window and remembers what was
+// asked, so a test sees which prompt a view would have shown.
+class TestDialogHost : public DialogHost {
+public:
+    struct Prompt {
+        QString message;
+        PromptIcon icon;
+        int buttonMode;
+    };
+
+    TestDialogHost() { DialogHost::setInstance(this); }
+    ~TestDialogHost() override { DialogHost::setInstance(nullptr); }
+
+    Answer prompt(QWidget*, const QString& message, PromptIcon icon, int buttonMode) override {
+        prompts.append({message, icon, buttonMode});
+        return answers.isEmpty() ? answer : answers.takeFirst();
+    }
+    QStringList openFiles(QWidget*, const QString&, const QStringList& extensions) override {
+        ++openFilesCalls;
+        openFilesExtensions = extensions;
+        return files;
+    }
+    QString pickFolder(QWidget*, const QString&) override {
+        ++pickFolderCalls;
+        return folder;
+    }
+    int exec(QDialog& dialog) override {
+        ++execCalls;
+        return onExec ? onExec(dialog) : 0;
+    }
+
+    // The answer to every prompt, unless answers holds one for the next.
+    Answer answer = Answer::Confirmed;
+    QList<Answer> answers;
+    QStringList files;
+    QString folder;
+    std::function<int(QDialog&)> onExec;
+
+    QList<Prompt> prompts;
+    int openFilesCalls = 0;
+    QStringList openFilesExtensions;
+    int pickFolderCalls = 0;
+    int execCalls = 0;
+};

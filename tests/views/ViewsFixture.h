@@ -1,0 +1,60 @@
+#pragma once
+
+#include "generated/S.h"
+#include "service/PhotoService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// A photo service of the test's own, English texts, and helpers to fill it.
+class ViewsFixture : public ::testing::Test {
+protected:
+    void SetUp() override { S::load(QLocale(QLocale::English)); }
+    void TearDown() override {
+        // Let a running import finish before its service goes away.
+        (void)QTest::qWaitFor([this] { return !service.processingThumbnail; }, 30000);
+        S::load(QLocale(QLocale::English));
+    }
+
+    // Records that stand for photos without touching any file.
+    void addRecords(int count) {
+        for (int i = 0; i < count; ++i) {
+            auto record = std::make_shared<ImageDetailInfo>(
+                QStringLiteral("/nonexistent/IMG_%1.JPG").arg(i + 1, 4, 10, QLatin1Char('0')),
+                PhotoBasicEntity(), ImageThumbnail());
+            record->basicEntity.fileName = QFileInfo(record->file).fileName();
+            service.imageList.append(record);
+        }
+    }
+
+    static QString photo(const QString& name) { return QStringLiteral(QUORVEL_TEST_DATA "/photos/") + name; }
+
+    // Copies a test photo into the temporary folder under another name.
+    QString copyPhoto(const QString& source, const QString& name) {
+        const QString target = tmp.filePath(name);
+        QFile::copy(photo(source), target);
+        return target;
+    }
+
+    QString touch(const QString& name) {
+        QFile file(tmp.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write("not a photo");
+        return file.fileName();
+    }
+
+    static QStringList filesOf(const PhotoService& s) {
+        QStringList files;
+        for (const auto& record : s.imageList)
+            files << record->file;
+        return files;
+    }
+
+    PhotoService service;
+    QTemporaryDir tmp;
+};
