@@ -111,6 +111,26 @@ TEST(WatermarkPainter, SeparatorLineShowsOnlyTheRightHalfOfTheStroke) {
     EXPECT_EQ(line.pixelColor(1, 330).alpha(), 0);
 }
 
+TEST(WatermarkPainter, PngRoundTripKeepsColoursAndAlpha) {
+    QImage image(37, 5, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgba(x * 7, y * 50, 255 - x, (x * 13 + y * 31) % 256));
+    const QByteArray png = WatermarkPainter::encodePng(image);
+    QImage decoded;
+    ASSERT_TRUE(decoded.loadFromData(png, "png"));
+    ASSERT_EQ(decoded.size(), image.size());
+    decoded = decoded.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_EQ(decoded.pixel(x, y), image.pixel(x, y)) << x << "," << y;
+    // Premultiplied input is written with straight alpha.
+    QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage again = QImage::fromData(WatermarkPainter::encodePng(premultiplied), "png");
+    EXPECT_EQ(qAlpha(again.pixel(3, 2)), qAlpha(image.pixel(3, 2)));
+    EXPECT_NEAR(qRed(again.convertToFormat(QImage::Format_ARGB32).pixel(36, 4)), qRed(image.pixel(36, 4)), 2);
+}
+
 TEST(ImageUtilsEmptyPng, FullyTransparentPngOfTheGivenSize) {
     const QImage image = QImage::fromData(ImageUtils::createEmptyPng(540, 6000), "png");
     ASSERT_EQ(image.size(), QSize(6000, 540));

@@ -65,7 +65,8 @@ public:
     // ceil(strokeWidth) x ceil(length + strokeWidth) pixels.
     static QImage renderSeparatorLine(double length, double strokeWidth);
 
-    // PNG bytes of an image, written with light compression: overlays are
-    // mostly transparent, so a fast setting costs little size and saves time.
+    // PNG bytes (8-bit RGBA) of an image, written for speed: no row filters,
+    // the lightest deflate level. An overlay is mostly transparent, so this
+    // costs little size and a fraction of the usual writers' time.
     static QByteArray encodePng(const QImage& image);
 };

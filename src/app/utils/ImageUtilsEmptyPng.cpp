@@ -1,9 +1,9 @@
 #include "utils/ImageUtils.h"
 
-#include <QBuffer>
+#include "service/WatermarkPainter.h"
+
 #include <QElapsedTimer>
 #include <QImage>
-#include <QImageWriter>
 #include <QLoggingCategory>
 #include <QPainter>
 
@@ -20,13 +20,7 @@ QByteArray ImageUtils::createEmptyPng(int height, int width) {
         painter.fillRect(QRect(0, 0, width, height), Qt::transparent);
         painter.end();
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    // All pixels are equal: the lightest compression is already tiny.
-    writer.setCompression(1);
-    writer.write(image);
+    const QByteArray bytes = WatermarkPainter::encodePng(image);
     qCDebug(lcImageUtils).noquote() << QStringLiteral("Draw empty PNG file take：%1 ms").arg(timer.elapsed());
     return bytes;
 }
