@@ -6,6 +6,7 @@
 #include "view/AppHomePage.h"
 #include "view/MainWindow.h"
 #include "view/QuorvelApp.h"
+#include "view/dialog/BasicSettingDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,9 +45,19 @@ int main(int argc, char** argv) {
         return 3;
     if (!templateKey.isEmpty()) {
         service.setSelectTemplateValue(templateKey);
-        service.createTemplateImageWithSelectItem(true);
+        service.createTemplateImageWithSelectItem(false);
     }
     QTest::qWait(3000);
+    // Optional extras to look at: a progress line, the settings dialog.
+    if (qEnvironmentVariableIsSet("SHOT_EXPORT_NUM")) {
+        service.exportNum = qEnvironmentVariableIntValue("SHOT_EXPORT_NUM");
+        service.notifyListeners();
+    }
+    if (qEnvironmentVariableIsSet("SHOT_SETTINGS")) {
+        auto* dialog = new BasicSettingDialog(service, home);
+        dialog->show();
+    }
+    QTest::qWait(300);
     if (!window.grab().save(out))
         return 4;
     return 0;

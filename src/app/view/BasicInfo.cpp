@@ -95,6 +95,8 @@ void BasicInfo::refresh() {
             line.label = new QLabel(line.row);
             line.label->setFixedWidth(labelWidth);
             line.label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+            // A label longer than its cell ("Camera Manufacturer:") wraps.
+            line.label->setWordWrap(true);
             // Row labels: grey, a step darker than the values.
             PanelTextStyle::apply(line.label, 12, CommonColors::greyIcon);
             line.value = new QLabel(line.row);
