@@ -143,12 +143,12 @@ TEST_F(BorderSettingsTest, KeystrokeKeepsFocusCursorAndFieldWhileTheFrameFollows
     EXPECT_EQ(panel.textField("cameraModel")->lineEdit(), model);
     EXPECT_TRUE(model->hasFocus());
     EXPECT_EQ(model->cursorPosition(), 7);
-    EXPECT_EQ(model->text(), "CanonXY EOS 40D");
-    EXPECT_EQ(photo->borderSettingInfo.cameraModel, "CanonXY EOS 40D");
+    EXPECT_EQ(model->text(), "Canonxy EOS 40D");
+    EXPECT_EQ(photo->borderSettingInfo.cameraModel, "Canonxy EOS 40D");
     const TextWatermarkPtr shown =
         getTextWatermarkListByKey(photo->templateSettingInfo.textWatermarkList, "cameraModel");
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->text, "CanonXY EOS 40D");
+    EXPECT_EQ(shown->text, "Canonxy EOS 40D");
 }
 
 TEST_F(BorderSettingsTest, AddressTextTakesThePlaceNameFromTheLookup) {

@@ -35,7 +35,9 @@ protected:
         dialog.nameField()->lineEdit()->setText(name);
         dialog.valueField()->lineEdit()->setText(value);
     }
-    static QStringList imagesOnDisk() { return QDir(QStringLiteral("config/images")).entryList(QDir::Files); }
+    static QStringList imagesOnDisk() {
+        return QDir(QStringLiteral("config/images")).entryList(QDir::Files | QDir::Hidden);
+    }
 
     PhotoService service;
     TestDialogHost host;
@@ -152,7 +154,7 @@ TEST_F(LogoSettingDialogTest, RequiredFieldsAreCheckedWithoutTrimming) {
 TEST_F(LogoSettingDialogTest, DisplayValueCannotLeadTheImageOutOfTheImageFolder) {
     EXPECT_EQ(LogoSettingDialog::imageFileName("a/b", 7), "a_b_7.png");
     EXPECT_EQ(LogoSettingDialog::imageFileName("../../x", 7), ".._.._x_7.png");
-    EXPECT_EQ(LogoSettingDialog::imageFileName("C:\\w*?\"<>|", 7), "C__w______7.png");
+    EXPECT_EQ(LogoSettingDialog::imageFileName("C:\\w*?\"<>|", 7), "C__w_______7.png");
 
     host.files = {makePng("logo.png", Qt::green)};
     LogoSettingDialog dialog(service);

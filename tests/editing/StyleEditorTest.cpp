@@ -15,23 +15,26 @@ namespace {
 struct FilterCase {
     const char* name;
     bool letterSpacing; // which pattern
-    const char* typed;  // typed key by key into an empty field
+    bool oneEdit;       // the whole text in one edit (a paste), else key by key
+    const char* typed;  // what goes into an empty field
     const char* kept;   // what the field holds afterwards
 };
 
 // Every refused keystroke leaves the field as it was; the rest are taken.
 const FilterCase filterCases[] = {
-    {"two decimals pass", false, "1.23", "1.23"},
-    {"third decimal refused", false, "1.234", "1.23"},
-    {"minus refused for sizes", false, "-1", "1"},
-    {"minus accepted for spacing", true, "-1", "-1"},
-    {"negative decimal spacing", true, "-1.55", "-1.55"},
-    {"leading zero refused for sizes", false, "01", "0"},
-    {"leading zero refused for spacing", true, "01", "0"},
-    {"lone minus refused", true, "-", ""},
-    {"zero point", false, "0.5", "0.5"},
-    {"letters refused", false, "2a", "2"},
-    {"trailing point kept", false, "12.", "12."},
+    {"two decimals pass", false, false, "1.23", "1.23"},
+    {"third decimal refused", false, false, "1.234", "1.23"},
+    {"minus refused for sizes", false, true, "-1", ""},
+    {"minus keystroke refused for sizes", false, false, "-1", "1"},
+    {"minus accepted for spacing", true, true, "-1", "-1"},
+    {"negative decimal spacing", true, true, "-1.55", "-1.55"},
+    {"too many decimals spacing", true, true, "-1.555", ""},
+    {"leading zero refused for sizes", false, false, "01", "0"},
+    {"leading zero refused for spacing", true, false, "01", "0"},
+    {"lone minus refused", true, false, "-", ""},
+    {"zero point", false, false, "0.5", "0.5"},
+    {"letters refused", false, false, "2a", "2"},
+    {"trailing point kept", false, false, "12.", "12."},
 };
 
 class PreserveInputFormatterTyping : public ::testing::TestWithParam<FilterCase> {};
@@ -44,7 +47,10 @@ TEST_P(PreserveInputFormatterTyping, FieldKeepsOnlyWhatFitsThePattern) {
                                                   : PreserveInputFormatter::sizeFactorPattern);
     QLineEdit edit;
     edit.setValidator(&filter);
-    QTest::keyClicks(&edit, QString::fromUtf8(c.typed));
+    if (c.oneEdit)
+        edit.insert(QString::fromUtf8(c.typed));
+    else
+        QTest::keyClicks(&edit, QString::fromUtf8(c.typed));
     EXPECT_EQ(edit.text(), QString::fromUtf8(c.kept)) << c.name;
 }
 
@@ -76,6 +82,8 @@ protected:
     void SetUp() override {
         photo = std::make_shared<ImageDetailInfo>(QStringLiteral("photo.jpg"), PhotoBasicEntity{},
                                                   ImageThumbnail{});
+        service.imageList = {photo};
+        service.selectFileIndex = 0;
         service.selectItem = photo;
         TextStyle style;
         style.fontSize = 108;

@@ -211,7 +211,7 @@ void BorderSettings::retranslate() {
 }
 
 void BorderSettings::refresh() {
-    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    const ImageDetailInfoPtr photo = _service.selectItem;
     if (!photo || !photo->borderSettingInfo.initialized) {
         _content->hide();
         return;
@@ -226,7 +226,7 @@ void BorderSettings::refresh() {
 }
 
 void BorderSettings::setDefaultData() {
-    const BorderSettingInfo& border = _service.getSelectItem()->borderSettingInfo;
+    const BorderSettingInfo& border = _service.selectItem->borderSettingInfo;
     if (!border.selectLogo.isEmpty()) {
         _chosenLogo = border.selectLogo;
         _chosenEntry = _service.setBorderSettingInfoLogo(border.selectLogo);
@@ -268,7 +268,7 @@ void BorderSettings::refreshLogoPreview() {
 }
 
 void BorderSettings::refreshCustomRows() {
-    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    const ImageDetailInfoPtr photo = _service.selectItem;
     const QList<CustomText> texts = photo->borderSettingInfo.customTextList;
     QList<CommonTwoCellRow*> wanted;
     for (const CustomText& text : texts) {
@@ -325,7 +325,7 @@ BorderSettings::CustomRow& BorderSettings::createCustomRow(qint64 id, const QStr
 }
 
 void BorderSettings::lookUpPlaceName(qint64 id) {
-    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    const ImageDetailInfoPtr photo = _service.selectItem;
     const QString gps = photo->borderSettingInfo.gpsInfo;
     const QStringList pieces = gps.split(QLatin1Char(','));
     if (gps.isEmpty() || pieces.size() < 2)
@@ -350,7 +350,7 @@ void BorderSettings::lookUpPlaceName(qint64 id) {
 }
 
 void BorderSettings::editCustomText(qint64 id, const QString& value) {
-    CustomText* text = findCustomText(_service.getSelectItem(), id);
+    CustomText* text = findCustomText(_service.selectItem, id);
     if (!text)
         return;
     text->text = value;
@@ -358,7 +358,7 @@ void BorderSettings::editCustomText(qint64 id, const QString& value) {
 }
 
 void BorderSettings::refreshExifInfo() {
-    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    const ImageDetailInfoPtr photo = _service.selectItem;
     if (!photo)
         return;
     BorderSettingInfo& border = photo->borderSettingInfo;
@@ -403,7 +403,7 @@ void BorderSettings::addCustomText() {
     }
     if (!type)
         return;
-    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    const ImageDetailInfoPtr photo = _service.selectItem;
     if (!photo)
         return;
     CustomText text;
@@ -428,7 +428,7 @@ void BorderSettings::deleteCustomText(qint64 id) {
     if (!DialogHost::instance().confirm(this, S::current().messageConfirmDeleteCustomText(),
                                         PromptIcon::Warning))
         return;
-    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    const ImageDetailInfoPtr photo = _service.selectItem;
     if (!photo)
         return;
     QList<CustomText>& list = photo->borderSettingInfo.customTextList;
@@ -450,7 +450,7 @@ void BorderSettings::deleteCustomText(qint64 id) {
 }
 
 void BorderSettings::revert() {
-    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    const ImageDetailInfoPtr photo = _service.selectItem;
     if (!photo)
         return;
     photo->borderSettingInfo.initData(photo->basicEntity.setAndGetOriginShowInfo());

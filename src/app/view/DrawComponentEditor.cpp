@@ -38,7 +38,7 @@ QWidget* paddedRow(QWidget* row, QWidget* parent) {
 }
 
 std::shared_ptr<DrawComponent> selectedComponent(PhotoService& service) {
-    const ImageDetailInfoPtr photo = service.getSelectItem();
+    const ImageDetailInfoPtr photo = service.selectItem;
     return photo ? photo->templateSettingInfo.getDrawComponent() : nullptr;
 }
 
