@@ -1,0 +1,316 @@
+#include "view/PhotoEditor.h"
+
+#include "common/CustomMovedWidget.h"
+#include "common/PreviewGeometry.h"
+#include "common/ZoomableImageWidget.h"
+#include "service/PhotoService.h"
+#include "service/WatermarkPainter.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QSize kFramed(6000, 4540);
+
+// A framed image of the size of a 6000 x 4000 photo in the bottom template.
+const QByteArray& framedJpeg() {
+    static const QByteArray bytes = [] {
+        QImage image(kFramed, QImage::Format_RGB32);
+        image.fill(QColor(0x80, 0x90, 0xA0));
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG", 50);
+        return out;
+    }();
+    return bytes;
+}
+
+QByteArray png(const QImage& image) {
+    return WatermarkPainter::encodePng(image);
+}
+
+class PreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        photo = std::make_shared<ImageDetailInfo>(QStringLiteral("/nowhere/photo.jpg"), PhotoBasicEntity{},
+                                                  ImageThumbnail{});
+        TemplateSettingInfo& settings = photo->templateSettingInfo;
+        TextStyle style;
+        style.fontSize = 108;
+        style.bold = true;
+        model = std::make_shared<TextWatermark>(QStringLiteral("cameraModel"), style,
+                                                QStringLiteral("Canon EOS 40D"), QPointF(150, 4126));
+        info = std::make_shared<TextWatermark>(QStringLiteral("rightInfo"), style,
+                                               QStringLiteral("50mm f/2.8"), QPointF(4500, 4126));
+        settings.textWatermarkList = {model, info};
+        logo = std::make_shared<LogoPaintInfo>();
+        logo->width = 300;
+        logo->height = 60;
+        QImage logoImage(300, 60, QImage::Format_ARGB32);
+        logoImage.fill(Qt::red);
+        logo->bytes = png(logoImage);
+        logo->position = QPointF(2500, 4200);
+        settings.logoPaintInfoList = {logo};
+        line = std::make_shared<LineInfo>();
+        const QImage lineImage = WatermarkPainter::renderSeparatorLine(400, 6);
+        line->width = lineImage.width();
+        line->height = lineImage.height();
+        line->bytes = png(lineImage);
+        line->position = QPointF(3500, 4070);
+        settings.lineInfoList = {line};
+
+        service.imageList = {photo};
+        service.selectItem = photo;
+        service.selectFileIndex = 0;
+        service.templateImageBytes = framedJpeg();
+        QObject::connect(&service, &PhotoService::changed, [this] { ++notifications; });
+
+        editor = std::make_unique<PhotoEditor>(service);
+        editor->resize(812, 652);
+        editor->show();
+        QCoreApplication::processEvents();
+        view = editor->view();
+    }
+
+    QWidget* viewport() const { return view->viewport(); }
+
+    void send(QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, viewport()->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport(), &event);
+    }
+
+    void clickImage(const QPointF& imagePoint) {
+        const QPointF at = view->imageToView(imagePoint);
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
+
+    // Presses on an image point and moves the pointer by `screenTravel`
+    // view pixels in ten steps.
+    void dragImage(const QPointF& imagePoint, const QPointF& screenTravel) {
+        const QPointF from = view->imageToView(imagePoint);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (int i = 1; i <= 10; ++i)
+            send(QEvent::MouseMove, from + screenTravel * (i / 10.0), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from + screenTravel, Qt::NoButton);
+    }
+
+    void ctrlWheel(int angle) {
+        const QPointF at(viewport()->width() / 2.0, viewport()->height() / 2.0);
+        QWheelEvent event(at, viewport()->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport(), &event);
+    }
+
+    QString zoomText() const { return editor->zoomLabel()->text(); }
+
+    PhotoService service;
+    ImageDetailInfoPtr photo;
+    TextWatermarkPtr model;
+    TextWatermarkPtr info;
+    LogoPaintInfoPtr logo;
+    LineInfoPtr line;
+    int notifications = 0;
+    std::unique_ptr<PhotoEditor> editor;
+    ZoomableImageWidget* view = nullptr;
+};
+
+TEST_F(PreviewTest, ShowsTheFramedImageWithItsComponentsInImagePixels) {
+    EXPECT_EQ(editor->imageSize(), QSizeF(kFramed));
+    ASSERT_EQ(editor->items().size(), 4);
+    // The whole group, margin included, is fitted into the view and centred.
+    const QSizeF area = viewport()->size();
+    const double fit = std::min(area.width() / 6040.0, area.height() / 4580.0);
+    EXPECT_NEAR(view->totalScale(), fit, 1e-9);
+    const QPointF topLeft = view->imageToView(QPointF(-20, -20));
+    const QPointF bottomRight = view->imageToView(QPointF(6020, 4560));
+    EXPECT_NEAR(topLeft.x(), area.width() - bottomRight.x(), 1e-6);
+    EXPECT_NEAR(topLeft.y(), area.height() - bottomRight.y(), 1e-6);
+    // Items sit at their positions in image pixels: later lists on top.
+    EXPECT_EQ(editor->itemFor(model.get())->pos(), QPointF(150, 4126));
+    EXPECT_LT(editor->itemFor(info.get())->zValue(), editor->itemFor(logo.get())->zValue());
+    EXPECT_LT(editor->itemFor(logo.get())->zValue(), editor->itemFor(line.get())->zValue());
+    // The text's size is what the export measures.
+    EXPECT_EQ(editor->itemFor(model.get())->contentSize(),
+              WatermarkPainter::measureText(model->text, model->textStyle));
+    // The view maps a point of the image both ways through one transform.
+    const QPointF probe(1234.5, 3210.25);
+    const QPointF back = view->viewToImage(view->imageToView(probe));
+    EXPECT_NEAR(back.x(), probe.x(), 1e-6);
+    EXPECT_NEAR(back.y(), probe.y(), 1e-6);
+    EXPECT_EQ(view->mapFromScene(probe), view->imageToView(probe).toPoint());
+}
+
+TEST_F(PreviewTest, ControlWheelStepsZoomByTenthsCentredAndFitResets) {
+    EXPECT_EQ(zoomText(), QString());
+    const QStringList expected = {"110%", "121%", "133%", "146%", "161%"};
+    for (const QString& label : expected) {
+        ctrlWheel(120);
+        EXPECT_EQ(zoomText(), label);
+    }
+    EXPECT_NEAR(PreviewGeometry::maxAxisScale(view->viewTransform()), 1.61051, 1e-9);
+
+    for (int i = 0; i < 30; ++i)
+        ctrlWheel(120);
+    EXPECT_EQ(zoomText(), QStringLiteral("400%"));
+    const QTransform at4 = view->viewTransform();
+    EXPECT_DOUBLE_EQ(PreviewGeometry::maxAxisScale(at4), 4.0);
+    // Placed by the zoom area's and the whole preview's sizes.
+    const QSizeF area = viewport()->size();
+    EXPECT_DOUBLE_EQ(at4.dx(), (area.width() - editor->width() * 4.0) / 2);
+    EXPECT_DOUBLE_EQ(at4.dy(), (area.height() - editor->height() * 4.0) / 2);
+
+    ctrlWheel(-120); // scrolling down zooms out
+    EXPECT_EQ(zoomText(), QStringLiteral("360%"));
+
+    QTest::mouseClick(editor->fitLabel(), Qt::LeftButton);
+    EXPECT_EQ(zoomText(), QStringLiteral("100%"));
+    EXPECT_TRUE(view->viewTransform().isIdentity());
+    // "Fit" is not a click beside the items.
+    EXPECT_EQ(notifications, 0);
+}
+
+TEST_F(PreviewTest, PlainWheelZoomsTheViewWithinLimitsWithoutTouchingTheLabel) {
+    const QPointF at(100, 80);
+    for (int i = 0; i < 40; ++i) {
+        QWheelEvent event(at, viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport(), &event);
+    }
+    EXPECT_NEAR(PreviewGeometry::maxAxisScale(view->viewTransform()), 4.0, 1e-9);
+    EXPECT_EQ(zoomText(), QString());
+    // A touchpad's phase event without movement changes nothing.
+    const QTransform before = view->viewTransform();
+    QWheelEvent still(at, viewport()->mapToGlobal(at), QPoint(), QPoint(), Qt::NoButton, Qt::ControlModifier,
+                      Qt::ScrollBegin, false);
+    QCoreApplication::sendEvent(viewport(), &still);
+    EXPECT_EQ(view->viewTransform(), before);
+    EXPECT_EQ(zoomText(), QString());
+}
+
+TEST_F(PreviewTest, DraggedItemsStopAtTheImageEdgesAndNobodyIsTold) {
+    // The 300 x 60 logo: far right, then far up.
+    dragImage(QPointF(2600, 4230), QPointF(5000, 0));
+    EXPECT_DOUBLE_EQ(logo->position.x(), 5700);
+    EXPECT_DOUBLE_EQ(logo->position.y(), 4200);
+    dragImage(QPointF(5800, 4230), QPointF(0, -5000));
+    EXPECT_DOUBLE_EQ(logo->position.x(), 5700);
+    EXPECT_DOUBLE_EQ(logo->position.y(), 0);
+    EXPECT_EQ(editor->itemFor(logo.get())->pos(), QPointF(5700, 0));
+
+    // A text is bounded by its measured size.
+    const QSizeF size = WatermarkPainter::measureText(model->text, model->textStyle);
+    dragImage(QPointF(200, 4150), QPointF(5000, 0));
+    EXPECT_DOUBLE_EQ(model->position.x(), 6000 - size.width());
+    dragImage(model->position + QPointF(20, 20), QPointF(0, 5000));
+    EXPECT_DOUBLE_EQ(model->position.y(), 4540 - size.height());
+
+    // A moderate drag moves by the pointer's travel over the total scale.
+    const QPointF start = info->position;
+    dragImage(start + QPointF(20, 20), QPointF(-30, -10));
+    EXPECT_NEAR(info->position.x(), start.x() - 30 / view->totalScale(), 1e-6);
+    EXPECT_NEAR(info->position.y(), start.y() - 10 / view->totalScale(), 1e-6);
+
+    // Dragging neither selects nor notifies.
+    EXPECT_EQ(notifications, 0);
+    EXPECT_FALSE(model->isSelected || info->isSelected || logo->isSelected);
+}
+
+TEST_F(PreviewTest, ClicksSelectTextsAndLogosAndClearElsewhere) {
+    clickImage(model->position + QPointF(30, 30));
+    EXPECT_TRUE(model->isSelected);
+    EXPECT_EQ(notifications, 1);
+    EXPECT_EQ(photo->templateSettingInfo.getDrawComponent(), model);
+    EXPECT_TRUE(editor->itemFor(model.get())->isItemSelected());
+
+    clickImage(logo->position + QPointF(150, 30));
+    EXPECT_FALSE(model->isSelected);
+    EXPECT_TRUE(logo->isSelected);
+    EXPECT_FALSE(editor->itemFor(model.get())->isItemSelected());
+    EXPECT_EQ(notifications, 2);
+
+    // The separator line is never selected: a click on it clears.
+    clickImage(line->position + QPointF(1, line->height / 2));
+    EXPECT_EQ(photo->templateSettingInfo.getDrawComponent(), nullptr);
+    EXPECT_FALSE(editor->itemFor(line.get())->isItemSelected());
+    EXPECT_EQ(notifications, 3);
+
+    // The image, its margin and the status bar beside "Fit" clear as well.
+    const struct {
+        const char* where;
+        std::function<void()> click;
+    } elsewhere[] = {
+        {"image", [&] { clickImage(QPointF(3000, 1000)); }},
+        {"margin", [&] { clickImage(QPointF(-10, -10)); }},
+        {"status bar", [&] { QTest::mouseClick(editor->zoomLabel(), Qt::LeftButton); }},
+    };
+    for (const auto& place : elsewhere) {
+        info->isSelected = true;
+        const int before = notifications;
+        place.click();
+        EXPECT_FALSE(info->isSelected) << place.where;
+        EXPECT_EQ(notifications, before + 1) << place.where;
+    }
+}
+
+TEST_F(PreviewTest, HiddenTextsAndLogoCannotBeSelectedOrDragged) {
+    photo->templateSettingInfo.showTemplateTextAndLogo = false;
+    service.notifyListeners();
+    EXPECT_TRUE(editor->items().isEmpty());
+    const QPointF before = model->position;
+    dragImage(before + QPointF(30, 30), QPointF(200, 0));
+    EXPECT_EQ(model->position, before);
+    clickImage(before + QPointF(30, 30));
+    EXPECT_FALSE(model->isSelected);
+
+    // Still shown while the frame itself is hidden.
+    photo->templateSettingInfo.showTemplateTextAndLogo = true;
+    service.showWatermark = false;
+    service.notifyListeners();
+    EXPECT_EQ(editor->items().size(), 4);
+}
+
+TEST_F(PreviewTest, FollowsRestylingAndNewImagesInPlace) {
+    CustomMovedWidget* item = editor->itemFor(model.get());
+    // A restyle only bumps the redraw counter; the item takes the new size.
+    model->textStyle.fontSize = 216;
+    service.increaseRefreshCounter();
+    EXPECT_EQ(editor->itemFor(model.get()), item);
+    EXPECT_EQ(item->contentSize(), WatermarkPainter::measureText(model->text, model->textStyle));
+
+    // A new frame replaces the picture; a component that left the lists
+    // takes its item with it.
+    QImage smaller(1200, 900, QImage::Format_RGB32);
+    smaller.fill(Qt::darkGreen);
+    service.templateImageBytes = png(smaller);
+    photo->templateSettingInfo.lineInfoList.clear();
+    service.notifyListeners();
+    EXPECT_EQ(editor->imageSize(), QSizeF(1200, 900));
+    EXPECT_EQ(editor->items().size(), 3);
+    EXPECT_EQ(editor->itemFor(line.get()), nullptr);
+
+    // Without a framed image the photo file as stored is shown.
+    photo->file = QStringLiteral(QUORVEL_TEST_DATA "/photos/Canon_40D.jpg");
+    service.templateImageBytes.reset();
+    service.notifyListeners();
+    const QImage stored(photo->file);
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_EQ(editor->imageSize(), QSizeF(stored.size()));
+
+    // Without a selected photo the preview shows nothing.
+    service.selectFileIndex = -1;
+    service.notifyListeners();
+    EXPECT_TRUE(editor->items().isEmpty());
+    EXPECT_FALSE(editor->view()->isVisible());
+}
+
+} // namespace
