@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Measures Quorvel's engine through quorvel-batch on twenty generated
+# 6000 x 4000 photos (three of them need turning), beside libvips' own
+# command-line tools doing the same work on the same files:
+#   import        quorvel-batch --info   vs  two vipsthumbnail -s 300x processes
+#   bottom frame  quorvel-batch export   vs  vips embed to the same canvas at Q92, one after another
+#   blurred frame quorvel-batch export   vs  the bottom frame
+# and the peak memory of quorvel-batch. Usage: bench/run-engine.sh [photos]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${BUILD_DIR:-$root/build-bench}"
+count="${1:-20}"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$build" --target quorvel-batch image-tool imagetool_bench >/dev/null
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/in" "$work/out-bottom" "$work/out-blur" "$work/out-vips" "$work/thumbs"
+"$build/bin/imagetool_bench" --make-photos "$work/seed" >/dev/null
+for i in $(seq 1 "$count"); do
+  if [ "$i" -le 3 ]; then src="$work/seed/orientation6.jpg"; else src="$work/seed/upright.jpg"; fi
+  cp "$src" "$work/in/photo$(printf %02d "$i").jpg"
+done
+photos=("$work"/in/*.jpg)
+half=$(( ${#photos[@]} / 2 ))
+
+now() { date +%s.%N; }
+elapsed() { echo "$2 - $1" | bc -l; }
+peak() { # peak resident memory in MB of a command, its time in seconds on stdout
+  local t0 t1
+  t0=$(now)
+  /usr/bin/time -f "%M" -o "$work/mem" "$@" >/dev/null
+  t1=$(now)
+  printf '%s %s\n' "$(elapsed "$t0" "$t1")" "$(( $(cat "$work/mem") / 1024 ))"
+}
+
+sync
+# Warm the page cache so that both sides read from memory.
+cat "${photos[@]}" >/dev/null
+
+read -r t_import m_import < <(peak "$build/bin/quorvel-batch" --info "${photos[@]}")
+t0=$(now)
+vipsthumbnail -s 300x -o "$work/thumbs/%s.jpg" "${photos[@]:0:$half}" &
+vipsthumbnail -s 300x -o "$work/thumbs/%s.jpg" "${photos[@]:$half}" &
+wait
+t_vthumb=$(elapsed "$t0" "$(now)")
+
+read -r t_bottom m_bottom < <(peak "$build/bin/quorvel-batch" --template templateBottomNormal --out "$work/out-bottom" "${photos[@]}")
+read -r t_blur m_blur < <(peak "$build/bin/quorvel-batch" --template templateGaussianBlur --out "$work/out-blur" "${photos[@]}")
+
+t0=$(now)
+for p in "${photos[@]}"; do
+  # The canvas of the bottom template: the bar is 9% of the width.
+  vips embed "$p" "$work/out-vips/$(basename "$p")[Q=92]" 0 0 6000 4540 --extend white
+done
+t_embed=$(elapsed "$t0" "$(now)")
+
+ratio() { printf '%.2f' "$(echo "$1 / $2" | bc -l)"; }
+printf '%s photos of 6000 x 4000 (3 need turning), %s processors\n\n' "${#photos[@]}" "$(nproc)"
+printf '%-34s %9s %9s %8s %7s %8s\n' "work" "quorvel s" "ref s" "ratio" "target" "peak MB"
+printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "import (--info) vs 2x vipsthumbnail" "$t_import" "$t_vthumb" "$(ratio "$t_import" "$t_vthumb")" "<=1.2" "$m_import"
+printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "bottom export vs vips embed" "$t_bottom" "$t_embed" "$(ratio "$t_bottom" "$t_embed")" "<=1.5" "$m_bottom"
+printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "blurred export vs bottom export" "$t_blur" "$t_bottom" "$(ratio "$t_blur" "$t_bottom")" "<=2" "$m_blur"

@@ -1,0 +1,199 @@
+#include "service/BatchRunner.h"
+
+#include "service/PhotoService.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryFile>
+#include <QTextStream>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const QStringList kTemplates{QStringLiteral("templateBottomNormal"), QStringLiteral("templateAroundBoder"),
+                             QStringLiteral("templateGaussianBlur")};
+const QStringList kNamings{QStringLiteral("datetime_filename"), QStringLiteral("filename_no")};
+
+void waitForImport(PhotoService& service) {
+    if (!service.processingThumbnail) {
+        return;
+    }
+    QEventLoop loop;
+    QObject::connect(&service, &PhotoService::changed, &loop, [&] {
+        if (!service.processingThumbnail) {
+            loop.quit();
+        }
+    });
+    loop.exec();
+}
+
+QString progressBar(int done, int total) {
+    const int width = 30;
+    const int filled = total > 0 ? done * width / total : width;
+    return QStringLiteral("[") + QString(filled, QLatin1Char('#')) + QString(width - filled, QLatin1Char(' ')) +
+           QStringLiteral("] %1/%2").arg(done).arg(total);
+}
+
+QString checkOutputFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    if (!info.exists()) {
+        return QStringLiteral("The output folder %1 does not exist.").arg(folder);
+    }
+    if (!info.isDir()) {
+        return QStringLiteral("The output path %1 is not a folder.").arg(folder);
+    }
+    // Ask the file system rather than the permission bits: it is the one that
+    // decides (read-only mounts, ACLs, root).
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".quorvel-write-test-XXXXXX")));
+    if (!probe.open()) {
+        return QStringLiteral("The output folder %1 is not writable.").arg(folder);
+    }
+    return QString();
+}
+
+} // namespace
+
+namespace BatchRunner {
+
+int run(const QStringList& args, QTextStream& out, QTextStream& err, bool interactive) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Frames photos with their camera facts, without a window."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption templateOption(
+        QStringLiteral("template"), QStringLiteral("Frame template: %1.").arg(kTemplates.join(QStringLiteral(", "))),
+        QStringLiteral("name"), kTemplates.first());
+    const QCommandLineOption namingOption(
+        QStringLiteral("naming"), QStringLiteral("File naming: %1.").arg(kNamings.join(QStringLiteral(", "))),
+        QStringLiteral("rule"), kNamings.first());
+    const QCommandLineOption noTextOption(QStringLiteral("no-text"),
+                                          QStringLiteral("Frame only: no texts and no logo."));
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Folder to write the framed photos to."),
+                                       QStringLiteral("dir"));
+    const QCommandLineOption infoOption(QStringLiteral("info"),
+                                        QStringLiteral("Print each photo's information rows as one JSON line."));
+    parser.addOptions({templateOption, namingOption, noTextOption, outOption, infoOption});
+    parser.addPositionalArgument(QStringLiteral("photos"), QStringLiteral("JPEG photos."), QStringLiteral("PHOTO..."));
+
+    if (!parser.parse(args)) {
+        err << "quorvel-batch: " << parser.errorText() << Qt::endl;
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        out << parser.helpText();
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        out << "quorvel-batch 1.0.5" << Qt::endl;
+        return 0;
+    }
+    const QStringList photos = parser.positionalArguments();
+    if (photos.isEmpty()) {
+        err << "quorvel-batch: no photos given." << Qt::endl;
+        return 2;
+    }
+    const bool info = parser.isSet(infoOption);
+    const QString templateKey = parser.value(templateOption);
+    const QString naming = parser.value(namingOption);
+    const QString folder = parser.value(outOption);
+    if (!kTemplates.contains(templateKey)) {
+        err << "quorvel-batch: unknown template " << templateKey << " (use one of "
+            << kTemplates.join(QStringLiteral(", ")) << ")." << Qt::endl;
+        return 2;
+    }
+    if (!kNamings.contains(naming)) {
+        err << "quorvel-batch: unknown naming rule " << naming << " (use one of "
+            << kNamings.join(QStringLiteral(", ")) << ")." << Qt::endl;
+        return 2;
+    }
+    if (!info) {
+        if (folder.isEmpty()) {
+            err << "quorvel-batch: --out DIR is required to export." << Qt::endl;
+            return 2;
+        }
+        const QString problem = checkOutputFolder(folder);
+        if (!problem.isEmpty()) {
+            err << "quorvel-batch: " << problem << Qt::endl;
+            return 2;
+        }
+    }
+
+    PhotoService& service = PhotoService::instance();
+    service.previewEnabled = false;
+    service.loadSelectedFiles(photos);
+    waitForImport(service);
+
+    if (info) {
+        for (int i = 0; i < service.imageList.size(); ++i) {
+            const ImageDetailInfoPtr& photo = service.imageList.at(i);
+            QJsonArray rows;
+            for (const InfoRow& row : *photo->basicEntity.showInfo) {
+                rows.append(QJsonObject{{QStringLiteral("Label"), row.label}, {QStringLiteral("Value"), row.value}});
+            }
+            const QJsonObject line{{QStringLiteral("file"), photos.at(i)}, {QStringLiteral("rows"), rows}};
+            out << QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)) << Qt::endl;
+        }
+        return 0;
+    }
+
+    // The template goes to every photo, the automatically selected one included.
+    const bool showText = !parser.isSet(noTextOption);
+    service.setTemplateForAllImages(templateKey, showText);
+    if (service.selectItem) {
+        service.setSelectTemplateValue(templateKey);
+        service.selectItem->templateSettingInfo.showTemplateTextAndLogo = showText;
+        service.selectItem->templateSettingInfo.textWatermarkList.clear();
+        service.selectItem->templateSettingInfo.logoPaintInfoList.clear();
+        service.selectItem->templateSettingInfo.lineInfoList.clear();
+    }
+
+    const int total = service.imageList.size();
+    int shown = 0;
+    QEventLoop loop;
+    QObject::connect(&service, &PhotoService::changed, &loop, [&] {
+        while (shown < service.exportNum) {
+            ++shown;
+            if (interactive) {
+                out << '\r' << progressBar(shown, total) << Qt::flush;
+            } else {
+                out << QStringLiteral("%1/%2 %3").arg(shown).arg(total).arg(
+                           service.imageList.at(shown - 1)->basicEntity.fileName)
+                    << Qt::endl;
+            }
+        }
+    });
+    ExportResult result;
+    bool finished = false;
+    service.exportImagesAsync(folder, naming, [&](const ExportResult& r) {
+        result = r;
+        finished = true;
+        loop.quit();
+    });
+    if (!finished) {
+        loop.exec();
+    }
+    if (interactive) {
+        out << Qt::endl;
+    }
+    out << QStringLiteral("Wrote %1 of %2 photos to %3").arg(result.written.size()).arg(total).arg(folder)
+        << Qt::endl;
+    for (const QString& failed : result.failed) {
+        err << "quorvel-batch: could not export " << failed << Qt::endl;
+    }
+    return result.allWritten() && result.written.size() == total ? 0 : 1;
+}
+
+int run(const QStringList& args) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return run(args, out, err, isatty(fileno(stdout)) != 0);
+}
+
+} // namespace BatchRunner

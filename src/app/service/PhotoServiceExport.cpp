@@ -1,0 +1,17 @@
+#include "service/ExportRun.h"
+#include "service/PhotoService.h"
+
+QFuture<ExportResult> PhotoService::exportImagesAsync(const QString& folder, const QString& namingOption,
+                                                      std::function<void(const ExportResult&)> onFinished) {
+    auto* run = new ExportRun(*this, folder, namingOption, this);
+    _exportRunning = true;
+    return run->start().then(this, [this, run, onFinished](const ExportResult& result) {
+        _exportRunning = false;
+        run->deleteLater();
+        if (onFinished) {
+            onFinished(result);
+        }
+        notifyListeners();
+        return result;
+    });
+}

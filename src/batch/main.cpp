@@ -1,0 +1,19 @@
+// quorvel-batch: frames and exports photos, or prints what a frame would
+// print, without a window. It drives the very same import and export as the
+// desktop program.
+#include "service/AppLogging.h"
+#include "service/BatchRunner.h"
+#include "service/FontRegistry.h"
+
+#include <QGuiApplication>
+
+int main(int argc, char* argv[]) {
+    // Text is measured and painted like in the window, but nothing is shown.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    AppLogging::install();
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("quorvel-batch"));
+    QGuiApplication::setApplicationVersion(QStringLiteral("1.0.5"));
+    FontRegistry::registerBundledFonts();
+    return BatchRunner::run(QGuiApplication::arguments());
+}

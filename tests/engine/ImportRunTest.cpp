@@ -1,0 +1,115 @@
+#include "TestPhotos.h"
+
+#include "service/ImportRun.h"
+
+#include <QDirIterator>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(ImportRun, PoolSizeLeavesTwoThirdsOfTheProcessorsFree) {
+    const std::pair<int, int> cases[] = {{1, 2}, {4, 2}, {8, 2}, {9, 3}, {11, 3}, {12, 4}, {15, 5}, {17, 5}};
+    for (auto [processors, expected] : cases) {
+        EXPECT_EQ(ImportRun::poolSize(processors), expected) << processors << " processors";
+    }
+}
+
+TEST(ImportRun, EveryPhotoIsAnsweredEvenBrokenOnesAndTheImportEnds) {
+    QStringList paths;
+    QDirIterator it(QStringLiteral(QUORVEL_TEST_DATA "/photos"), {QStringLiteral("*.jpg")});
+    while (it.hasNext()) {
+        paths << it.next();
+    }
+    paths.sort();
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("gone.jpg"));
+    QFile notJpeg(dir.filePath(QStringLiteral("notes.jpg")));
+    ASSERT_TRUE(notJpeg.open(QIODevice::WriteOnly));
+    notJpeg.write("this is not a photo");
+    notJpeg.close();
+    paths << missing << notJpeg.fileName();
+
+    PhotoService service;
+    service.previewEnabled = false;
+    service.loadSelectedFiles(paths);
+    EXPECT_TRUE(service.processingThumbnail);
+    ASSERT_TRUE(waitUntil([&] { return !service.processingThumbnail; }));
+
+    ASSERT_EQ(service.imageList.size(), paths.size());
+    for (const ImageDetailInfoPtr& photo : service.imageList) {
+        // Whatever happened, the photo is known by its name.
+        EXPECT_EQ(photo->basicEntity.fileName, QFileInfo(photo->file).fileName()) << photo->file.toStdString();
+    }
+    auto byName = [&](const QString& name) {
+        for (const auto& p : service.imageList) {
+            if (QFileInfo(p->file).fileName() == name) {
+                return p;
+            }
+        }
+        return ImageDetailInfoPtr();
+    };
+    const auto canon = byName(QStringLiteral("Canon_40D.jpg"));
+    ASSERT_TRUE(canon);
+    EXPECT_FALSE(canon->thumbnail.bytes.isEmpty());
+    EXPECT_EQ(QImage::fromData(canon->thumbnail.bytes).width(), 300);
+    // The file size row is the size of the file on disk.
+    EXPECT_EQ(canon->basicEntity.fileSize.value_or(-1), QFileInfo(canon->file).size());
+    EXPECT_EQ(canon->borderSettingInfo.selectLogo, "Canon");
+
+    const auto rotated = byName(QStringLiteral("orientation-portrait_6.jpg"));
+    ASSERT_TRUE(rotated);
+    const QImage thumb = QImage::fromData(rotated->thumbnail.bytes);
+    EXPECT_EQ(thumb.width(), 300);
+    EXPECT_GT(thumb.height(), thumb.width()) << "a portrait photo stays upright";
+
+    const auto broken = byName(QStringLiteral("notes.jpg"));
+    ASSERT_TRUE(broken);
+    EXPECT_TRUE(broken->thumbnail.bytes.isEmpty());
+    EXPECT_EQ(broken->basicEntity.fileSize.value_or(-1), 19);
+    EXPECT_TRUE(byName(QStringLiteral("gone.jpg"))->thumbnail.bytes.isEmpty());
+}
+
+TEST(ImportRun, SevenPhotosNotifyAtTheFifthAnswerTheEndAndTheSelection) {
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 0; i < 7; ++i) {
+        paths << writeJpeg(dir.path(), QStringLiteral("p%1.jpg").arg(i), 64 + i, 48);
+    }
+    PhotoService service;
+    QSignalSpy spy(&service, &PhotoService::changed);
+    service.loadSelectedFiles(paths);
+    EXPECT_EQ(spy.count(), 0) << "loading the list itself notifies nobody";
+    ASSERT_TRUE(waitUntil([&] { return !service.processingThumbnail && service.templateImageBytes.has_value(); }));
+    // Let the selection's last notification arrive.
+    waitUntil([&] { return spy.count() >= 5; }, 5000);
+    QTest::qWait(50);
+    // Fifth answer, end of import, and three from the automatic selection of
+    // photo 0 (its render, its end, and the import's own once it is done).
+    EXPECT_EQ(spy.count(), 5);
+    EXPECT_EQ(service.selectFileIndex, 0);
+    for (const auto& photo : service.imageList) {
+        EXPECT_TRUE(photo->borderSettingInfo.initialized);
+    }
+}
+
+TEST(ImportRun, ASecondImportReplacesTheListAndClearsTheSelection) {
+    QTemporaryDir dir;
+    PhotoService service;
+    service.previewEnabled = false;
+    service.loadSelectedFiles({writeJpeg(dir.path(), "a.jpg", 80, 60), writeJpeg(dir.path(), "b.jpg", 80, 60)});
+    ASSERT_TRUE(waitUntil([&] { return !service.processingThumbnail && service.selectFileIndex == 0; }));
+    service.loadSelectedFiles({writeJpeg(dir.path(), "c.jpg", 80, 60)});
+    EXPECT_EQ(service.selectFileIndex, -1);
+    EXPECT_EQ(service.imageList.size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !service.processingThumbnail && service.selectFileIndex == 0; }));
+    EXPECT_EQ(service.selectItem->file, service.imageList.first()->file);
+}
+
+TEST(ImportRun, AnEmptyListStartsNothing) {
+    PhotoService service;
+    service.loadSelectedFiles({});
+    EXPECT_FALSE(service.processingThumbnail);
+    EXPECT_TRUE(service.imageList.isEmpty());
+}

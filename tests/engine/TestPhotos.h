@@ -1,0 +1,45 @@
+#pragma once
+
+#include "service/PhotoService.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+
+#include <functional>
+
+inline QString testPhoto(const QString& name) {
+    return QDir(QStringLiteral(QUORVEL_TEST_DATA "/photos")).filePath(name);
+}
+
+// Spins the event loop until done() holds or the deadline passes.
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) {
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    poll.start();
+    if (!done()) {
+        loop.exec();
+    }
+    return done();
+}
+
+// A small JPEG of the given size, in a folder of the test's own.
+inline QString writeJpeg(const QString& folder, const QString& name, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(40, 90, 160));
+    QPainter painter(&image);
+    painter.fillRect(0, 0, width / 2, height / 2, QColor(200, 60, 30));
+    painter.end();
+    const QString path = QDir(folder).filePath(name);
+    image.save(path, "JPEG", 90);
+    return path;
+}
