@@ -1,6 +1,7 @@
 #include "common/ApplicationFonts.h"
 
 #include "common/TextStyle.h"
+#include "service/FontRegistry.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -57,14 +58,8 @@ QStringList orderCjkFamilies(const QStringList& families) {
 } // namespace
 
 QStringList registerApplicationFonts() {
-    QDirIterator assets(QStringLiteral(":/assets/fonts"),
-                        {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc")},
-                        QDir::Files, QDirIterator::Subdirectories);
-    while (assets.hasNext()) {
-        const QString path = assets.next();
-        if (QFontDatabase::addApplicationFont(path) < 0)
-            qCWarning(lcApplicationFonts) << "Font file could not be registered:" << path;
-    }
+    // The frame fonts are shared with the batch program, which has no widgets.
+    FontRegistry::registerBundledFonts();
 
     if (!QFontDatabase::families().contains(TextStyle::family)) {
         QStringList cjk;

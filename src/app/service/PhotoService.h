@@ -80,7 +80,7 @@ public:
     void updateShowTemplateTextAndLogo(bool flag);
 
     // ---- composition and export
-    QFuture<void> createTemplateImageWithSelectItem(bool refreshWatermark = false);
+    QFuture<void> createTemplateImageWithSelectItem(bool refreshWatermark = true);
     // Writes every photo, framed, into folder under the naming rule
     // ("datetime_filename" or "filename_no"), composing one photo after
     // another; exportNum follows the written files. The future (and

@@ -38,6 +38,11 @@ QByteArray readPhotoFile(const QString& file) {
 } // namespace
 
 QFuture<void> PhotoService::createTemplateImageWithSelectItem(bool refreshWatermark) {
+    if (!previewEnabled) {
+        // Nobody looks at a preview (the batch program): skip the composition.
+        notifyListeners();
+        return QtFuture::makeReadyFuture();
+    }
     const ImageDetailInfoPtr photo = getSelectItem();
     if (!photo) {
         startPreviewRender(*this);
