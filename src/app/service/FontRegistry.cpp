@@ -17,9 +17,33 @@ namespace {
 const QHash<QString, QString>& styleFamilyFaces() {
     static const QHash<QString, QString> faces{
         {QStringLiteral("Aileron"), QStringLiteral("Inter")},
+        // The style editor's font list: each family on a free face of like
+        // spirit from assets/fonts (licences beside the files).
+        {QStringLiteral("Sheftira"), QStringLiteral("Kristi")},
+        {QStringLiteral("Charlotte"), QStringLiteral("Dancing Script")},
+        {QStringLiteral("Ralgine"), QStringLiteral("Kaushan Script")},
+        {QStringLiteral("Babysnow"), QStringLiteral("Breip")},
+        {QStringLiteral("Timeless"), QStringLiteral("Linden Hill")},
+        {QStringLiteral("ov-cotin"), QStringLiteral("TypoScript")},
+        {QStringLiteral("Keynord"), QStringLiteral("Bebas Neue")},
+        {QStringLiteral("Helvetica"), QStringLiteral("Nimbus Sans")},
+        // Two weights of one geometric sans, each under a family name of its
+        // own so that neither is chosen for the other.
+        {QStringLiteral("NexaLight"), QStringLiteral("League Spartan Light")},
+        {QStringLiteral("NexaBold"), QStringLiteral("League Spartan ExtraBold")},
     };
     return faces;
 }
+
+// Style families drawn with a face the system provides: the CJK face is far
+// too large to ship (the set-up script installs it).
+const QHash<QString, QString>& systemFamilyFaces() {
+    static const QHash<QString, QString> faces{
+        {QStringLiteral("SourceHanSans"), QStringLiteral("Noto Sans CJK SC")},
+    };
+    return faces;
+}
+QHash<QString, QString> availableSystemFaces;
 
 QMutex registryMutex;
 bool registered = false;
@@ -53,14 +77,23 @@ QStringList FontRegistry::registerBundledFonts() {
         if (registeredFamilies.contains(m.value()))
             QFont::insertSubstitution(m.key(), m.value());
     }
+    const QStringList systemFamilies = QFontDatabase::families();
+    for (auto m = systemFamilyFaces().cbegin(); m != systemFamilyFaces().cend(); ++m) {
+        if (systemFamilies.contains(m.value())) {
+            availableSystemFaces.insert(m.key(), m.value());
+            QFont::insertSubstitution(m.key(), m.value());
+        }
+    }
     qCDebug(lcFontRegistry).noquote() << "Registered font families:" << registeredFamilies.join(u", ");
     return registeredFamilies;
 }
 
 QString FontRegistry::resolveFamily(const QString& styleFamily) {
     const auto face = styleFamilyFaces().constFind(styleFamily);
-    if (face == styleFamilyFaces().cend())
-        return styleFamily;
+    if (face == styleFamilyFaces().cend()) {
+        QMutexLocker lock(&registryMutex);
+        return availableSystemFaces.value(styleFamily, styleFamily);
+    }
     QMutexLocker lock(&registryMutex);
     return registeredFamilies.contains(face.value()) ? face.value() : styleFamily;
 }
