@@ -194,7 +194,8 @@ CompressImageResult ImageExTool::compressImage(const QByteArray& bytes, int widt
 }
 
 QByteArray ImageExTool::compositeImages(const QByteArray& base, int originX, int originY,
-                                        const QByteArray& overlay, int canvasHeight, int canvasWidth) {
+                                        const QByteArray& overlay, int canvasHeight, int canvasWidth,
+                                        int overlayX, int overlayY) {
     Binding& native = binding();
     if (!fitsLength(base) || !fitsLength(overlay)) {
         return {};
@@ -202,7 +203,7 @@ QByteArray ImageExTool::compositeImages(const QByteArray& base, int originX, int
     NativeMemory memory(native.release);
     memory.bytes = native.compositeImages(data(base), data(overlay), static_cast<int32_t>(base.size()),
                                           static_cast<int32_t>(overlay.size()), &memory.length, canvasWidth,
-                                          canvasHeight, originX, originY, 0, 0, &memory.error);
+                                          canvasHeight, originX, originY, overlayX, overlayY, &memory.error);
     if (memory.error == nullptr) {
         throw ImageExToolError("the image library returned no error text");
     }

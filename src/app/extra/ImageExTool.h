@@ -17,8 +17,11 @@
 class ImageExTool {
 public:
     static CompressImageResult compressImage(const QByteArray& bytes, int width, int height, int quality);
+    // The overlay goes at (overlayX, overlayY) on the canvas: the export lays
+    // only the part of the frame that carries texts, not a canvas-sized PNG.
     static QByteArray compositeImages(const QByteArray& base, int originX, int originY,
-                                      const QByteArray& overlay, int canvasHeight, int canvasWidth);
+                                      const QByteArray& overlay, int canvasHeight, int canvasWidth,
+                                      int overlayX = 0, int overlayY = 0);
     static QByteArray applyBlurShadow(int shadowValue1, int shadowValue2, double left, double top,
                                       double right, double bottom, const QByteArray& photo, double blur);
     static QByteArray autoRotateImage(const QByteArray& bytes);

@@ -75,24 +75,10 @@ struct Overlay {
     QPoint at;
 };
 
-// An image library that can place the overlay anywhere on the canvas lets the
-// export paint and encode only the part of the frame that carries components;
-// otherwise the overlay covers the canvas from its top-left corner.
-template <typename Tool>
-concept PlacesOverlay = requires(const QByteArray& bytes) {
-    Tool::compositeImages(bytes, 0, 0, bytes, 0, 0, 0, 0);
-};
-
-template <typename Tool>
 QByteArray composite(const QByteArray& base, int originX, int originY, const Overlay& overlay,
                      const FrameGeometry& geometry) {
-    if constexpr (PlacesOverlay<Tool>) {
-        return Tool::compositeImages(base, originX, originY, overlay.png, geometry.canvasHeight,
-                                     geometry.canvasWidth, overlay.at.x(), overlay.at.y());
-    } else {
-        return Tool::compositeImages(base, originX, originY, overlay.png, geometry.canvasHeight,
-                                     geometry.canvasWidth);
-    }
+    return ImageExTool::compositeImages(base, originX, originY, overlay.png, geometry.canvasHeight,
+                                        geometry.canvasWidth, overlay.at.x(), overlay.at.y());
 }
 
 // Runs on a render thread: the photo file, upright, and for the blurred
@@ -213,12 +199,11 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
                   return QtConcurrent::run(RenderThreads::pool(), [snapshot =
                                                                        snapshotOf(photo->templateSettingInfo),
                                                                    canvas] {
-                      QRect area = canvas;
-                      if constexpr (PlacesOverlay<ImageExTool>) {
-                          area = coveredArea(snapshot, canvas);
-                          if (area.isEmpty())
-                              area = QRect(0, 0, 1, 1);
-                      }
+                      // Only the part of the frame that carries components is
+                      // painted and encoded; the library places it.
+                      QRect area = coveredArea(snapshot, canvas);
+                      if (area.isEmpty())
+                          area = QRect(0, 0, 1, 1);
                       return Overlay{WatermarkPainter::encodePng(paintArea(snapshot, area)), area.topLeft()};
                   });
               })
@@ -231,7 +216,7 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
                 const bool blurred = geometry.templateKey == kBlurTemplate;
                 const int originX = blurred ? 0 : -geometry.photoX;
                 const int originY = blurred ? 0 : -geometry.photoY;
-                return composite<ImageExTool>(baseBytes, originX, originY, overlay, geometry);
+                return composite(baseBytes, originX, originY, overlay, geometry);
             });
         })
         .unwrap();
