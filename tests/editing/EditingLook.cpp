@@ -5,6 +5,7 @@
 #include "EditingTestSupport.h"
 
 #include "common/ApplicationFonts.h"
+#include "common/CommonButton.h"
 #include "common/CommonTextField.h"
 #include "service/FontRegistry.h"
 #include "service/PhotoService.h"
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
         QColor color;
     };
     const Restyle restyles[] = {{"cameraModel", "Sheftira", QColor(0xC0, 0x30, 0x30)},
-                                {"lensModel", "Timeless", QColor(0x20, 0x60, 0xC0)},
+                                {"shootDateTime", "Timeless", QColor(0x20, 0x60, 0xC0)},
                                 {"rightInfo", "NexaBold", QColor(0x20, 0x90, 0x40)}};
     for (const Restyle& r : restyles) {
         TextWatermarkPtr text =
@@ -157,5 +158,10 @@ int main(int argc, char** argv) {
     waitUntil([&] { return photo->borderSettingInfo.selectLogo == "Studio"; });
     QTest::qWait(1500);
     save(&page, out + "/5-custom-logo.png");
+
+    // The same frame written by the export, to set beside the preview.
+    QDir(out).mkpath("export");
+    QFuture<ExportResult> written = service.exportImagesAsync(out + "/export", "filename_no");
+    waitUntil([&] { return written.isFinished(); }, 60000);
     return 0;
 }

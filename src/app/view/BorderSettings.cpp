@@ -38,6 +38,13 @@ QString colon(const QString& label) {
     return label + QStringLiteral(":");
 }
 
+// "Custom(Address):" is one word too wide for the label column: a zero-width
+// space before the parenthesis lets it wrap there instead of being cut.
+QString wrappable(const QString& label) {
+    QString text = label;
+    return text.replace(QStringLiteral("("), QStringLiteral("\u200B("));
+}
+
 QList<DropdownOption> logoOptions() {
     QList<DropdownOption> options;
     for (const CammeraLogo& logo : BorderSettingInfo::cameraLogoOptions())
@@ -279,8 +286,9 @@ void BorderSettings::refreshCustomRows() {
             createCustomRow(text.id, text.text);
         }
         CustomRow& row = _customRows[key];
-        row.row->setLabel(colon(text.type == QStringLiteral("address") ? S::current().labelCustomAddress()
-                                                                       : S::current().labelCustomCommon()));
+        row.row->setLabel(
+            wrappable(colon(text.type == QStringLiteral("address") ? S::current().labelCustomAddress()
+                                                                   : S::current().labelCustomCommon())));
         row.field->setText(text.text);
         wanted.append(row.row);
     }

@@ -13,6 +13,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
 
@@ -162,6 +163,10 @@ void DrawComponentEditor::retranslate() {
     _fontStyleRow->setLabel(colon(s.labelFontStyle()));
     _scaleCell->setLabel(colon(s.labelScale()));
     _colorCell->setLabel(colon(s.labelColor()));
+    // "Color:" is wider than its 30-pixel cell in some languages; a word
+    // cannot wrap, so the cell grows rather than cut it.
+    QLabel* colorLabel = _colorCell->labelWidget();
+    colorLabel->setFixedWidth(qMax(30, colorLabel->fontMetrics().horizontalAdvance(colorLabel->text()) + 1));
     _letterSpacingRow->setLabel(colon(s.labelLetterSpacing()));
     _logoScaleRow->setLabel(colon(s.labelScale()));
 }
@@ -253,6 +258,7 @@ void DrawComponentEditor::changeColor(const QColor& color) {
     TextStyle style = text->textStyle;
     style.color = color;
     text->textStyle = style;
+    _color->setColor(color);
     // Only the preview's image group redraws; the panels stay as they are.
     _service.increaseRefreshCounter();
 }

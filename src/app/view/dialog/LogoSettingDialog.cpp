@@ -134,8 +134,11 @@ LogoSettingDialog::LogoSettingDialog(PhotoService& service, QWidget* parent)
     _pngNote = new QLabel(form);
     TextStyle::detaultButtonTextStyle.applyTo(_pngNote);
     _pngNote->setContentsMargins(10, 3, 0, 0);
-    _imageRow = new CommonTwoCellRow(QString(), 160, {_selectImage, _pngNote}, form, 3);
-    _selectImage->setContentsMargins(0, 0, 0, 0);
+    _imageRow = new CommonTwoCellRow(QString(), 160, {}, form, 3);
+    // The button starts where the text boxes below start.
+    _imageRow->addSpacing(10);
+    _imageRow->addWidget(_selectImage);
+    _imageRow->addWidget(_pngNote);
     formLayout->addWidget(_imageRow);
 
     _name = new CommonTextField(form, 220);
