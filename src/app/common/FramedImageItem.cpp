@@ -8,15 +8,16 @@
 
 FramedImageItem::FramedImageItem(QGraphicsItem* parent) : QGraphicsItem(parent) {}
 
-void FramedImageItem::setImage(QImage image) {
+void FramedImageItem::setImage(QImage image, QSize naturalSize) {
     prepareGeometryChange();
     _image = std::move(image);
+    _natural = _image.isNull() ? QSize() : (naturalSize.isValid() ? naturalSize : _image.size());
     _levels.clear();
     update();
 }
 
 QRectF FramedImageItem::boundingRect() const {
-    return QRectF(QPointF(0, 0), _image.size());
+    return QRectF(QPointF(0, 0), QSizeF(_natural));
 }
 
 const QPixmap& FramedImageItem::levelFor(double scale) {
@@ -43,7 +44,9 @@ const QPixmap& FramedImageItem::levelFor(double scale) {
 void FramedImageItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
     if (_image.isNull())
         return;
-    const double scale = option->levelOfDetailFromTransform(painter->worldTransform());
+    // Scale from the picture's own pixels to the screen.
+    const double scale = option->levelOfDetailFromTransform(painter->worldTransform()) * _natural.width() /
+                         std::max(1, _image.width());
     const QPixmap& pixmap = levelFor(scale);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawPixmap(boundingRect(), pixmap, QRectF(pixmap.rect()));

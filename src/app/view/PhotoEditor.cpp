@@ -19,7 +19,10 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcPhotoEditor, "PhotoEditor")
 
@@ -34,15 +37,36 @@ bool sameBytes(const QByteArray& a, const QByteArray& b) {
 }
 
 // Decodes a picture the way it is meant to be seen (EXIF orientation applied;
-// framed images are already upright). A picture that cannot be decoded, or is
-// beyond the reader's size limit, gives a null image.
-QImage decode(QIODevice& device) {
+// framed images are already upright). Returns the picture and its natural
+// size in pixels, which the preview's coordinates are in. A frame larger than
+// the image reader's memory limit (a blurred frame of a 24-megapixel photo is
+// 34 megapixels) is decoded at a reduced size that fits: the preview shows
+// it at a fraction of its size anyway. A picture that cannot be decoded gives
+// a null image.
+std::pair<QImage, QSize> decode(QIODevice& device) {
     QImageReader reader(&device);
     reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    const double limitBytes = double(QImageReader::allocationLimit()) * 1024 * 1024;
+    const double bytes = double(stored.width()) * stored.height() * 4;
+    if (stored.isValid() && limitBytes > 0 && bytes > limitBytes) {
+        // Halving steps: the JPEG decoder does those while decoding, without
+        // ever holding the full picture.
+        int divisor = 2;
+        while (bytes / (double(divisor) * divisor) > limitBytes && divisor < 8)
+            divisor *= 2;
+        reader.setScaledSize(
+            QSize(std::max(1, stored.width() / divisor), std::max(1, stored.height() / divisor)));
+    }
     QImage image = reader.read();
-    if (image.isNull())
+    if (image.isNull()) {
         qCWarning(lcPhotoEditor) << "The preview image could not be decoded:" << reader.errorString();
-    return image;
+        return {};
+    }
+    QSize natural = stored.isValid() ? stored : image.size();
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        natural.transpose();
+    return {image, natural};
 }
 
 } // namespace
@@ -128,7 +152,8 @@ void PhotoEditor::updateImage(const ImageDetailInfoPtr& photo) {
             _shownFile.clear();
             QBuffer buffer(&_shownBytes);
             buffer.open(QIODevice::ReadOnly);
-            _image->setImage(decode(buffer));
+            auto [image, natural] = decode(buffer);
+            _image->setImage(std::move(image), natural);
         }
     } else if (_source != Source::File || _shownFile != photo->file) {
         // No framed image yet: the photo as stored.
@@ -136,7 +161,8 @@ void PhotoEditor::updateImage(const ImageDetailInfoPtr& photo) {
         _shownFile = photo->file;
         _shownBytes.clear();
         QFile file(photo->file);
-        _image->setImage(file.open(QIODevice::ReadOnly) ? decode(file) : QImage());
+        auto [image, natural] = file.open(QIODevice::ReadOnly) ? decode(file) : std::pair<QImage, QSize>();
+        _image->setImage(std::move(image), natural);
     }
 
     const QSizeF size = _image->size();
