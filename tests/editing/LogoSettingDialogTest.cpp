@@ -7,6 +7,7 @@
 #include "view/dialog/LogoSettingDialog.h"
 
 #include <QDir>
+#include <QEnterEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -136,6 +137,36 @@ TEST_F(LogoSettingDialogTest, AddModifyDuplicateAndDeleteCycle) {
     EXPECT_EQ(dialog.selectedIndex(), -1);
     EXPECT_EQ(dialog.saveButton()->text(), "Add");
     EXPECT_EQ(dialog.rows().size(), 2);
+}
+
+TEST_F(LogoSettingDialogTest, RowsFollowThePointerAndAClickSelects) {
+    CammeraLogo a;
+    a.id = 1;
+    a.label = a.value = "A";
+    a.isCustom = true;
+    CammeraLogo b = a;
+    b.id = 2;
+    b.label = b.value = "B";
+    ASSERT_TRUE(CommonUtils::writeLogoList({a, b}));
+    LogoSettingDialog dialog(service);
+    dialog.show();
+    ASSERT_EQ(dialog.rows().size(), 2);
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(dialog.rows().at(1), &enter);
+    EXPECT_EQ(dialog.hoveredRow(), 1);
+    EXPECT_TRUE(dialog.rows().at(1)->styleSheet().contains("#3c3c3c"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(dialog.rows().at(1), &leave);
+    EXPECT_EQ(dialog.hoveredRow(), -1);
+
+    // The click lands on a row that the selection then redraws.
+    QTest::mouseClick(dialog.rows().at(1), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.selectedIndex(), 1);
+    EXPECT_EQ(dialog.valueField()->text(), "B");
+    EXPECT_TRUE(dialog.rows().at(1)->styleSheet().contains("#5a5a5a"));
+    EXPECT_EQ(dialog.saveButton()->text(), "Modify");
 }
 
 TEST_F(LogoSettingDialogTest, RequiredFieldsAreCheckedWithoutTrimming) {

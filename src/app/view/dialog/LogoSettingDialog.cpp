@@ -194,28 +194,48 @@ void LogoSettingDialog::refreshContent() {
 }
 
 void LogoSettingDialog::refreshList() {
-    // Rows are plain labels (never focused), so they are simply made anew.
+    // Rows are plain labels (never focused), made anew when the list changes.
+    // The old ones may be delivering the click that changed it, so they go
+    // later.
+    QStringList labels;
+    for (const CammeraLogo& logo : std::as_const(_logos))
+        labels << logo.label;
+    QStringList shown;
     for (QLabel* row : std::as_const(_rows))
-        delete row;
-    _rows.clear();
+        shown << row->text();
+    if (labels != shown) {
+        for (QLabel* row : std::as_const(_rows)) {
+            _listLayout->removeWidget(row);
+            row->hide();
+            row->removeEventFilter(this);
+            row->deleteLater();
+        }
+        _rows.clear();
+        for (int i = 0; i < labels.size(); ++i) {
+            auto* row = new QLabel(labels.at(i), _listHolder);
+            row->setProperty(rowIndexProperty, i);
+            row->setFixedHeight(rowHeight);
+            row->setCursor(Qt::PointingHandCursor);
+            row->setContentsMargins(10, 0, 10, 0);
+            row->setFont(TextStyle::detaultButtonTextStyle.font());
+            row->installEventFilter(this);
+            _listLayout->insertWidget(i, row);
+            _rows.append(row);
+        }
+    }
+    restyleRows();
+}
+
+void LogoSettingDialog::restyleRows() {
     const QString selectedValue = _selected >= 0 ? _logos.at(_selected).value : QString();
-    for (int i = 0; i < _logos.size(); ++i) {
-        auto* row = new QLabel(_logos.at(i).label, _listHolder);
-        row->setProperty(rowIndexProperty, i);
-        row->setFixedHeight(rowHeight);
-        row->setCursor(Qt::PointingHandCursor);
-        row->setContentsMargins(10, 0, 10, 0);
-        row->setFont(TextStyle::detaultButtonTextStyle.font());
+    for (int i = 0; i < _rows.size(); ++i) {
         QString background = QStringLiteral("transparent");
         if (_selected >= 0 && _logos.at(i).value == selectedValue)
             background = CommonColors::focusBorder.name();
         else if (i == _hovered)
             background = CommonColors::fieldBorder.name();
-        row->setStyleSheet(QStringLiteral("background: %1; %2")
-                               .arg(background, TextStyle::detaultButtonTextStyle.colorCss()));
-        row->installEventFilter(this);
-        _listLayout->insertWidget(i, row);
-        _rows.append(row);
+        _rows.at(i)->setStyleSheet(QStringLiteral("background: %1; %2")
+                                       .arg(background, TextStyle::detaultButtonTextStyle.colorCss()));
     }
 }
 
@@ -251,12 +271,12 @@ bool LogoSettingDialog::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
         case QEvent::Enter:
             _hovered = index.toInt();
-            refreshList();
+            restyleRows();
             return false;
         case QEvent::Leave:
             if (_hovered == index.toInt()) {
                 _hovered = -1;
-                refreshList();
+                restyleRows();
             }
             return false;
         case QEvent::MouseButtonRelease:

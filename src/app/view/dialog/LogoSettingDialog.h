@@ -69,6 +69,7 @@ private:
     void resetContent();
     void refreshContent();
     void refreshList();
+    void restyleRows();
     void refreshPreview();
     void showFailure(const QString& error);
     void deleteLogoImage(const QString& path);
