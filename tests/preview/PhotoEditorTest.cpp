@@ -313,4 +313,24 @@ TEST_F(PreviewTest, FollowsRestylingAndNewImagesInPlace) {
     EXPECT_FALSE(editor->view()->isVisible());
 }
 
+TEST_F(PreviewTest, AFrameBeyondTheDecoderLimitStillShowsAtItsFullSize) {
+    // The blurred frame of a 24-megapixel photo: 6960 x 4850, more than the
+    // image reader takes in one piece.
+    QImage frame(6960, 4850, QImage::Format_RGB32);
+    frame.fill(Qt::darkGray);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(frame.save(&buffer, "JPG", 30));
+    frame = QImage();
+    service.templateImageBytes = jpeg;
+    service.notifyListeners();
+    EXPECT_EQ(editor->imageSize(), QSizeF(6960, 4850));
+    // Items keep frame coordinates: a text dragged far right stops at the
+    // frame's edge, not at the edge of a reduced picture.
+    const QSizeF size = WatermarkPainter::measureText(model->text, model->textStyle);
+    dragImage(model->position + QPointF(20, 20), QPointF(5000, 0));
+    EXPECT_DOUBLE_EQ(model->position.x(), 6960 - size.width());
+}
+
 } // namespace
