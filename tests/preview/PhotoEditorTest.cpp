@@ -195,6 +195,19 @@ TEST_F(PreviewTest, PlainWheelZoomsTheViewWithinLimitsWithoutTouchingTheLabel) {
     QCoreApplication::sendEvent(viewport(), &still);
     EXPECT_EQ(view->viewTransform(), before);
     EXPECT_EQ(zoomText(), QString());
+
+    // Dragging the background pans the view; it is no click and no drag of
+    // an item.
+    const QPointF image = view->viewToImage(at);
+    ASSERT_EQ(view->movableItemAt(at), nullptr);
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    send(QEvent::MouseMove, at + QPointF(15, 5), Qt::LeftButton);
+    send(QEvent::MouseMove, at + QPointF(30, 10), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at + QPointF(30, 10), Qt::NoButton);
+    const QPointF moved = view->imageToView(image);
+    EXPECT_NEAR(moved.x(), at.x() + 30, 1e-6);
+    EXPECT_NEAR(moved.y(), at.y() + 10, 1e-6);
+    EXPECT_EQ(notifications, 0);
 }
 
 TEST_F(PreviewTest, DraggedItemsStopAtTheImageEdgesAndNobodyIsTold) {
