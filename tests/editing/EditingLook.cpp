@@ -107,6 +107,14 @@ int main(int argc, char** argv) {
     }
     save(&page, out + "/2-restyled.png");
 
+    // The add-custom-text dialog as it opens over the window.
+    {
+        AddCustomTextDialog dialog(&page);
+        dialog.addressRadio()->click();
+        dialog.show();
+        save(&page, out + "/3-add-custom-text-dialog.png");
+    }
+
     // An address text with the place name.
     host.onExec = [](QDialog& dialog) {
         auto* add = qobject_cast<AddCustomTextDialog*>(&dialog);
