@@ -57,9 +57,14 @@ for p in "${photos[@]}"; do
 done
 t_embed=$(elapsed "$t0" "$(now)")
 
+# An export run of quorvel-batch imports first: the export's own share is the
+# run less the import measured above.
+x_bottom=$(echo "$t_bottom - $t_import" | bc -l)
+x_blur=$(echo "$t_blur - $t_import" | bc -l)
 ratio() { printf '%.2f' "$(echo "$1 / $2" | bc -l)"; }
 printf '%s photos of 6000 x 4000 (3 need turning), %s processors\n\n' "${#photos[@]}" "$(nproc)"
 printf '%-34s %9s %9s %8s %7s %8s\n' "work" "quorvel s" "ref s" "ratio" "target" "peak MB"
 printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "import (--info) vs 2x vipsthumbnail" "$t_import" "$t_vthumb" "$(ratio "$t_import" "$t_vthumb")" "<=1.2" "$m_import"
-printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "bottom export vs vips embed" "$t_bottom" "$t_embed" "$(ratio "$t_bottom" "$t_embed")" "<=1.5" "$m_bottom"
-printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "blurred export vs bottom export" "$t_blur" "$t_bottom" "$(ratio "$t_blur" "$t_bottom")" "<=2" "$m_blur"
+printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "bottom export vs vips embed" "$x_bottom" "$t_embed" "$(ratio "$x_bottom" "$t_embed")" "<=1.5" "$m_bottom"
+printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "blurred export vs bottom export" "$x_blur" "$x_bottom" "$(ratio "$x_blur" "$x_bottom")" "<=2" "$m_blur"
+printf '%-34s %9.2f\n' "whole bottom run (import + export)" "$t_bottom"

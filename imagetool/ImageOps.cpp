@@ -421,14 +421,44 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
         // sequential decoder.
         Source layer = openSource(overlay, overlayLength, VIPS_ACCESS_SEQUENTIAL, "overlay");
         VipsHandle ink = toDisplay(std::move(layer.image), false);
-        // Blending over the whole canvas in one pipeline: a second path into
-        // the streaming base decoder (to blend only a part) would make it
-        // read out of order.
-        VipsImage* blended = nullptr;
-        check(vips_composite2(canvas.get(), ink.get(), &blended, VIPS_BLEND_MODE_OVER, "x", overlayX, "y",
-                              overlayY, nullptr),
-              "cannot lay the overlay");
-        canvas = flattenOnWhite(VipsHandle(blended));
+        const int photoX = -originX;
+        const int photoY = -originY;
+        const int inkWidth = ink.get()->Xsize;
+        const int inkHeight = ink.get()->Ysize;
+        const bool clearOfPhoto = overlayX >= photoX + photo.get()->Xsize || overlayX + inkWidth <= photoX ||
+                                  overlayY >= photoY + photo.get()->Ysize || overlayY + inkHeight <= photoY;
+        if (clearOfPhoto && photo.get()->Bands == 3) {
+            // The overlay lies on the white frame only (the usual bar of
+            // texts): blend it on a white patch of its own size and insert
+            // that, instead of blending over every pixel of the photo.
+            VipsImage* black = nullptr;
+            check(vips_black(&black, inkWidth, inkHeight, "bands", 3, nullptr), "cannot lay the overlay");
+            VipsHandle blackHeld(black);
+            VipsImage* white = nullptr;
+            check(vips_linear1(black, &white, 1.0, 255.0, "uchar", TRUE, nullptr), "cannot lay the overlay");
+            VipsHandle whiteHeld(white);
+            VipsImage* patchRgb = nullptr;
+            check(vips_copy(white, &patchRgb, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr),
+                  "cannot lay the overlay");
+            VipsHandle patch(patchRgb);
+            VipsImage* blended = nullptr;
+            check(vips_composite2(patch.get(), ink.get(), &blended, VIPS_BLEND_MODE_OVER, nullptr),
+                  "cannot lay the overlay");
+            VipsHandle flat = flattenOnWhite(VipsHandle(blended));
+            VipsImage* inserted = nullptr;
+            check(vips_insert(canvas.get(), flat.get(), &inserted, overlayX, overlayY, nullptr),
+                  "cannot lay the overlay");
+            canvas = VipsHandle(inserted);
+        } else {
+            // Blending over the whole canvas in one pipeline: a second path
+            // into the streaming base decoder (to blend only a part) would
+            // make it read out of order.
+            VipsImage* blended = nullptr;
+            check(vips_composite2(canvas.get(), ink.get(), &blended, VIPS_BLEND_MODE_OVER, "x", overlayX, "y",
+                                  overlayY, nullptr),
+                  "cannot lay the overlay");
+            canvas = flattenOnWhite(VipsHandle(blended));
+        }
     }
     VipsHandle out = withMetadataOf(canvas.get(), source.get());
     return saveJpeg(out.get(), kCompositeQuality);

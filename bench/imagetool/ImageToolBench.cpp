@@ -10,6 +10,8 @@
 
 #include <vips/vips.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -245,12 +247,24 @@ void measurePhoto(const std::string& folder, const std::string& name, std::vecto
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        runs = std::max(1, std::atoi(argv[1]));
-    }
     if (VIPS_INIT(argv[0])) {
         std::fprintf(stderr, "cannot start libvips\n");
         return 1;
+    }
+    // --make-photos DIR: only write the two benchmark photos (upright.jpg and
+    // orientation6.jpg), for the engine benchmark.
+    if (argc > 2 && std::string(argv[1]) == "--make-photos") {
+        try {
+            mkdir(argv[2], 0755);
+            makePhotos(argv[2]);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
+    if (argc > 1) {
+        runs = std::max(1, std::atoi(argv[1]));
     }
     char pattern[] = "/tmp/imagetool-bench-XXXXXX";
     const char* folder = mkdtemp(pattern);

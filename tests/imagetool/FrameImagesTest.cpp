@@ -52,6 +52,26 @@ TEST(CompositeImages, DrawsTheOverlayWithItsAlpha) {
     EXPECT_TRUE(near(canvas.pixel(5, 20), Qt::white)) << "the overlay starts at its position";
 }
 
+TEST(CompositeImages, OverlayOnTheBarLeavesThePhotoUntouched) {
+    // The usual export: the photo on top, an overlay of texts on the bar only.
+    QImage overlay(30, 10, QImage::Format_ARGB32);
+    overlay.fill(Qt::transparent);
+    for (int x = 0; x < 10; ++x) {
+        for (int y = 0; y < 10; ++y) {
+            overlay.setPixel(x, y, qRgba(0, 0, 255, 255));
+        }
+    }
+    const QByteArray base = solidJpeg(60, 40, QColor(200, 30, 30));
+    const QImage canvas = decode(native::composite(base, encode(overlay, "png"), 60, 60, 0, 0, 20, 45).bytes);
+    ASSERT_EQ(canvas.size(), QSize(60, 60));
+    EXPECT_TRUE(near(canvas.pixel(30, 20), QColor(200, 30, 30)));
+    const QRgb ink = canvas.pixel(24, 50); // JPEG keeps colour edges a little soft
+    EXPECT_GT(qBlue(ink), 220);
+    EXPECT_LT(qRed(ink), 40);
+    EXPECT_TRUE(near(canvas.pixel(45, 50), Qt::white));
+    EXPECT_TRUE(near(canvas.pixel(5, 50), Qt::white));
+}
+
 TEST(CompositeImages, OverlayReachingPastTheCanvasIsClipped) {
     QImage overlay(100, 100, QImage::Format_ARGB32);
     overlay.fill(qRgba(0, 0, 255, 255));
