@@ -43,6 +43,18 @@ QVariantMap GpsService::fallbackResult() {
     return {{QStringLiteral("data"), QVariantMap{{QStringLiteral("desc"), QStringLiteral("Unknown")}}}};
 }
 
+QVariantMap GpsService::resultFromAnswer(bool transferOk, int status, const QByteArray& body) {
+    if (!transferOk || status != 200) {
+        // Not shown and not logged: the place name simply becomes "Unknown".
+        return fallbackResult();
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        return fallbackResult();
+    return document.object().toVariantMap();
+}
+
 void GpsService::setTransferTimeout(int milliseconds) {
     gTransferTimeout = milliseconds;
 }
@@ -73,18 +85,7 @@ QFuture<QVariantMap> GpsService::getGpsInfo(const QString& longitude, const QStr
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, finish] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status != 200) {
-            // Not shown and not logged: the place name simply becomes "Unknown".
-            finish(fallbackResult());
-            return;
-        }
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(reply->readAll(), &parseError);
-        if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-            finish(fallbackResult());
-            return;
-        }
-        finish(document.object().toVariantMap());
+        finish(resultFromAnswer(reply->error() == QNetworkReply::NoError, status, reply->readAll()));
     });
     return future;
 }

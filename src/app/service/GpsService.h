@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFuture>
 #include <QString>
 #include <QVariantMap>
@@ -16,6 +17,11 @@ public:
     static QFuture<QVariantMap> getGpsInfo(const QString& longitude, const QString& latitude);
 
     static QVariantMap fallbackResult();
+
+    // The lookup's result for one finished HTTP exchange: the JSON object of a
+    // 200 answer whose body is an object, the fallback for everything else
+    // (transfer error, other status, a body that is not a JSON object).
+    static QVariantMap resultFromAnswer(bool transferOk, int status, const QByteArray& body);
 
     // Transfer timeout of every lookup; 10 s unless changed (tests shorten it).
     static void setTransferTimeout(int milliseconds);
