@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
+# (-DQUORVEL_SANITIZE=ON) and runs the whole test suite under them.
+#   scripts/test-sanitized.sh [ctest arguments...]
+# Build folder: $QUORVEL_ASAN_BUILD_DIR (default build-asan). Prints how long
+# the build and the tests took.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+bash scripts/install-deps.sh
+
+build=${QUORVEL_ASAN_BUILD_DIR:-build-asan}
+started=$(date +%s)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=ON \
+  -DQUORVEL_BUILD_BENCH=OFF ${QUORVEL_CMAKE_ARGS:-} >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+built=$(date +%s)
+
+# Leaks are reported at exit of every test program. Libraries outside the
+# project keep some allocations for the life of the process on purpose; those
+# are listed in scripts/lsan.supp.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_init_order=1:detect_stack_use_after_return=0}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export QT_QPA_PLATFORM=offscreen
+status=0
+(cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 1800 "$@") || status=$?
+finished=$(date +%s)
+echo "sanitized build: $(( (built - started) / 60 )) min $(( (built - started) % 60 )) s," \
+  "tests: $(( (finished - built) / 60 )) min $(( (finished - built) % 60 )) s, ctest exit $status"
+exit $status

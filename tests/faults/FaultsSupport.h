@@ -1,0 +1,59 @@
+#pragma once
+
+#include "service/PhotoService.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <functional>
+
+namespace faults {
+
+// Spins the event loop until done() holds or the deadline passes.
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 120000) {
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) {
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    poll.start();
+    if (!done()) {
+        loop.exec();
+    }
+    return done();
+}
+
+inline bool importAndWait(PhotoService& service, const QStringList& paths) {
+    service.previewEnabled = false;
+    service.loadSelectedFiles(paths);
+    return waitUntil([&] { return !service.processingThumbnail; });
+}
+
+struct ExportOutcome {
+    bool finished = false;
+    ExportResult result;
+};
+
+inline ExportOutcome exportAndWait(PhotoService& service, const QString& folder,
+                                   const QString& naming = QStringLiteral("filename_no")) {
+    ExportOutcome outcome;
+    service.exportImagesAsync(folder, naming, [&](const ExportResult& r) {
+        outcome.result = r;
+        outcome.finished = true;
+    });
+    waitUntil([&] { return outcome.finished; });
+    return outcome;
+}
+
+// Every entry of a folder, hidden ones (temporary files) included.
+inline QFileInfoList entriesOf(const QString& folder) {
+    return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace faults
