@@ -57,3 +57,9 @@ echo "  files written: $written of $count"
 
 echo "window import path, $count photos twice in one process:"
 /usr/bin/time -f "  whole process: peak %M kB, %e s" "$build/bin/soak_import" --rounds 2 "${photos[@]}" 2>&1 | sed 's/^/  /'
+# Every import starts a fresh worker pool, and glibc gives new threads malloc
+# arenas of their own until it has 8 per core: resident memory creeps up over
+# the first imports without anything leaking. With two arenas that creep is
+# gone, so a growth that stays here would be a real leak.
+echo "the same, 6 imports, with MALLOC_ARENA_MAX=2:"
+MALLOC_ARENA_MAX=2 "$build/bin/soak_import" --rounds 6 "${photos[@]}" 2>&1 | sed 's/^/  /'

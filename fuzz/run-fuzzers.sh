@@ -24,6 +24,8 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DQUORVEL_FUZZ=ON -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCH=OFF >/dev/null || exit 1
 cmake --build "$build" --target "${targets[@]}" || exit 1
+# Absolute: the logo file target works in a folder of its own.
+build=$(cd "$build" && pwd)
 
 # Photos make the image seeds (the big damaged one would slow every mutation
 # down; its kind of damage is covered by the smaller broken files).
