@@ -6,7 +6,7 @@
 #include "common/CommonTextField.h"
 #include "common/CommonTwoCellRow.h"
 #include "common/IconWithHoverEffect.h"
-#include "common/TextStyle.h"
+#include "common/InterfaceTextStyle.h"
 
 #include <QColorDialog>
 #include <QFontInfo>
@@ -156,7 +156,7 @@ TEST(CommonButton, FixedSizeAndClick) {
 
 // The interface family must draw Chinese: it resolves to Noto Sans CJK.
 TEST(ApplicationFonts, InterfaceFamilyResolvesToCjkFont) {
-    const QFont font = TextStyle::detaultTextStyle.font();
+    const QFont font = InterfaceTextStyle::detaultTextStyle.font();
     EXPECT_EQ(font.pixelSize(), 14);
     const QFontInfo info(font);
     EXPECT_TRUE(info.family().startsWith(QStringLiteral("Noto Sans CJK")) ||

@@ -1,6 +1,6 @@
 #include "common/ApplicationFonts.h"
 
-#include "common/TextStyle.h"
+#include "common/InterfaceTextStyle.h"
 #include "service/FontRegistry.h"
 
 #include <QDirIterator>
@@ -61,7 +61,7 @@ QStringList registerApplicationFonts() {
     // The frame fonts are shared with the batch program, which has no widgets.
     FontRegistry::registerBundledFonts();
 
-    if (!QFontDatabase::families().contains(TextStyle::family)) {
+    if (!QFontDatabase::families().contains(InterfaceTextStyle::family)) {
         QStringList cjk;
         const QString file = findNotoSansCjk();
         if (!file.isEmpty()) {
@@ -79,7 +79,7 @@ QStringList registerApplicationFonts() {
         if (cjk.isEmpty())
             qCWarning(lcApplicationFonts) << "No Noto Sans CJK font found for the interface family.";
         else
-            QFont::insertSubstitutions(TextStyle::family, cjk);
+            QFont::insertSubstitutions(InterfaceTextStyle::family, cjk);
     }
     return QFontDatabase::families();
 }

@@ -1,11 +1,11 @@
 #include "common/CommonButton.h"
 
 #include "common/CommonColors.h"
-#include "common/TextStyle.h"
+#include "common/InterfaceTextStyle.h"
 
 CommonButton::CommonButton(const QString& text, int width, QWidget* parent) : QPushButton(text, parent) {
     setFixedSize(width, buttonHeight);
-    setFont(TextStyle::detaultButtonTextStyle.font());
+    setFont(InterfaceTextStyle::detaultButtonTextStyle.font());
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(
         QStringLiteral("QPushButton { background: %1; border: none; border-radius: 5px; padding: 0px;"
@@ -13,5 +13,5 @@ CommonButton::CommonButton(const QString& text, int width, QWidget* parent) : QP
                        "QPushButton:hover { background: #555555; }"
                        "QPushButton:pressed { background: #626262; }"
                        "QPushButton:disabled { background: #3A3A3A; color: #7A7A7A; }")
-            .arg(CommonColors::button.name(), TextStyle::detaultButtonTextStyle.color.name()));
+            .arg(CommonColors::button.name(), InterfaceTextStyle::detaultButtonTextStyle.color.name()));
 }

@@ -2,7 +2,7 @@
 
 #include "common/CommonColors.h"
 #include "common/CommonIcons.h"
-#include "common/TextStyle.h"
+#include "common/InterfaceTextStyle.h"
 
 #include <QListView>
 #include <QPainter>
@@ -14,16 +14,16 @@ CommonDropdown::CommonDropdown(const QList<DropdownOption>& options, const QStri
                                QWidget* parent)
     : QComboBox(parent), _value(value) {
     setFixedSize(width, entryHeight);
-    setFont(TextStyle::detaultButtonTextStyle.font());
+    setFont(InterfaceTextStyle::detaultButtonTextStyle.font());
     setFocusPolicy(Qt::StrongFocus);
     setMaxVisibleItems(maxListHeight / entryHeight);
 
     auto* view = new QListView(this);
-    view->setFont(TextStyle::detaultButtonTextStyle.font());
+    view->setFont(InterfaceTextStyle::detaultButtonTextStyle.font());
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setView(view);
-    const QString text = TextStyle::detaultButtonTextStyle.color.name();
+    const QString text = InterfaceTextStyle::detaultButtonTextStyle.color.name();
     setStyleSheet(
         QStringLiteral(
             "QComboBox { combobox-popup: 0; background: transparent; border: none; padding: 2px 10px; color: "
@@ -95,12 +95,12 @@ void CommonDropdown::paintEvent(QPaintEvent*) {
     constexpr int arrowSize = 12;
     const QRect textRect = rect().adjusted(10, 2, -(10 + arrowSize + 2), -2);
     p.setFont(font());
-    p.setPen(TextStyle::detaultButtonTextStyle.color);
+    p.setPen(InterfaceTextStyle::detaultButtonTextStyle.color);
     const QString label = currentIndex() >= 0 ? _options.at(currentIndex()).label : QString();
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                p.fontMetrics().elidedText(label, Qt::ElideRight, textRect.width()));
     p.drawPixmap(width() - 10 - arrowSize, (height() - arrowSize) / 2,
-                 CommonIcons::pixmap(CommonIcon::ArrowDown, TextStyle::detaultButtonTextStyle.color,
+                 CommonIcons::pixmap(CommonIcon::ArrowDown, InterfaceTextStyle::detaultButtonTextStyle.color,
                                      arrowSize, devicePixelRatioF()));
 }
 

@@ -1,7 +1,7 @@
 #include "common/CommonPanel.h"
 
 #include "common/CommonColors.h"
-#include "common/TextStyle.h"
+#include "common/InterfaceTextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,7 +41,7 @@ CommonPanel::CommonPanel(const QString& title, QWidget* child, const QList<QWidg
     row->setSpacing(0);
 
     _titleLabel = new QLabel(title, _titleBar);
-    TextStyle::detaultTextStyle.applyTo(_titleLabel);
+    InterfaceTextStyle::detaultTextStyle.applyTo(_titleLabel);
 
     // A flexible gap among the items takes all free room; otherwise the row
     // is placed by its alignment.

@@ -1,7 +1,7 @@
 #include "common/CommonTextField.h"
 
 #include "common/CommonColors.h"
-#include "common/TextStyle.h"
+#include "common/InterfaceTextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -13,13 +13,13 @@ CommonTextField::CommonTextField(QWidget* parent, int width, QMargins margin) : 
     _edit = new QLineEdit(this);
     _edit->setFixedSize(width, fieldHeight);
     _edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    _edit->setFont(TextStyle::detaultButtonTextStyle.font());
+    _edit->setFont(InterfaceTextStyle::detaultButtonTextStyle.font());
     _edit->setStyleSheet(
         QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 0px;"
                        " color: %3; padding: 0px 5px; selection-background-color: %4; }"
                        "QLineEdit:focus { border-color: %4; }")
             .arg(CommonColors::field.name(), CommonColors::fieldBorder.name(),
-                 TextStyle::detaultButtonTextStyle.color.name(), CommonColors::focusBorder.name()));
+                 InterfaceTextStyle::detaultButtonTextStyle.color.name(), CommonColors::focusBorder.name()));
     layout->addWidget(_edit);
     setFocusProxy(_edit);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -1,6 +1,6 @@
 #include "common/CommonTwoCellRow.h"
 
-#include "common/TextStyle.h"
+#include "common/InterfaceTextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +13,7 @@ CommonTwoCellRow::CommonTwoCellRow(const QString& label, int labelWidth, const Q
     _layout->setSpacing(0);
 
     _label = new QLabel(label, this);
-    TextStyle::detaultButtonTextStyle.applyTo(_label);
+    InterfaceTextStyle::detaultButtonTextStyle.applyTo(_label);
     _label->setFixedWidth(labelWidth);
     _label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     // A label longer than its cell wraps onto further lines instead of being cut.

@@ -1,11 +1,11 @@
 #include "common/PreviewMessageItem.h"
 
-#include "common/TextStyle.h"
+#include "common/InterfaceTextStyle.h"
 
 #include <QBrush>
 
 PreviewMessageItem::PreviewMessageItem(QGraphicsItem* parent) : QGraphicsSimpleTextItem(parent) {
-    const TextStyle style{12, Qt::white};
+    const InterfaceTextStyle style{12, Qt::white};
     setFont(style.font());
     setBrush(style.color);
 }

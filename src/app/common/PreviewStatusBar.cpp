@@ -1,7 +1,7 @@
 #include "common/PreviewStatusBar.h"
 
 #include "common/CommonColors.h"
-#include "common/TextStyle.h"
+#include "common/InterfaceTextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,10 +22,10 @@ PreviewStatusBar::PreviewStatusBar(QWidget* parent)
     // The top pixel is the black line.
     row->setContentsMargins(kSidePadding, 1, kSidePadding, 0);
     row->setSpacing(0);
-    TextStyle::smallTextStyle.applyTo(_fit);
+    InterfaceTextStyle::smallTextStyle.applyTo(_fit);
     _fit->setCursor(Qt::PointingHandCursor);
     _fit->installEventFilter(this);
-    TextStyle::detaultButtonTextStyle.applyTo(_zoom);
+    InterfaceTextStyle::detaultButtonTextStyle.applyTo(_zoom);
     row->addWidget(_fit);
     row->addSpacing(kGap);
     row->addWidget(_zoom);

@@ -1,10 +1,10 @@
 #include "view/BasicInfo.h"
 
 #include "common/CommonColors.h"
+#include "common/InterfaceTextStyle.h"
 #include "common/ScrollWidget.h"
 #include "generated/S.h"
 #include "service/PhotoService.h"
-#include "view/PanelTextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +17,7 @@ BasicInfo::BasicInfo(PhotoService& service, QWidget* parent) : QWidget(parent), 
 
     _loading = new QLabel(this);
     _loading->setAlignment(Qt::AlignCenter);
-    PanelTextStyle::applyDetaultButtonTextStyle(_loading);
+    InterfaceTextStyle::detaultButtonTextStyle.applyTo(_loading);
     _stack->addWidget(_loading);
 
     _list = new QWidget;
@@ -98,11 +98,11 @@ void BasicInfo::refresh() {
             // A label longer than its cell ("Camera Manufacturer:") wraps.
             line.label->setWordWrap(true);
             // Row labels: grey, a step darker than the values.
-            PanelTextStyle::apply(line.label, 12, CommonColors::greyIcon);
+            InterfaceTextStyle{12, CommonColors::greyIcon}.applyTo(line.label);
             line.value = new QLabel(line.row);
             line.value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             line.value->setWordWrap(true);
-            PanelTextStyle::applyDetaultButtonTextStyle(line.value);
+            InterfaceTextStyle::detaultButtonTextStyle.applyTo(line.value);
             layout->addWidget(line.label);
             layout->addWidget(line.value, 1);
             column->insertWidget(int(_lines.size()), line.row);

@@ -6,9 +6,9 @@
 #include "common/CommonTextField.h"
 #include "common/CommonTwoCellRow.h"
 #include "common/DialogHost.h"
+#include "common/InterfaceTextStyle.h"
 #include "generated/S.h"
 #include "service/PhotoService.h"
-#include "view/PanelTextStyle.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -92,7 +92,7 @@ ExportConfiguration::ExportConfiguration(PhotoService& service, QWidget* parent)
 
     _progress = new QLabel(this);
     _progress->setAlignment(Qt::AlignCenter);
-    PanelTextStyle::applyDetaultButtonTextStyle(_progress);
+    InterfaceTextStyle::detaultButtonTextStyle.applyTo(_progress);
     column->addWidget(_progress);
     column->addStretch(1);
 

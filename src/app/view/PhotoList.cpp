@@ -1,10 +1,10 @@
 #include "view/PhotoList.h"
 
 #include "common/CommonColors.h"
+#include "common/InterfaceTextStyle.h"
 #include "common/ScrollWidget.h"
 #include "generated/S.h"
 #include "service/PhotoService.h"
-#include "view/PanelTextStyle.h"
 
 #include <QAbstractListModel>
 #include <QEvent>
@@ -106,7 +106,7 @@ public:
         const QRect box = outer.adjusted(5, 5, -5, -5);
         const QPixmap thumb = _model.thumbnail(service.getItem(index.row()));
         if (thumb.isNull()) {
-            p->setFont(PanelTextStyle::font(12));
+            p->setFont(InterfaceTextStyle{12, QColor()}.font());
             p->setPen(CommonColors::lightText);
             p->drawText(box, Qt::AlignCenter, S::current().loading());
         } else {

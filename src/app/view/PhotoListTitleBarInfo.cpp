@@ -1,8 +1,8 @@
 #include "view/PhotoListTitleBarInfo.h"
 
+#include "common/InterfaceTextStyle.h"
 #include "generated/S.h"
 #include "service/PhotoService.h"
-#include "view/PanelTextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +13,7 @@ PhotoListTitleBarInfo::PhotoListTitleBarInfo(PhotoService& service, QWidget* par
     layout->setContentsMargins(10, 0, 0, 0);
     layout->setSpacing(0);
     _label = new QLabel(this);
-    PanelTextStyle::applyDetaultButtonTextStyle(_label);
+    InterfaceTextStyle::detaultButtonTextStyle.applyTo(_label);
     layout->addWidget(_label);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     connect(&_service, &PhotoService::changed, this, &PhotoListTitleBarInfo::refresh);

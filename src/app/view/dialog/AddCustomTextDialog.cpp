@@ -3,7 +3,7 @@
 #include "common/CommonButton.h"
 #include "common/CommonColors.h"
 #include "common/CommonTwoCellRow.h"
-#include "common/TextStyle.h"
+#include "common/InterfaceTextStyle.h"
 #include "generated/S.h"
 
 #include <QFrame>
@@ -40,8 +40,8 @@ AddCustomTextDialog::AddCustomTextDialog(QWidget* parent)
     _address = new QRadioButton;
     _commonLabel = new QLabel(S::current().radioLabelCommon());
     _addressLabel = new QLabel(S::current().radioLabelAddress());
-    TextStyle::detaultTextStyle.applyTo(_commonLabel);
-    TextStyle::detaultTextStyle.applyTo(_addressLabel);
+    InterfaceTextStyle::detaultTextStyle.applyTo(_commonLabel);
+    InterfaceTextStyle::detaultTextStyle.applyTo(_addressLabel);
     // The texts beside the buttons are plain labels; the buttons alone choose.
     _row = new CommonTwoCellRow(S::current().labelCustomTextType() + QStringLiteral(":"), 120, {}, body, 0);
     _row->labelWidget()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

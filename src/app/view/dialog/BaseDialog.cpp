@@ -3,7 +3,7 @@
 #include "common/CommonButton.h"
 #include "common/CommonColors.h"
 #include "common/IconWithHoverEffect.h"
-#include "common/TextStyle.h"
+#include "common/InterfaceTextStyle.h"
 #include "generated/S.h"
 
 #include <QEvent>
@@ -55,7 +55,7 @@ BaseDialog::BaseDialog(QWidget* content, const QString& title, int buttonMode,
     titleRow->setContentsMargins(0, 0, 5, 0);
     titleRow->setSpacing(0);
     _title = new QLabel(title, titleBar);
-    TextStyle::detaultTextStyle.applyTo(_title);
+    InterfaceTextStyle::detaultTextStyle.applyTo(_title);
     titleRow->addWidget(_title, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
     _close =
@@ -119,7 +119,7 @@ QWidget* BaseDialog::messageContent(const QString& message, PromptIcon icon) {
     }
     auto* text = new QLabel(message, content);
     text->setObjectName(QStringLiteral("message"));
-    TextStyle::detaultTextStyle.applyTo(text);
+    InterfaceTextStyle::detaultTextStyle.applyTo(text);
     text->setAlignment(Qt::AlignCenter);
     // The box is 350 wide: a message longer than its middle wraps there.
     const int available = dialogWidth - 2 * 6 - 2 * 10 - (icon != PromptIcon::None ? 16 + 5 : 0);

@@ -6,9 +6,10 @@
 #include "common/CommonTextField.h"
 #include "common/CommonTwoCellRow.h"
 #include "common/DialogHost.h"
+#include "common/InterfaceTextStyle.h"
 #include "common/ScrollWidget.h"
-#include "common/TextStyle.h"
 #include "generated/S.h"
+#include "service/PhotoService.h"
 #include "utils/CommonUtils.h"
 #include "utils/Constants.h"
 
@@ -126,13 +127,13 @@ LogoSettingDialog::LogoSettingDialog(PhotoService& service, QWidget* parent)
     _preview->setFixedSize(previewWidth, previewHeight);
     _preview->setAlignment(Qt::AlignCenter);
     _preview->setStyleSheet(QStringLiteral("background: #FFFFFF; color: #808080;"));
-    _preview->setFont(TextStyle::detaultButtonTextStyle.font());
+    _preview->setFont(InterfaceTextStyle::detaultButtonTextStyle.font());
     formLayout->addWidget(_preview, 0, Qt::AlignLeft);
 
     _selectImage = new CommonButton(QString(), 80, form);
     connect(_selectImage, &QPushButton::clicked, this, &LogoSettingDialog::chooseImage);
     _pngNote = new QLabel(form);
-    TextStyle::detaultButtonTextStyle.applyTo(_pngNote);
+    InterfaceTextStyle::detaultButtonTextStyle.applyTo(_pngNote);
     _pngNote->setContentsMargins(10, 3, 0, 0);
     _imageRow = new CommonTwoCellRow(QString(), 160, {}, form, 3);
     // The button starts where the text boxes below start.
@@ -143,14 +144,14 @@ LogoSettingDialog::LogoSettingDialog(PhotoService& service, QWidget* parent)
 
     _name = new CommonTextField(form, 220);
     _nameRequired = new QLabel(form);
-    TextStyle::redButtonTextStyle.applyTo(_nameRequired);
+    InterfaceTextStyle::redButtonTextStyle.applyTo(_nameRequired);
     _nameRequired->setContentsMargins(0, 5, 0, 0);
     _nameRow = new CommonTwoCellRow(QString(), 160, {_name, _nameRequired}, form);
     formLayout->addWidget(_nameRow);
 
     _value = new CommonTextField(form, 220);
     _valueRequired = new QLabel(form);
-    TextStyle::redButtonTextStyle.applyTo(_valueRequired);
+    InterfaceTextStyle::redButtonTextStyle.applyTo(_valueRequired);
     _valueRequired->setContentsMargins(0, 5, 0, 0);
     _valueRow = new CommonTwoCellRow(QString(), 160, {_value, _valueRequired}, form);
     formLayout->addWidget(_valueRow);
@@ -217,7 +218,7 @@ void LogoSettingDialog::refreshList() {
             row->setFixedHeight(rowHeight);
             row->setCursor(Qt::PointingHandCursor);
             row->setContentsMargins(10, 0, 10, 0);
-            row->setFont(TextStyle::detaultButtonTextStyle.font());
+            row->setFont(InterfaceTextStyle::detaultButtonTextStyle.font());
             row->installEventFilter(this);
             _listLayout->insertWidget(i, row);
             _rows.append(row);
@@ -234,8 +235,9 @@ void LogoSettingDialog::restyleRows() {
             background = CommonColors::focusBorder.name();
         else if (i == _hovered)
             background = CommonColors::fieldBorder.name();
-        _rows.at(i)->setStyleSheet(QStringLiteral("background: %1; %2")
-                                       .arg(background, TextStyle::detaultButtonTextStyle.colorCss()));
+        _rows.at(i)->setStyleSheet(
+            QStringLiteral("background: %1; %2")
+                .arg(background, InterfaceTextStyle::detaultButtonTextStyle.colorCss()));
     }
 }
 
@@ -482,4 +484,8 @@ void LogoSettingDialog::deleteSelected() {
     deleteLogoImage(entry.assetPath);
     resetContent();
     refreshContent();
+}
+
+void LogoSettingDialog::reloadLogoOptions() {
+    _service.reloadLogoOptions();
 }

@@ -8,7 +8,7 @@ class QWidget;
 
 // One interface text style: the family is always "SourceHanSans" at normal
 // weight; sizes are in logical pixels so text keeps its size on every display.
-struct TextStyle {
+struct InterfaceTextStyle {
     int size = 12;
     QColor color;
 
@@ -21,11 +21,11 @@ struct TextStyle {
     static const QString family;
 
     // Panel titles, dialog titles, dialog messages.
-    static const TextStyle detaultTextStyle;
+    static const InterfaceTextStyle detaultTextStyle;
     // Button captions, labels, field and dropdown texts.
-    static const TextStyle detaultButtonTextStyle;
+    static const InterfaceTextStyle detaultButtonTextStyle;
     // Required-field marks.
-    static const TextStyle redButtonTextStyle;
+    static const InterfaceTextStyle redButtonTextStyle;
     // Small captions of the preview.
-    static const TextStyle smallTextStyle;
+    static const InterfaceTextStyle smallTextStyle;
 };
