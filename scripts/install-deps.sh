@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
   libvips-dev libexiv2-dev
   # run
-  qt6-qpa-plugins libxkbcommon-x11-0 fonts-noto-cjk
+  qt6-qpa-plugins libxkbcommon-x11-0 fonts-noto-cjk qt6-translations-l10n
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libvips-tools
   xvfb xauth xdotool imagemagick bc time

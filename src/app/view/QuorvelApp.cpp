@@ -5,8 +5,37 @@
 #include "generated/S.h"
 #include "service/PhotoService.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QVBoxLayout>
+
+namespace {
+
+// The stock dialogs (file and folder pickers, colour picker) speak the
+// interface language too, from Qt's own translations when they are installed.
+void loadStockTexts(const QLocale& locale) {
+    static QTranslator* stock = nullptr;
+    if (stock) {
+        QCoreApplication::removeTranslator(stock);
+        delete stock;
+        stock = nullptr;
+    }
+    if (locale.language() == QLocale::English) {
+        return;
+    }
+    auto* translator = new QTranslator();
+    if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+        stock = translator;
+    } else {
+        delete translator;
+    }
+}
+
+} // namespace
 
 QuorvelApp::QuorvelApp(PhotoService& service, QWidget* parent) : QWidget(parent), _service(service) {
     _layout = new QVBoxLayout(this);
@@ -43,5 +72,6 @@ void QuorvelApp::refresh() {
     _loaded = true;
     _interfaceLocale = resolved;
     AppLocalizationDelegate().load(resolved);
+    loadStockTexts(resolved);
     QGuiApplication::setApplicationDisplayName(S::current().title());
 }
