@@ -110,17 +110,28 @@ TEST(BrokenImport, EveryPhotoIsAnsweredAndHealthyOnesAreThumbnailedAndExported) 
         EXPECT_FALSE(framed.isNull()) << path.toStdString();
         writtenNames.insert(QFileInfo(path).fileName());
     }
-    for (int i = 0; i < corpus.paths.size(); ++i) {
-        const QString name = QFileInfo(corpus.paths.at(i)).fileName();
-        if (corpus.healthy.contains(name)) {
-            const QString target = name + QStringLiteral("-%1").arg(i + 1);
-            EXPECT_TRUE(writtenNames.contains(target)) << target.toStdString();
-            const QImage framed(QDir(out.path()).filePath(target));
-            const QImage original(corpus.paths.at(i));
-            // Framed: at least as wide as the upright photo, taller by the bar.
-            EXPECT_GE(framed.width(), std::min(original.width(), original.height()));
-            EXPECT_GT(framed.height(), 0);
+    // The healthy photos come out exactly as they do without broken
+    // neighbours.
+    QStringList healthyPaths;
+    for (const QString& path : corpus.paths) {
+        if (corpus.healthy.contains(QFileInfo(path).fileName())) {
+            healthyPaths << path;
         }
+    }
+    PhotoService alone;
+    ASSERT_TRUE(importAndWait(alone, healthyPaths));
+    QTemporaryDir aloneOut;
+    const ExportOutcome aloneExported = exportAndWait(alone, aloneOut.path());
+    ASSERT_TRUE(aloneExported.finished);
+    ASSERT_EQ(aloneExported.result.written.size(), healthyPaths.size());
+    for (int i = 0; i < healthyPaths.size(); ++i) {
+        const QString name = QFileInfo(healthyPaths.at(i)).fileName();
+        const QString target = name + QStringLiteral("-%1").arg(corpus.paths.indexOf(healthyPaths.at(i)) + 1);
+        ASSERT_TRUE(writtenNames.contains(target)) << target.toStdString();
+        const QImage framed(QDir(out.path()).filePath(target));
+        const QImage reference(aloneExported.result.written.at(i));
+        ASSERT_FALSE(reference.isNull());
+        EXPECT_EQ(framed, reference) << target.toStdString();
     }
     // Nothing in the folder but the files reported as written, none empty.
     for (const QFileInfo& entry : entriesOf(out.path())) {
