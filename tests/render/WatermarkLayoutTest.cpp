@@ -261,6 +261,19 @@ TEST_F(BarLayout, RegeneratedLogoFollowsItsScaleAndKeepsItsPlace) {
     EXPECT_EQ(QImage::fromData(logo->bytes).height(), 216);
 }
 
+TEST_F(BarLayout, AReSizingOvertakenByANewerSizeIsNotApplied) {
+    layout(customLogo(700, 700, 700, 700));
+    const LogoPaintInfoPtr logo = photo->templateSettingInfo.logoPaintInfoList.first();
+    logo->scale = 0.5;
+    QFuture<LogoPaintInfoPtr> stale = reGenerateLogoInfo(logo);
+    logo->scale = 0.25; // the user typed on before the first re-sizing ended
+    ASSERT_TRUE(waitFor(stale));
+    EXPECT_EQ(logo->height, 432);
+    QFuture<LogoPaintInfoPtr> fresh = reGenerateLogoInfo(logo);
+    ASSERT_TRUE(waitFor(fresh));
+    EXPECT_EQ(logo->height, 108);
+}
+
 // The blurred template on a 6000 x 4000 photo: canvas 6960 x 4850, band 580
 // rows, d = 580 / 6.
 class BlurLayout : public testing::Test {

@@ -290,14 +290,18 @@ QFuture<LogoPaintInfoPtr> reGenerateLogoInfo(const LogoPaintInfoPtr& logoPaintIn
                                      return std::nullopt;
                                  return resizeLogo(*bytes, drawHeight);
                              })
-        .then(RenderThreads::modelContext(), [logoPaintInfo](const std::optional<ResizedLogo>& resized) {
-            if (resized) {
-                logoPaintInfo->width = resized->width;
-                logoPaintInfo->height = resized->height;
-                logoPaintInfo->bytes = resized->bytes;
-            }
-            return logoPaintInfo;
-        });
+        .then(RenderThreads::modelContext(),
+              [logoPaintInfo, drawHeight](const std::optional<ResizedLogo>& resized) {
+                  // Quick edits of the size start several re-sizings that may end in
+                  // any order: only the one for the size now asked for is applied.
+                  const bool current = logoPaintInfo->standardHeight * logoPaintInfo->scale == drawHeight;
+                  if (resized && current) {
+                      logoPaintInfo->width = resized->width;
+                      logoPaintInfo->height = resized->height;
+                      logoPaintInfo->bytes = resized->bytes;
+                  }
+                  return logoPaintInfo;
+              });
 }
 
 TextWatermarkPtr getTextWatermarkListByKey(const QList<TextWatermarkPtr>& list, const QString& key) {
