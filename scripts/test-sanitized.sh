@@ -16,11 +16,13 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANI
 cmake --build "$build" --parallel "$(nproc)"
 built=$(date +%s)
 
-# Leaks are reported at exit of every test program. Libraries outside the
-# project keep some allocations for the life of the process on purpose; those
-# are listed in scripts/lsan.supp.
+# Leaks are reported at exit of every test program. Thread-local storage is
+# not scanned (its scan crashes LeakSanitizer with this glibc), and the
+# allocations that libraries keep for the life of the process are listed in
+# scripts/lsan.supp; full stacks (fast_unwind_on_malloc=0) let those match
+# through Qt and the system libraries, at about four times the test time.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_init_order=1:detect_stack_use_after_return=0}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0:use_tls=0:fast_unwind_on_malloc=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 status=0
