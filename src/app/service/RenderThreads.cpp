@@ -13,6 +13,14 @@ QThreadPool* RenderThreads::pool() {
         // turned upright, and a preview render may overlap the previous one.
         p->setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
         p->setExpiryTimeout(30000);
+        // Jobs still running when the program ends would decode images after
+        // Qt's image plugins are gone (a crash in the exit, as when the window
+        // is closed during a render): when the application object goes away,
+        // jobs not started yet are dropped and running ones finish first.
+        qAddPostRoutine([] {
+            RenderThreads::pool()->clear();
+            RenderThreads::pool()->waitForDone();
+        });
         return p;
     }();
     return threads;
