@@ -111,8 +111,9 @@ bool needsRotation(VipsImage* image) {
 
 // Opens an image turned upright. Sequential access when nothing has to be
 // turned (the decoder streams); a turn needs random access to the pixels.
-VipsHandle openUpright(const uint8_t* data, size_t size, const char* what) {
-    Source source = openSource(data, size, VIPS_ACCESS_SEQUENTIAL, what);
+VipsHandle openUpright(const uint8_t* data, size_t size, const char* what,
+                       VipsAccess access = VIPS_ACCESS_SEQUENTIAL) {
+    Source source = openSource(data, size, access, what);
     if (!needsRotation(source.image.get())) {
         return std::move(source.image);
     }
@@ -390,8 +391,12 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
         fail("canvas origin is out of range");
     }
     bool hasOverlay = overlay != nullptr && overlayLength > 0;
+    int inkWidth = 0;
+    int inkHeight = 0;
     if (hasOverlay) {
         Source layer = openSource(overlay, overlayLength, VIPS_ACCESS_SEQUENTIAL, "overlay");
+        inkWidth = layer.image.get()->Xsize;
+        inkHeight = layer.image.get()->Ysize;
         hasOverlay = !isInvisible(layer.image.get());
     }
     Source header = openSource(base, baseLength, VIPS_ACCESS_SEQUENTIAL, "base image");
@@ -405,9 +410,31 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
         same.size = baseLength;
         return same;
     }
+    // Where the photo lands on the canvas, upright.
+    const int orientation = vips_image_get_orientation(header.image.get());
+    const bool sideways = orientation >= 5 && orientation <= 8;
+    const int photoWidth = sideways ? header.image.get()->Ysize : header.image.get()->Xsize;
+    const int photoHeight = sideways ? header.image.get()->Xsize : header.image.get()->Ysize;
     header.image.reset();
 
-    VipsHandle source = openUpright(base, baseLength, "base image");
+    // Only the part of the canvas under the overlay is blended. When that
+    // part shows the photo, the photo is decoded into memory first: the
+    // streaming decoder cannot be read twice (once for the canvas, once for
+    // the blended part). An overlay on the white frame alone (the usual bar
+    // of texts) is blended on a white patch and the photo keeps streaming.
+    VipsRect region{overlayX, overlayY, inkWidth, inkHeight};
+    const VipsRect whole{0, 0, canvasWidth, canvasHeight};
+    vips_rect_intersectrect(&region, &whole, &region);
+    if (vips_rect_isempty(&region)) {
+        hasOverlay = false;
+    }
+    const VipsRect placed{-originX, -originY, photoWidth, photoHeight};
+    VipsRect underPhoto;
+    vips_rect_intersectrect(&region, &placed, &underPhoto);
+    const bool overPhoto = hasOverlay && !vips_rect_isempty(&underPhoto);
+
+    VipsHandle source =
+        openUpright(base, baseLength, "base image", overPhoto ? VIPS_ACCESS_RANDOM : VIPS_ACCESS_SEQUENTIAL);
     VipsHandle photo = flattenOnWhite(
         toDisplay(VipsHandle(static_cast<VipsImage*>(g_object_ref(source.get()))), !hasOverlay));
     VipsImage* embedded = nullptr;
@@ -421,44 +448,35 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
         // sequential decoder.
         Source layer = openSource(overlay, overlayLength, VIPS_ACCESS_SEQUENTIAL, "overlay");
         VipsHandle ink = toDisplay(std::move(layer.image), false);
-        const int photoX = -originX;
-        const int photoY = -originY;
-        const int inkWidth = ink.get()->Xsize;
-        const int inkHeight = ink.get()->Ysize;
-        const bool clearOfPhoto = overlayX >= photoX + photo.get()->Xsize || overlayX + inkWidth <= photoX ||
-                                  overlayY >= photoY + photo.get()->Ysize || overlayY + inkHeight <= photoY;
-        if (clearOfPhoto && photo.get()->Bands == 3) {
-            // The overlay lies on the white frame only (the usual bar of
-            // texts): blend it on a white patch of its own size and insert
-            // that, instead of blending over every pixel of the photo.
+        VipsHandle patch;
+        if (overPhoto) {
+            VipsImage* part = nullptr;
+            check(vips_extract_area(canvas.get(), &part, region.left, region.top, region.width, region.height,
+                                    nullptr),
+                  "cannot lay the overlay");
+            patch = VipsHandle(part);
+        } else {
             VipsImage* black = nullptr;
-            check(vips_black(&black, inkWidth, inkHeight, "bands", 3, nullptr), "cannot lay the overlay");
+            check(vips_black(&black, region.width, region.height, "bands", canvas.get()->Bands, nullptr),
+                  "cannot lay the overlay");
             VipsHandle blackHeld(black);
             VipsImage* white = nullptr;
             check(vips_linear1(black, &white, 1.0, 255.0, "uchar", TRUE, nullptr), "cannot lay the overlay");
             VipsHandle whiteHeld(white);
-            VipsImage* patchRgb = nullptr;
-            check(vips_copy(white, &patchRgb, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr),
+            VipsImage* typed = nullptr;
+            check(vips_copy(white, &typed, "interpretation", canvas.get()->Type, nullptr),
                   "cannot lay the overlay");
-            VipsHandle patch(patchRgb);
-            VipsImage* blended = nullptr;
-            check(vips_composite2(patch.get(), ink.get(), &blended, VIPS_BLEND_MODE_OVER, nullptr),
-                  "cannot lay the overlay");
-            VipsHandle flat = flattenOnWhite(VipsHandle(blended));
-            VipsImage* inserted = nullptr;
-            check(vips_insert(canvas.get(), flat.get(), &inserted, overlayX, overlayY, nullptr),
-                  "cannot lay the overlay");
-            canvas = VipsHandle(inserted);
-        } else {
-            // Blending over the whole canvas in one pipeline: a second path
-            // into the streaming base decoder (to blend only a part) would
-            // make it read out of order.
-            VipsImage* blended = nullptr;
-            check(vips_composite2(canvas.get(), ink.get(), &blended, VIPS_BLEND_MODE_OVER, "x", overlayX, "y",
-                                  overlayY, nullptr),
-                  "cannot lay the overlay");
-            canvas = flattenOnWhite(VipsHandle(blended));
+            patch = VipsHandle(typed);
         }
+        VipsImage* blended = nullptr;
+        check(vips_composite2(patch.get(), ink.get(), &blended, VIPS_BLEND_MODE_OVER, "x",
+                              overlayX - region.left, "y", overlayY - region.top, nullptr),
+              "cannot lay the overlay");
+        VipsHandle flat = flattenOnWhite(VipsHandle(blended));
+        VipsImage* inserted = nullptr;
+        check(vips_insert(canvas.get(), flat.get(), &inserted, region.left, region.top, nullptr),
+              "cannot lay the overlay");
+        canvas = VipsHandle(inserted);
     }
     VipsHandle out = withMetadataOf(canvas.get(), source.get());
     return saveJpeg(out.get(), kCompositeQuality);
