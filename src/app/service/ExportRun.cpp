@@ -71,10 +71,9 @@ void ExportRun::composeNext() {
         photo->basicEntity.fileName.isEmpty() ? QFileInfo(photo->file).fileName() : photo->basicEntity.fileName;
     const QString path = targetPath(_folder, _namingOption, _date, fileName, position);
 
-    auto fail = [this, position, fileName](const QString& why) {
+    auto fail = [this, fileName](const QString& why) {
         qCWarning(lcPhotoService).noquote() << QStringLiteral("Export of %1 failed: %2").arg(fileName, why);
         _result.failed.append(fileName);
-        Q_UNUSED(position);
     };
 
     createTemplateImage(photo, true)

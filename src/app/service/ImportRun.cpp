@@ -101,7 +101,6 @@ void ImportRun::onAnswer(int index, const ThumbnailResult& result) {
     qCDebug(lcPhotoService).noquote() << QStringLiteral("%1 DONE").arg(index);
 
     if (_doneCounter == _records.size()) {
-        _finished = true;
         _service.processingThumbnail = false;
         _service.notifyListeners();
         qCDebug(lcPhotoService).noquote() << QStringLiteral("Processed %1 photos, total time: %2 s")

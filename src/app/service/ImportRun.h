@@ -39,7 +39,6 @@ public:
         _abandoned = true;
         _pool.clear();
     }
-    bool finished() const { return _finished; }
 
 Q_SIGNALS:
     void done();
@@ -53,5 +52,4 @@ private:
     QElapsedTimer _timer;
     int _doneCounter = 0;
     bool _abandoned = false;
-    bool _finished = false;
 };
