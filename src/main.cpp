@@ -1,4 +1,5 @@
 #include "common/ApplicationFonts.h"
+#include "common/ApplicationTheme.h"
 #include "service/AppLogging.h"
 #include "service/PhotoService.h"
 #include "view/AppHomePage.h"
@@ -6,38 +7,12 @@
 #include "view/QuorvelApp.h"
 
 #include <QApplication>
-#include <QColor>
-#include <QPalette>
-#include <QStyleFactory>
 
 namespace {
 
 void _setupLogging() {
     AppLogging::install();
 }
-
-// A colour scheme seeded from deep purple; panels and dialogs paint their own
-// dark palette over it, so it mainly colours stock controls.
-void applyColorScheme(QApplication& app) {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    const QColor seed(0x67, 0x3A, 0xB7);
-    QPalette palette = app.palette();
-    // The interface is dark grey throughout; stock widgets follow it.
-    palette.setColor(QPalette::Window, QColor(0x2E, 0x2E, 0x2E));
-    palette.setColor(QPalette::WindowText, QColor(0xD2, 0xD2, 0xD2));
-    palette.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
-    palette.setColor(QPalette::AlternateBase, QColor(0x2E, 0x2E, 0x2E));
-    palette.setColor(QPalette::Text, QColor(0xD2, 0xD2, 0xD2));
-    palette.setColor(QPalette::Button, QColor(0x49, 0x49, 0x49));
-    palette.setColor(QPalette::ButtonText, QColor(0xD2, 0xD2, 0xD2));
-    palette.setColor(QPalette::ToolTipBase, QColor(0x1E, 0x1E, 0x1E));
-    palette.setColor(QPalette::ToolTipText, QColor(0xD2, 0xD2, 0xD2));
-    palette.setColor(QPalette::Highlight, seed);
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Link, seed.lighter(150));
-    app.setPalette(palette);
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -45,7 +20,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.5"));
-    applyColorScheme(app);
+    applyApplicationTheme(app);
     registerApplicationFonts();
 
     MainWindow window;

@@ -5,6 +5,7 @@
 //   templatepanel_shot <out.png> [template key | "info" | "apply"] [locale]
 //
 // "info" and "apply" save the window while the panel's prompt is open.
+#include "common/ApplicationTheme.h"
 #include "common/ApplicationFonts.h"
 #include "common/CommonButton.h"
 #include "common/CommonDropdown.h"
@@ -20,25 +21,10 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPalette>
-#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 
 namespace {
-// The same stock look as the program.
-void applyLook(QApplication& app) {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QPalette palette = app.palette();
-    palette.setColor(QPalette::Window, QColor(0x2E, 0x2E, 0x2E));
-    palette.setColor(QPalette::WindowText, QColor(0xD2, 0xD2, 0xD2));
-    palette.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
-    palette.setColor(QPalette::Text, QColor(0xD2, 0xD2, 0xD2));
-    palette.setColor(QPalette::Button, QColor(0x49, 0x49, 0x49));
-    palette.setColor(QPalette::ButtonText, QColor(0xD2, 0xD2, 0xD2));
-    app.setPalette(palette);
-}
-
 bool waitFor(const std::function<bool()>& done, int ms) {
     QElapsedTimer timer;
     timer.start();
@@ -50,7 +36,7 @@ bool waitFor(const std::function<bool()>& done, int ms) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    applyLook(app);
+    applyApplicationTheme(app);
     registerApplicationFonts();
     const QStringList args = app.arguments();
     if (args.size() < 2)

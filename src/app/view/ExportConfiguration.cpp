@@ -149,15 +149,20 @@ void ExportConfiguration::selectPhoto() {
     _service.loadSelectedFiles(files);
 }
 
-void ExportConfiguration::browse() {
+bool ExportConfiguration::pickSaveFolder() {
     const QString folder = DialogHost::instance().pickFolder(this, QString());
     if (folder.isEmpty()) {
         qCDebug(lcExportConfiguration) << "Cenceled select dialog";
-        return;
+        return false;
     }
     _saveFolder = folder;
     _folderBox->setText(folder);
-    qCDebug(lcExportConfiguration).noquote() << QStringLiteral("Select save path:") + folder;
+    return true;
+}
+
+void ExportConfiguration::browse() {
+    if (pickSaveFolder())
+        qCDebug(lcExportConfiguration).noquote() << QStringLiteral("Select save path:") + _saveFolder;
 }
 
 void ExportConfiguration::exportImages() {
@@ -169,15 +174,8 @@ void ExportConfiguration::exportImages() {
         DialogHost::instance().prompt(this, S::current().noFileSelected(), PromptIcon::Warning, 2);
         return;
     }
-    if (_saveFolder.isEmpty()) {
-        const QString folder = DialogHost::instance().pickFolder(this, QString());
-        if (folder.isEmpty()) {
-            qCDebug(lcExportConfiguration) << "Cenceled select dialog";
-            return;
-        }
-        _saveFolder = folder;
-        _folderBox->setText(folder);
-    }
+    if (_saveFolder.isEmpty() && !pickSaveFolder())
+        return;
     qCDebug(lcExportConfiguration).noquote() << QStringLiteral("Select save path:") + _saveFolder;
     QPointer<ExportConfiguration> self(this);
     _service.exportImagesAsync(_saveFolder, _namingOption, [self](const ExportResult& result) {

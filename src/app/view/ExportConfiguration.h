@@ -40,6 +40,8 @@ public:
     static constexpr int labelWidth = 75;
 
 private:
+    // The folder picker; false when cancelled (logged).
+    bool pickSaveFolder();
     void refresh();
     void onExportFinished(const ExportResult& result);
 
