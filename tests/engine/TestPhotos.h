@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/PhotoService.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -14,23 +15,6 @@ inline QString testPhoto(const QString& name) {
     return QDir(QStringLiteral(QUORVEL_TEST_DATA "/photos")).filePath(name);
 }
 
-// Spins the event loop until done() holds or the deadline passes.
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) {
-            loop.quit();
-        }
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    poll.start();
-    if (!done()) {
-        loop.exec();
-    }
-    return done();
-}
 
 // A small JPEG of the given size, in a folder of the test's own.
 inline QString writeJpeg(const QString& folder, const QString& name, int width, int height) {

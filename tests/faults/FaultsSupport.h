@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/PhotoService.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -11,23 +12,7 @@
 
 namespace faults {
 
-// Spins the event loop until done() holds or the deadline passes.
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 120000) {
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) {
-            loop.quit();
-        }
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    poll.start();
-    if (!done()) {
-        loop.exec();
-    }
-    return done();
-}
+using ::waitUntil;
 
 inline bool importAndWait(PhotoService& service, const QStringList& paths) {
     service.previewEnabled = false;
