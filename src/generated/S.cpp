@@ -443,6 +443,30 @@ QString S::photoList() const {
     return tr("Photo List", "photoList");
 }
 
+QString S::place() const {
+    return tr("Place", "place");
+}
+
+QString S::placeEast(const QString& degrees) const {
+    return tr("%1° E", "placeEast").arg(degrees);
+}
+
+QString S::placeNorth(const QString& degrees) const {
+    return tr("%1° N", "placeNorth").arg(degrees);
+}
+
+QString S::placeSeparator() const {
+    return tr(", ", "placeSeparator");
+}
+
+QString S::placeSouth(const QString& degrees) const {
+    return tr("%1° S", "placeSouth").arg(degrees);
+}
+
+QString S::placeWest(const QString& degrees) const {
+    return tr("%1° W", "placeWest").arg(degrees);
+}
+
 QString S::prompt() const {
     return tr("Prompt", "prompt");
 }

@@ -112,6 +112,12 @@ public:
     QString notSet() const;
     QString open() const;
     QString photoList() const;
+    QString place() const;
+    QString placeEast(const QString& degrees) const;
+    QString placeNorth(const QString& degrees) const;
+    QString placeSeparator() const;
+    QString placeSouth(const QString& degrees) const;
+    QString placeWest(const QString& degrees) const;
     QString prompt() const;
     QString radioLabelAddress() const;
     QString radioLabelCommon() const;

@@ -135,6 +135,12 @@ const CatalogRow kCatalog[] = {
     {"notSet", "Not set", "未设置", "未設定"},
     {"open", "open", "开", "開"},
     {"photoList", "Photo List", "照片列表", "照片列表"},
+    {"place", "Place", "地点", "地點"},
+    {"placeEast", "{0}° E", "东经{0}°", "東經{0}°"},
+    {"placeNorth", "{0}° N", "北纬{0}°", "北緯{0}°"},
+    {"placeSeparator", ", ", "，", "，"},
+    {"placeSouth", "{0}° S", "南纬{0}°", "南緯{0}°"},
+    {"placeWest", "{0}° W", "西经{0}°", "西經{0}°"},
     {"prompt", "Prompt", "提示", "提示"},
     {"radioLabelAddress", "Address", "地址", "地址"},
     {"radioLabelCommon", "General", "通用", "通用"},
@@ -159,6 +165,7 @@ const int kImportCount = 7;
 const QString kDisplayValue = QStringLiteral("Canon");
 const QString kPercent = QStringLiteral("50%");
 const QString kProgress = QStringLiteral("3/6");
+const QString kDegrees = QStringLiteral("43.4674");
 
 QString fillPattern(const QString& pattern, const QStringList& args) {
     QString filled = pattern;
@@ -176,6 +183,8 @@ QStringList patternArguments(const std::string& key) {
         return {kDisplayValue};
     if (key == "messageExportProcessInfo")
         return {kPercent, kProgress};
+    if (key == "placeEast" || key == "placeNorth" || key == "placeSouth" || key == "placeWest")
+        return {kDegrees};
     return {};
 }
 
@@ -274,6 +283,12 @@ const std::map<std::string, Accessor>& accessors() {
         TEXT(notSet),
         TEXT(open),
         TEXT(photoList),
+        TEXT(place),
+        {"placeEast", [](const S& s) { return s.placeEast(kDegrees); }},
+        {"placeNorth", [](const S& s) { return s.placeNorth(kDegrees); }},
+        TEXT(placeSeparator),
+        {"placeSouth", [](const S& s) { return s.placeSouth(kDegrees); }},
+        {"placeWest", [](const S& s) { return s.placeWest(kDegrees); }},
         TEXT(prompt),
         TEXT(radioLabelAddress),
         TEXT(radioLabelCommon),
@@ -342,8 +357,8 @@ TEST(Catalog, LocaleChoiceAndFallback) {
 }
 
 TEST(Catalog, EveryKeyHasTheTableTextInEveryLanguage) {
-    ASSERT_EQ(std::size(kCatalog), 99u);
-    ASSERT_EQ(accessors().size(), 99u);
+    ASSERT_EQ(std::size(kCatalog), 105u);
+    ASSERT_EQ(accessors().size(), 105u);
     struct Language {
         QLocale locale;
         const char* CatalogRow::*text;

@@ -185,15 +185,32 @@ TEST_F(BorderSettingsTest, AddressTextTakesThePlaceNameFromTheLookup) {
     EXPECT_EQ(server.requests, 2);
 }
 
-TEST_F(BorderSettingsTest, FailedLookupGivesUnknownAndNoPositionKeepsTheText) {
+TEST_F(BorderSettingsTest, FailedLookupGivesTheOfflinePlace) {
     RegeoServer server(500, "oops");
     BorderSettings panel(service);
     load("gps-DSCN0021.jpg");
     answerAddDialog(QStringLiteral("address"));
     panel.addCustomText();
     ASSERT_EQ(customTexts().size(), 1);
-    ASSERT_TRUE(waitUntil([&] { return customTexts().first().text == "Unknown"; }));
-    EXPECT_EQ(panel.customTextField(customTexts().first().id)->text(), "Unknown");
+    ASSERT_TRUE(waitUntil([&] { return customTexts().first().text == "Arezzo, Tuscany, Italy"; }, 30000));
+    EXPECT_EQ(panel.customTextField(customTexts().first().id)->text(), "Arezzo, Tuscany, Italy");
+    EXPECT_EQ(server.requests, 1);
+}
+
+TEST_F(BorderSettingsTest, WithoutAServiceTheAddressComesFromTheGazetteer) {
+    qunsetenv("QUORVEL_REGEO_URL");
+    BorderSettings panel(service);
+    load("gps-DSCN0010.jpg");
+    answerAddDialog(QStringLiteral("address"));
+    panel.addCustomText();
+    ASSERT_EQ(customTexts().size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return customTexts().first().text == "Arezzo, Tuscany, Italy"; }, 30000));
+    const qint64 id = customTexts().first().id;
+    ASSERT_TRUE(waitUntil([&] {
+        const TextWatermarkPtr text =
+            getTextWatermarkListByKey(photo->templateSettingInfo.textWatermarkList, QString::number(id));
+        return text && text->text == "Arezzo, Tuscany, Italy";
+    }));
 }
 
 TEST_F(BorderSettingsTest, PhotoWithoutPositionKeepsTheAddressPlaceholder) {

@@ -1,5 +1,7 @@
 #include "TestUtils.h"
 
+#include "generated/S.h"
+#include "model/PhotoBasicEntity.h"
 #include "service/GpsService.h"
 
 #include <QElapsedTimer>
@@ -54,17 +56,25 @@ private:
     QString requestLine;
 };
 
+// What the gazetteer answers for the default position of lookup().
+const QString kOfflineShanghai = QStringLiteral("Shanghai, Shanghai Municipality, China");
+
 class GpsServiceTest : public ::testing::Test {
 protected:
-    void SetUp() override { GpsService::setTransferTimeout(10000); }
+    void SetUp() override {
+        GpsService::setTransferTimeout(10000);
+        S::load(QLocale(QLocale::English));
+    }
     void TearDown() override {
         qunsetenv("QUORVEL_REGEO_URL");
         GpsService::setTransferTimeout(10000);
+        S::load(QLocale(QLocale::English));
     }
     static QVariantMap lookup(const QString& longitude = "121.466666667",
                               const QString& latitude = "31.233333333") {
         QFuture<QVariantMap> future = GpsService::getGpsInfo(longitude, latitude);
-        EXPECT_TRUE(waitFor(future, 15000));
+        // Generous: the first lookup of the run also builds the gazetteer.
+        EXPECT_TRUE(waitFor(future, 30000));
         return future.result();
     }
     static QString desc(const QVariantMap& result) {
@@ -101,7 +111,7 @@ TEST_F(GpsServiceTest, QueryValuesAreEncodedNotSpliced) {
     EXPECT_EQ(query.queryItemValue("longitude", QUrl::FullyDecoded), "1&latitude=0#x");
 }
 
-TEST_F(GpsServiceTest, FailuresGiveTheUnknownPlace) {
+TEST_F(GpsServiceTest, FailuresAndNonsenseGiveTheOfflinePlace) {
     struct Case {
         const char* name;
         int status;
@@ -113,29 +123,33 @@ TEST_F(GpsServiceTest, FailuresGiveTheUnknownPlace) {
         {"array body", 200, "[1,2,3]"},
         {"text body", 200, "Shanghai"},
         {"empty body", 200, ""},
+        {"object without a place", 200, R"({"code":0})"},
+        {"place that is no text", 200, R"({"data":{"desc":42}})"},
+        {"blank place", 200, R"({"data":{"desc":"  "}})"},
+        {"service knows no place", 200, R"({"data":{"desc":"Unknown"}})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeRegeoServer server(c.status, c.body);
         qputenv("QUORVEL_REGEO_URL", server.baseUrl().toUtf8());
-        EXPECT_EQ(lookup(), GpsService::fallbackResult());
+        EXPECT_EQ(lookup(), GpsService::placeResult(kOfflineShanghai));
         EXPECT_EQ(server.requests, 1);
     }
     EXPECT_EQ(desc(GpsService::fallbackResult()), "Unknown");
 }
 
-TEST_F(GpsServiceTest, NoAnswerWithinTheTimeoutGivesTheUnknownPlace) {
+TEST_F(GpsServiceTest, NoAnswerWithinTheTimeoutGivesTheOfflinePlace) {
     FakeRegeoServer server(200, R"({"data":{"desc":"late"}})", /*answer=*/false);
     qputenv("QUORVEL_REGEO_URL", server.baseUrl().toUtf8());
     GpsService::setTransferTimeout(300);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(lookup(), GpsService::fallbackResult());
+    EXPECT_EQ(desc(lookup()), kOfflineShanghai);
     EXPECT_EQ(server.requests, 1);
     EXPECT_GE(clock.elapsed(), 250);
 }
 
-TEST_F(GpsServiceTest, UnreachableServiceGivesTheUnknownPlace) {
+TEST_F(GpsServiceTest, UnreachableServiceGivesTheOfflinePlace) {
     quint16 port = 0;
     {
         QTcpServer probe;
@@ -143,21 +157,67 @@ TEST_F(GpsServiceTest, UnreachableServiceGivesTheUnknownPlace) {
         port = probe.serverPort(); // closed again when probe goes
     }
     qputenv("QUORVEL_REGEO_URL", QStringLiteral("http://127.0.0.1:%1").arg(port).toUtf8());
-    EXPECT_EQ(lookup(), GpsService::fallbackResult());
+    EXPECT_EQ(desc(lookup()), kOfflineShanghai);
 }
 
-TEST_F(GpsServiceTest, WithoutTheSettingAnswersAtOnceWithoutNetwork) {
-    FakeRegeoServer server(200, R"({"data":{"desc":"Shanghai"}})");
+TEST_F(GpsServiceTest, WithoutTheSettingAnswersOfflineWithoutNetwork) {
+    FakeRegeoServer server(200, R"({"data":{"desc":"from the service"}})");
     for (const char* value : {static_cast<const char*>(nullptr), "", "not a url"}) {
         SCOPED_TRACE(value ? value : "<unset>");
         if (value)
             qputenv("QUORVEL_REGEO_URL", value);
         else
             qunsetenv("QUORVEL_REGEO_URL");
-        QFuture<QVariantMap> future = GpsService::getGpsInfo("1", "2");
-        ASSERT_TRUE(future.isFinished());
-        EXPECT_EQ(future.result(), GpsService::fallbackResult());
+        EXPECT_EQ(lookup(), GpsService::placeResult(kOfflineShanghai));
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(server.requests, 0);
+}
+
+TEST_F(GpsServiceTest, OnlyTextsThatAreNoPositionGiveTheUnknownPlace) {
+    for (const auto& [longitude, latitude] : {std::pair{"", ""}, std::pair{"east", "31.2"},
+                                              std::pair{"121.4", "north"}, std::pair{"200", "10"}}) {
+        SCOPED_TRACE(longitude);
+        EXPECT_EQ(lookup(QString::fromLatin1(longitude), QString::fromLatin1(latitude)),
+                  GpsService::fallbackResult());
+    }
+}
+
+// A photo's position as the metadata writes it ("<longitude>, <latitude>"),
+// split as the border settings split it.
+QVariantMap lookUpPhoto(const PhotoBasicEntity& photo) {
+    const QStringList pieces = photo.gpsInfo.value_or(QString()).split(QLatin1Char(','));
+    EXPECT_EQ(pieces.size(), 2);
+    QFuture<QVariantMap> future = GpsService::getGpsInfo(pieces.value(0), pieces.value(1));
+    EXPECT_TRUE(waitFor(future, 30000));
+    return future.result();
+}
+
+PhotoBasicEntity photoAt(const char* latitude, const char* latitudeRef, const char* longitude,
+                         const char* longitudeRef) {
+    PhotoBasicEntity photo;
+    const QVariantMap exif{{"GPSLatitude", latitude},
+                           {"GPSLatitudeRef", latitudeRef},
+                           {"GPSLongitude", longitude},
+                           {"GPSLongitudeRef", longitudeRef}};
+    photo.initExifData({{"width", 10}, {"height", 10}, {"exif", exif}}, std::nullopt, 1, "gps.jpg");
+    return photo;
+}
+
+TEST_F(GpsServiceTest, PhotoPlaceFollowsTheInterfaceLanguage) {
+    // The position of gps-DSCN0010.jpg.
+    const PhotoBasicEntity arezzo =
+        photoAt("43/1 28/1 281400000/100000000", "N", "11/1 53/1 645599999/100000000", "E");
+    EXPECT_EQ(desc(lookUpPhoto(arezzo)), "Arezzo, Tuscany, Italy");
+    S::load(QLocale(QStringLiteral("zh_CN")));
+    EXPECT_EQ(desc(lookUpPhoto(arezzo)), QStringLiteral("Arezzo，托斯卡纳，意大利"));
+    S::load(QLocale(QStringLiteral("zh_TW")));
+    EXPECT_EQ(desc(lookUpPhoto(arezzo)), QStringLiteral("Arezzo，托斯卡納，意大利"));
+}
+
+TEST_F(GpsServiceTest, SouthernAndWesternPhotoIsPlacedThere) {
+    const PhotoBasicEntity buenosAires = photoAt("34/1 36/1 1333/100", "S", "58/1 22/1 5376/100", "W");
+    ASSERT_TRUE(buenosAires.gpsInfo);
+    EXPECT_TRUE(buenosAires.gpsInfo->startsWith('-'));
+    EXPECT_EQ(desc(lookUpPhoto(buenosAires)), "Buenos Aires, Buenos Aires F.D., Argentina");
 }

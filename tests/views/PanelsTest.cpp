@@ -206,3 +206,40 @@ TEST_F(PanelsTest, BasicInfoListsTheRowsWithoutTheBrandAndSaysLoadingOtherwise) 
     service.notifyListeners();
     EXPECT_EQ(panel.lines()[0].value, "Sony");
 }
+
+TEST_F(PanelsTest, BasicInfoNamesThePlaceUnderTheGpsLineInTheInterfaceLanguage) {
+    BasicInfo panel(service);
+    addRecords(2);
+    // The position of gps-DSCN0010.jpg, and a photo without one.
+    PhotoBasicEntity& arezzo = service.imageList[0]->basicEntity;
+    arezzo.latitude = QStringLiteral("43.467448333");
+    arezzo.longitude = QStringLiteral("11.885126667");
+    arezzo.showInfo = makeInfoRowList(
+        {{"fileName", "gps-DSCN0010.jpg"}, {"gpsInfo", "11.885126667, 43.467448333"}, {"lensModel", ""}});
+    service.imageList[1]->basicEntity.showInfo = makeInfoRowList({{"fileName", "IMG_0002.JPG"}});
+    service.selectFileIndex = 0;
+    service.notifyListeners();
+
+    const auto placeLine = [&] {
+        const auto lines = panel.lines();
+        return lines.size() == 4 ? lines[2] : BasicInfo::Line{};
+    };
+    ASSERT_EQ(panel.lines().size(), 4);
+    EXPECT_EQ(panel.lines()[1].label, "GPS Info");
+    EXPECT_EQ(placeLine().label, "Place");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return placeLine().value == "Arezzo, Tuscany, Italy"; }, 30000))
+        << placeLine().value.toStdString();
+    EXPECT_EQ(panel.lines()[3].label, "Lens Model");
+
+    S::load(QLocale(QStringLiteral("zh_CN")));
+    service.notifyListeners();
+    EXPECT_EQ(placeLine().label, QStringLiteral("地点"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return placeLine().value == QStringLiteral("Arezzo，托斯卡纳，意大利"); }, 30000))
+        << placeLine().value.toStdString();
+
+    service.selectFileIndex = 1;
+    service.notifyListeners();
+    ASSERT_EQ(panel.lines().size(), 1);
+    EXPECT_EQ(panel.lines()[0].value, "IMG_0002.JPG");
+}

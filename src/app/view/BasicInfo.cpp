@@ -5,6 +5,7 @@
 #include "common/ScrollWidget.h"
 #include "generated/S.h"
 #include "service/PhotoService.h"
+#include "service/PlaceNames.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,46 +82,84 @@ void BasicInfo::refresh() {
 
     // Lines are reused and only their texts change; the list keeps its
     // scroll position.
-    auto* column = static_cast<QVBoxLayout*>(_list->layout());
     int shown = 0;
     for (const InfoRow& row : *rows) {
         if (row.label == QLatin1String("cameraBrand"))
             continue;
-        if (shown == _lines.size()) {
-            LineWidgets line;
-            line.row = new QWidget(_list);
-            auto* layout = new QHBoxLayout(line.row);
-            layout->setContentsMargins(2, 2, 2, 2);
-            layout->setSpacing(10);
-            line.label = new QLabel(line.row);
-            line.label->setFixedWidth(labelWidth);
-            line.label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-            // A label longer than its cell ("Camera Manufacturer:") wraps.
-            line.label->setWordWrap(true);
-            // Row labels: grey, a step darker than the values.
-            InterfaceTextStyle{12, CommonColors::greyIcon}.applyTo(line.label);
-            line.value = new QLabel(line.row);
-            line.value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            line.value->setWordWrap(true);
-            InterfaceTextStyle::detaultButtonTextStyle.applyTo(line.value);
-            layout->addWidget(line.label);
-            layout->addWidget(line.value, 1);
-            column->insertWidget(int(_lines.size()), line.row);
-            _lines.append(line);
+        showLine(shown++, labelForKey(row.label), row.value);
+        if (row.label == QLatin1String("gpsInfo")) {
+            const QString place = placeOfSelectedPhoto();
+            if (!place.isEmpty())
+                showLine(shown++, S::current().place(), place);
         }
-        LineWidgets& line = _lines[shown];
-        const QString label = labelForKey(row.label) + QLatin1Char(':');
-        if (line.label->text() != label)
-            line.label->setText(label);
-        if (line.value->text() != row.value)
-            line.value->setText(row.value);
-        line.row->setVisible(true);
-        ++shown;
     }
     for (int i = shown; i < _lines.size(); ++i)
         _lines[i].row->setVisible(false);
     _shown = shown;
     _stack->setCurrentWidget(_scroll);
+}
+
+void BasicInfo::showLine(int index, const QString& labelText, const QString& value) {
+    if (index == _lines.size()) {
+        LineWidgets line;
+        line.row = new QWidget(_list);
+        auto* layout = new QHBoxLayout(line.row);
+        layout->setContentsMargins(2, 2, 2, 2);
+        layout->setSpacing(10);
+        line.label = new QLabel(line.row);
+        line.label->setFixedWidth(labelWidth);
+        line.label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        // A label longer than its cell ("Camera Manufacturer:") wraps.
+        line.label->setWordWrap(true);
+        // Row labels: grey, a step darker than the values.
+        InterfaceTextStyle{12, CommonColors::greyIcon}.applyTo(line.label);
+        line.value = new QLabel(line.row);
+        line.value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        line.value->setWordWrap(true);
+        InterfaceTextStyle::detaultButtonTextStyle.applyTo(line.value);
+        layout->addWidget(line.label);
+        layout->addWidget(line.value, 1);
+        static_cast<QVBoxLayout*>(_list->layout())->insertWidget(int(_lines.size()), line.row);
+        _lines.append(line);
+    }
+    LineWidgets& line = _lines[index];
+    const QString label = labelText + QLatin1Char(':');
+    if (line.label->text() != label)
+        line.label->setText(label);
+    if (line.value->text() != value)
+        line.value->setText(value);
+    line.row->setVisible(true);
+}
+
+QString BasicInfo::placeOfSelectedPhoto() {
+    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    if (!photo || !photo->basicEntity.latitude || !photo->basicEntity.longitude)
+        return {};
+    bool latitudeOk = false;
+    bool longitudeOk = false;
+    const double latitude = photo->basicEntity.latitude->toDouble(&latitudeOk);
+    const double longitude = photo->basicEntity.longitude->toDouble(&longitudeOk);
+    if (!latitudeOk || !longitudeOk)
+        return {};
+
+    const QString key =
+        QStringLiteral("%1,%2,%3")
+            .arg(*photo->basicEntity.latitude, *photo->basicEntity.longitude, S::defaultLocaleName());
+    const auto known = _places.constFind(key);
+    if (known != _places.constEnd())
+        return *known;
+    if (!_placeLookups.contains(key)) {
+        _placeLookups.insert(key);
+        // Answered on a later turn of the event loop, so refreshing from the
+        // answer never runs inside this refresh.
+        PlaceNames::lookUp(latitude, longitude, PlaceTexts::ofInterface())
+            .then(this, [this, key](const QString& place) {
+                _placeLookups.remove(key);
+                _places.insert(key, place);
+                refresh();
+            });
+    }
+    return S::current().loading();
 }
 
 QList<BasicInfo::Line> BasicInfo::lines() const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QWidget>
 
 class PhotoService;
@@ -10,7 +12,8 @@ class ScrollWidget;
 
 // The current photo's information rows as label and value pairs, labels in
 // the interface language; "Loading" while there is no photo or no metadata.
-// Read-only.
+// A photo with a GPS position also gets a "Place" line under its GPS line,
+// named by the offline gazetteer in the interface language. Read-only.
 class BasicInfo : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +34,11 @@ public:
 
 private:
     void refresh();
+    // The place line's value for the current photo: the answer when known,
+    // else "Loading" and a lookup is started. Empty without a position.
+    QString placeOfSelectedPhoto();
+    // Shows (reusing or creating) the next line with a label and a value.
+    void showLine(int index, const QString& label, const QString& value);
 
     struct LineWidgets {
         QWidget* row;
@@ -45,4 +53,8 @@ private:
     QWidget* _list;
     QList<LineWidgets> _lines;
     int _shown = 0;
+    // Place answers by position and interface language, and the lookups
+    // under way; answers are kept while the panel lives.
+    QHash<QString, QString> _places;
+    QSet<QString> _placeLookups;
 };

@@ -515,84 +515,120 @@
     </message>
     <message>
         <location filename="../S.cpp" line="447"/>
+        <source>Place</source>
+        <comment>place</comment>
+        <translation>地點</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="451"/>
+        <source>%1° E</source>
+        <comment>placeEast</comment>
+        <translation>東經%1°</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="455"/>
+        <source>%1° N</source>
+        <comment>placeNorth</comment>
+        <translation>北緯%1°</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="459"/>
+        <source>, </source>
+        <comment>placeSeparator</comment>
+        <translation>，</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="463"/>
+        <source>%1° S</source>
+        <comment>placeSouth</comment>
+        <translation>南緯%1°</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="467"/>
+        <source>%1° W</source>
+        <comment>placeWest</comment>
+        <translation>西經%1°</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="471"/>
         <source>Prompt</source>
         <comment>prompt</comment>
         <translation>提示</translation>
     </message>
     <message>
-        <location filename="../S.cpp" line="451"/>
+        <location filename="../S.cpp" line="475"/>
         <source>Address</source>
         <comment>radioLabelAddress</comment>
         <translation>地址</translation>
     </message>
     <message>
-        <location filename="../S.cpp" line="455"/>
+        <location filename="../S.cpp" line="479"/>
         <source>General</source>
         <comment>radioLabelCommon</comment>
         <translation>通用</translation>
     </message>
     <message>
-        <location filename="../S.cpp" line="459"/>
+        <location filename="../S.cpp" line="483"/>
         <source>Save Location</source>
         <comment>saveLocation</comment>
         <translation>儲存位置</translation>
     </message>
     <message>
-        <location filename="../S.cpp" line="463"/>
+        <location filename="../S.cpp" line="487"/>
         <source>Select Image</source>
         <comment>selectImage</comment>
         <translation>選擇圖片</translation>
     </message>
     <message>
-        <location filename="../S.cpp" line="467"/>
+        <location filename="../S.cpp" line="491"/>
         <source>Select Photo</source>
         <comment>selectPhoto</comment>
         <translation>選擇照片</translation>
     </message>
     <message>
-        <location filename="../S.cpp" line="471"/>
+        <location filename="../S.cpp" line="495"/>
         <source>Shooting Date</source>
         <comment>shootingDate</comment>
         <translation>拍攝日期</translation>
     </message>
     <message>
-        <location filename="../S.cpp" line="475"/>
+        <location filename="../S.cpp" line="499"/>
         <source>Software</source>
         <comment>software</comment>
         <translation>軟體</translation>
     </message>
     <message>
-        <location filename="../S.cpp" line="479"/>
+        <location filename="../S.cpp" line="503"/>
         <source>Target Files</source>
         <comment>targetFiles</comment>
         <translation>目標檔案</translation>
     </message>
     <message>
-        <location filename="../S.cpp" line="483"/>
+        <location filename="../S.cpp" line="507"/>
         <source>General around template</source>
         <comment>templateAroundBoder</comment>
         <translation>通用白色邊框模板</translation>
     </message>
     <message>
-        <location filename="../S.cpp" line="487"/>
+        <location filename="../S.cpp" line="511"/>
         <source>General bottom template</source>
         <comment>templateBottomNormal</comment>
         <translation>通用底部邊框模板</translation>
     </message>
     <message>
-        <location filename="../S.cpp" line="491"/>
+        <location filename="../S.cpp" line="515"/>
         <source>Gaussian blur template</source>
         <comment>templateGaussianBlur</comment>
         <translation>高斯模糊模板</translation>
     </message>
     <message>
-        <location filename="../S.cpp" line="495"/>
+        <location filename="../S.cpp" line="519"/>
         <source>Template Settings</source>
         <comment>templateSettings</comment>
         <translation>模板設定</translation>
     </message>
     <message>
-        <location filename="../S.cpp" line="499"/>
+        <location filename="../S.cpp" line="523"/>
         <source>Quorvel</source>
         <comment>title</comment>
         <translation>Quorvel</translation>
