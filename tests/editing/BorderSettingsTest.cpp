@@ -318,6 +318,53 @@ TEST_F(BorderSettingsTest, RevertRestoresEveryTextAndRemovesCustomTexts) {
     EXPECT_EQ(again->textStyle.fontFamily, "Aileron");
 }
 
+namespace {
+
+struct BlurCustomTextCase {
+    const char* name;
+    const char* type;
+    bool answerLater; // through a local server; otherwise at once (no endpoint set)
+};
+
+class BlurCustomText : public BorderSettingsTest, public ::testing::WithParamInterface<BlurCustomTextCase> {};
+
+} // namespace
+
+// On the blurred template the frame is laid out at once, and without an
+// endpoint the place name is there at once: the panel must still show one
+// row with the answer instead of looking the name up again and again.
+TEST_P(BlurCustomText, OnAGpsPhotoItIsOneRowShowingThePlaceName) {
+    const BlurCustomTextCase& c = GetParam();
+    std::optional<RegeoServer> server;
+    if (c.answerLater)
+        server.emplace(200, R"({"data":{"desc":"Tuscany, Italy"}})");
+    const QString place = c.answerLater ? QStringLiteral("Tuscany, Italy") : QStringLiteral("Unknown");
+    BorderSettings panel(service);
+    load("gps-DSCN0010.jpg");
+    service.changeTemplate(QStringLiteral("templateGaussianBlur"));
+    ASSERT_TRUE(waitUntil([&] { return !service.rendering(); }));
+
+    answerAddDialog(QString::fromLatin1(c.type));
+    panel.addCustomText();
+    ASSERT_EQ(customTexts().size(), 1);
+    const qint64 id = customTexts().first().id;
+    ASSERT_TRUE(waitUntil([&] { return customTexts().first().text == place && !service.rendering(); }));
+    EXPECT_EQ(panel.visibleCustomRows().size(), 1);
+    ASSERT_TRUE(panel.customTextField(id));
+    EXPECT_EQ(panel.customTextField(id)->text(), place);
+    if (server)
+        EXPECT_EQ(server->requests, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BlurCustomText,
+                         ::testing::Values(BlurCustomTextCase{"AddressAtOnce", "address", false},
+                                           BlurCustomTextCase{"GeneralAtOnce", "common", false},
+                                           BlurCustomTextCase{"AddressLater", "address", true},
+                                           BlurCustomTextCase{"GeneralLater", "common", true}),
+                         [](const ::testing::TestParamInfo<BlurCustomTextCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(AddCustomTextDialog, AnswersTheChosenTypeOnlyOnConfirm) {
     {
         AddCustomTextDialog dialog;

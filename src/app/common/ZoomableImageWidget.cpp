@@ -214,6 +214,8 @@ void ZoomableImageWidget::mouseReleaseEvent(QMouseEvent* event) {
     viewport()->unsetCursor();
     if (click)
         Q_EMIT clicked(press == Press::Item ? item : nullptr);
+    else if (press == Press::Item)
+        Q_EMIT itemDragFinished();
     event->accept();
 }
 

@@ -55,6 +55,8 @@ Q_SIGNALS:
     void clicked(CustomMovedWidget* item);
     // A drag moved `item` by `imageDelta` image pixels.
     void itemDragged(CustomMovedWidget* item, QPointF imageDelta);
+    // The button was released after dragging an item.
+    void itemDragFinished();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

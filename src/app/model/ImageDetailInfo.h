@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class QUndoStack;
+
 // One imported photo. The service's list holds these by shared pointer, so a
 // record keeps its identity (selection, "every photo but the current one").
 class ImageDetailInfo {
@@ -21,6 +23,9 @@ public:
     PhotoBasicEntity basicEntity;
     BorderSettingInfo borderSettingInfo;
     TemplateSettingInfo templateSettingInfo;
+    // The photo's own history of frame edits; made by the photo service at
+    // the first edit, so switching photos keeps each photo's history.
+    std::shared_ptr<QUndoStack> undoStack;
 };
 
 using ImageDetailInfoPtr = std::shared_ptr<ImageDetailInfo>;

@@ -17,6 +17,31 @@ PhotoService::PhotoService(QObject* parent) : QObject(parent) {}
 
 PhotoService::~PhotoService() = default;
 
+void PhotoService::notifyListeners() {
+    if (_notifying) {
+        // A view asked for this while refreshing (an answer that was already
+        // there, a render that finished at once): it runs after this round.
+        _notifyAgain = true;
+        return;
+    }
+    _notifying = true;
+    // Each round re-reads the whole state; a round that keeps asking for
+    // another must not freeze the program, so later ones wait for the
+    // event loop.
+    constexpr int maxRounds = 16;
+    int rounds = 0;
+    do {
+        _notifyAgain = false;
+        Q_EMIT changed();
+    } while (_notifyAgain && ++rounds < maxRounds);
+    _notifying = false;
+    if (_notifyAgain) {
+        _notifyAgain = false;
+        qCWarning(lcPhotoService) << "Views keep asking for notifications; the next one waits";
+        QMetaObject::invokeMethod(this, &PhotoService::notifyListeners, Qt::QueuedConnection);
+    }
+}
+
 void PhotoService::setRefreshCounter(int value) {
     if (value == _refreshCounter) {
         return;

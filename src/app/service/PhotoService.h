@@ -5,15 +5,20 @@
 
 #include <QByteArray>
 #include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
 
+class FrameState;
 class ImportRun;
+class QUndoStack;
 
 // The outcome of one export run.
 struct ExportResult {
@@ -47,7 +52,10 @@ public:
     void increaseRefreshCounter() { setRefreshCounter(_refreshCounter + 1); }
 
     // "Notify observers": every observing view refreshes from the service.
-    void notifyListeners() { Q_EMIT changed(); }
+    // A notification asked for while one is being delivered does not run
+    // inside it: it follows once every view has finished refreshing, so no
+    // view's refresh is ever entered again from within itself.
+    void notifyListeners();
 
     // ---- selection and locale
     ImageDetailInfoPtr getItem(int index) const;
@@ -70,6 +78,65 @@ public:
     std::optional<CammeraLogo> setBorderSettingInfoLogo(const QString& value);
     void reloadLogoOptions();
 
+    // ---- edits of the current photo's frame; each is one undoable step
+    // A frame text by its row key ("cameraBrand", "cameraModel", "focalLength",
+    // "lensModel", "isoSpeed", "exposureTime", "fNumber", "shootDateTime").
+    // Keystrokes in one field until endEditStep() make one step.
+    void setBorderText(const QString& key, const QString& text);
+    // The chosen logo (empty counts as "Others"); the brand text becomes the
+    // logo's value. Yields the chosen catalog entry.
+    std::optional<CammeraLogo> chooseLogo(const QString& value);
+    enum class AddCustomTextResult { Added, NoPhoto, LimitReached };
+    static constexpr int maxCustomTexts = 5;
+    // Adds a custom text of type "address" (starts as "Custom(Address)") or
+    // "common" (starts empty) and looks its place name up when the photo has
+    // a position.
+    AddCustomTextResult addCustomText(const QString& type);
+    void editCustomText(qint64 id, const QString& text);
+    bool deleteCustomText(qint64 id);
+    // Back to the photo's own EXIF texts, without custom texts, the frame
+    // laid out afresh.
+    void revertBorderSettings();
+    void changeTemplate(const QString& templateKey);
+    void setShowTemplateTextAndLogo(bool flag);
+    void setGaussOptionIsShootDateTime(bool flag);
+    void setGaussOptionIsDisplayLensParameters(bool flag);
+    // The current photo's template and options go to every other photo.
+    void applyTemplateToAll();
+
+    // Any other edit of the current photo's frame (a drag, a style change):
+    // `change` runs on it and the difference becomes one undoable step.
+    void recordFrameEdit(const QString& text, const std::function<void()>& change,
+                         const QString& mergeKey = {});
+    // The same in two halves, for an edit that spans several events (a drag):
+    // the frame as it was when the edit began, then the step once it ended.
+    std::optional<FrameState> captureFrame() const;
+    void recordFrameChange(const FrameState& before, const QString& text, const QString& mergeKey = {});
+    // Ends the edit that keystrokes or repeated moves were merging into.
+    void endEditStep() { ++_editSession; }
+
+    // ---- undo and redo, one history per photo
+    QUndoStack* undoStack(const ImageDetailInfoPtr& photo);
+    bool canUndo() const;
+    bool canRedo() const;
+    void undo();
+    void redo();
+    // Puts a frame state back into a photo and shows it (undo and redo).
+    void applyFrameState(const ImageDetailInfoPtr& photo, const FrameState& state);
+
+    // ---- place names of custom texts
+    // Where place names come from; the default asks GpsService. Tests answer
+    // at once or later.
+    using PlaceNameLookup =
+        std::function<QFuture<QVariantMap>(const QString& longitude, const QString& latitude)>;
+    void setPlaceNameLookup(PlaceNameLookup lookup) { _placeNameLookup = std::move(lookup); }
+    // Looks the place name of a custom text up, once per custom text, when
+    // its photo has a position. The answer becomes the text unless the user
+    // has edited the text meanwhile; an answer without a place name leaves
+    // it as it is.
+    void lookUpPlaceName(const ImageDetailInfoPtr& photo, qint64 id);
+    bool placeNameAsked(qint64 id) const { return _placeNamesAsked.contains(id); }
+
     // ---- template settings
     void setTemplateForAllImages(const QString& templateKey, bool showTemplateTextAndLogo,
                                  bool gaussOptionIsDisplayLensParameters = true,
@@ -81,6 +148,8 @@ public:
 
     // ---- composition and export
     QFuture<void> createTemplateImageWithSelectItem(bool refreshWatermark = true);
+    // A render of the current photo (composition or layout) is under way.
+    bool rendering() const { return _rendersRunning > 0; }
     // Writes every photo, framed, into folder under the naming rule
     // ("datetime_filename" or "filename_no"), composing one photo after
     // another; exportNum follows the written files. The future (and
@@ -97,9 +166,22 @@ Q_SIGNALS:
     void refreshCounterChanged(int value);
 
 private:
+    void writeBorderTexts(const ImageDetailInfoPtr& photo);
+    void applyPlaceName(const ImageDetailInfoPtr& photo, qint64 id, const QVariantMap& answer);
+
     int _refreshCounter = 0;
     ImportRun* _importRun = nullptr;
     bool _exportRunning = false;
+    int _rendersRunning = 0;
+    bool _notifying = false;
+    bool _notifyAgain = false;
+    int _editSession = 0;
+    quint64 _applyToAllRuns = 0;
+    PlaceNameLookup _placeNameLookup;
+    QSet<qint64> _placeNamesAsked;
+    // Custom texts waiting for their place name, with the text they had when
+    // it was asked for.
+    QHash<qint64, QString> _placeNamesPending;
 };
 
 // Pushes the current photo's edited border texts into its frame texts and

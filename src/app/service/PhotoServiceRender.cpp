@@ -67,18 +67,24 @@ QFuture<void> PhotoService::createTemplateImageWithSelectItem(bool refreshWaterm
     }
     const bool setsImage = !showWatermark || !refreshWatermark;
 
+    ++_rendersRunning;
     return render
         .then(this,
               [this, ticket, setsImage](const QByteArray& bytes) {
+                  --_rendersRunning;
                   if (setsImage && isLatestPreviewRender(*this, ticket))
                       templateImageBytes = bytes;
                   notifyListeners();
               })
-        .onFailed(this, [file = photo->file](const std::exception& error) {
-            // The preview keeps what it shows; nothing is announced.
-            qCWarning(lcPhotoService).noquote()
-                << QStringLiteral("Rendering %1 failed: %2").arg(file, QString::fromUtf8(error.what()));
-        });
+        .onFailed(
+            this,
+            [this, file = photo->file](const std::exception& error) {
+                --_rendersRunning;
+                // The preview keeps what it shows; nothing is announced.
+                qCWarning(lcPhotoService).noquote()
+                    << QStringLiteral("Rendering %1 failed: %2").arg(file, QString::fromUtf8(error.what()));
+            })
+        .onCanceled(this, [this] { --_rendersRunning; });
 }
 
 QFuture<void> resetWatermarkData(PhotoService& service) {

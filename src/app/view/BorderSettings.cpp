@@ -8,10 +8,7 @@
 #include "common/DialogHost.h"
 #include "common/IconWithHoverEffect.h"
 #include "generated/S.h"
-#include "service/GpsService.h"
 #include "service/PhotoService.h"
-#include "service/WatermarkLayout.h"
-#include "utils/CommonUtils.h"
 #include "view/DrawComponentEditor.h"
 #include "view/dialog/AddCustomTextDialog.h"
 #include "view/dialog/LogoSettingDialog.h"
@@ -20,6 +17,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPixmap>
 #include <QPointer>
@@ -50,16 +48,6 @@ QList<DropdownOption> logoOptions() {
     for (const CammeraLogo& logo : BorderSettingInfo::cameraLogoOptions())
         options.append(DropdownOption(logo.label, logo.value));
     return options;
-}
-
-CustomText* findCustomText(const ImageDetailInfoPtr& photo, qint64 id) {
-    if (!photo)
-        return nullptr;
-    for (CustomText& text : photo->borderSettingInfo.customTextList) {
-        if (text.id == id)
-            return &text;
-    }
-    return nullptr;
 }
 
 QPixmap logoPicture(const CammeraLogo& logo) {
@@ -130,16 +118,17 @@ BorderSettings::BorderSettings(PhotoService& service, QWidget* parent) : QWidget
         row.field = new CommonTextField(nullptr, fieldWidth);
         row.row = new CommonTwoCellRow(QString(), labelWidth, {row.field}, _content);
         column->addWidget(row.row);
-        if (key == QStringLiteral("cameraBrand")) {
-            connect(row.field, &CommonTextField::changed, this, [this](const QString& text) {
+        connect(row.field, &CommonTextField::changed, this, [this, key](const QString& text) {
+            if (key == QStringLiteral("cameraBrand")) {
                 qCDebug(lcBorderSettings).noquote()
                     << QStringLiteral("You selected %1 camera logo. brandController.txt=%2")
                            .arg(_chosenLogo, text);
-                refreshExifInfo();
-            });
-        } else {
-            connect(row.field, &CommonTextField::changed, this, [this] { refreshExifInfo(); });
-        }
+            }
+            _service.setBorderText(key, text);
+        });
+        // Leaving the field (or Enter) ends its edit: the next keystrokes
+        // there are a new undo step.
+        connect(row.field->lineEdit(), &QLineEdit::editingFinished, this, [this] { _service.endEditStep(); });
         _textRows.append(row);
     }
 
@@ -280,12 +269,10 @@ void BorderSettings::refreshCustomRows() {
     QList<CommonTwoCellRow*> wanted;
     for (const CustomText& text : texts) {
         const QString key = QString::number(text.id);
-        if (!_customRows.contains(key)) {
-            // First display: look the place name up when the photo has a position.
-            lookUpPlaceName(text.id);
-            createCustomRow(text.id, text.text);
-        }
-        CustomRow& row = _customRows[key];
+        auto it = _customRows.find(key);
+        if (it == _customRows.end())
+            it = _customRows.insert(key, createCustomRow(text.id));
+        CustomRow& row = it.value();
         row.row->setLabel(
             wrappable(colon(text.type == QStringLiteral("address") ? S::current().labelCustomAddress()
                                                                    : S::current().labelCustomCommon())));
@@ -317,82 +304,28 @@ void BorderSettings::refreshCustomRows() {
         row->show();
 }
 
-BorderSettings::CustomRow& BorderSettings::createCustomRow(qint64 id, const QString& text) {
+BorderSettings::CustomRow BorderSettings::createCustomRow(qint64 id) {
     CustomRow row;
     row.field = new CommonTextField(nullptr, fieldWidth);
-    row.field->setText(text);
     row.remove =
         new IconWithHoverEffect(CommonIcon::Delete, CommonColors::greyIcon, CommonColors::fieldBorder, 16, 3);
     row.remove->setCursor(Qt::PointingHandCursor);
     row.row = new CommonTwoCellRow(QString(), labelWidth, {row.field, row.remove}, _customHolder);
     _customLayout->addWidget(row.row);
     connect(row.field, &CommonTextField::changed, this,
-            [this, id](const QString& value) { editCustomText(id, value); });
+            [this, id](const QString& value) { _service.editCustomText(id, value); });
+    connect(row.field->lineEdit(), &QLineEdit::editingFinished, this, [this] { _service.endEditStep(); });
     connect(row.remove, &IconWithHoverEffect::tapped, this, [this, id] { deleteCustomText(id); });
-    return _customRows.insert(QString::number(id), row).value();
-}
-
-void BorderSettings::lookUpPlaceName(qint64 id) {
-    const ImageDetailInfoPtr photo = _service.selectItem;
-    const QString gps = photo->borderSettingInfo.gpsInfo;
-    const QStringList pieces = gps.split(QLatin1Char(','));
-    if (gps.isEmpty() || pieces.size() < 2)
-        return;
-    // The latitude keeps the blank after the comma, as the position is written.
-    const std::weak_ptr<ImageDetailInfo> captured = photo;
-    GpsService::getGpsInfo(pieces.at(0), pieces.at(1))
-        .then(this, [this, captured, id](const QVariantMap& result) {
-            const QVariant desc = result.value(QStringLiteral("data")).toMap().value(QStringLiteral("desc"));
-            if (desc.userType() != QMetaType::QString)
-                return;
-            // The answer belongs to the custom text it was asked for, also when
-            // another photo is current by now.
-            CustomText* text = findCustomText(captured.lock(), id);
-            if (!text)
-                return;
-            text->text = desc.toString();
-            if (CommonTextField* field = customTextField(id))
-                field->setText(text->text);
-            refreshExifInfo();
-        });
-}
-
-void BorderSettings::editCustomText(qint64 id, const QString& value) {
-    CustomText* text = findCustomText(_service.selectItem, id);
-    if (!text)
-        return;
-    text->text = value;
-    refreshExifInfo();
-}
-
-void BorderSettings::refreshExifInfo() {
-    const ImageDetailInfoPtr photo = _service.selectItem;
-    if (!photo)
-        return;
-    BorderSettingInfo& border = photo->borderSettingInfo;
-    InfoRowList rows = border.basicInfoMapList ? border.basicInfoMapList : makeInfoRowList();
-    for (InfoRow& row : *rows) {
-        if (row.label == QStringLiteral("cameraMake")) {
-            row.value = _chosenLogo;
-            continue;
-        }
-        if (CommonTextField* field = textField(row.label))
-            row.value = field->text();
-    }
-    border.initData(rows);
-    resetWatermarkData(_service).then(this, [this] { _service.notifyListeners(); });
+    return row;
 }
 
 void BorderSettings::chooseLogo(const QString& value) {
     const QString chosen = value.isEmpty() ? QStringLiteral("Others") : value;
     _chosenLogo = chosen;
-    _chosenEntry = _service.setBorderSettingInfoLogo(chosen);
-    textField(QStringLiteral("cameraBrand"))->setText(_chosenEntry ? _chosenEntry->value : QString());
+    _chosenEntry = _service.chooseLogo(chosen);
     ++_logoPreviewCounter;
-    refreshLogoPreview();
-    _logoDropdown->setValue(_chosenLogo);
     qCDebug(lcBorderSettings).noquote() << QStringLiteral("You selected %1 camera logo.").arg(chosen);
-    refreshExifInfo();
+    refresh();
 }
 
 void BorderSettings::openLogoSettings() {
@@ -411,58 +344,26 @@ void BorderSettings::addCustomText() {
     }
     if (!type)
         return;
-    const ImageDetailInfoPtr photo = _service.selectItem;
-    if (!photo)
-        return;
-    CustomText text;
-    text.type = *type;
-    text.text = *type == QStringLiteral("address") ? S::current().labelCustomAddress() : QString();
-    text.id = CommonUtils::generateUniqueId();
-    // Two texts made within one millisecond must not share a frame key.
-    while (findCustomText(photo, text.id))
-        ++text.id;
-
-    QList<CustomText>& list = photo->borderSettingInfo.customTextList;
-    if (list.size() >= maxCustomTexts) {
+    if (_service.addCustomText(*type) == PhotoService::AddCustomTextResult::LimitReached)
         DialogHost::instance().prompt(this, S::current().messageCustomTextCountNotValid(),
                                       PromptIcon::Warning, 2);
-        return;
-    }
-    list.append(text);
-    refreshExifInfo();
 }
 
 void BorderSettings::deleteCustomText(qint64 id) {
     if (!DialogHost::instance().confirm(this, S::current().messageConfirmDeleteCustomText(),
                                         PromptIcon::Warning))
         return;
-    const ImageDetailInfoPtr photo = _service.selectItem;
-    if (!photo)
+    if (!_service.deleteCustomText(id))
         return;
-    QList<CustomText>& list = photo->borderSettingInfo.customTextList;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list.at(i).id == id) {
-            list.removeAt(i);
-            break;
-        }
-    }
-    const QString key = QString::number(id);
-    const CustomRow row = _customRows.take(key);
+    // The row goes with its text; an undo makes a new one.
+    const CustomRow row = _customRows.take(QString::number(id));
     if (row.row) {
         _customLayout->removeWidget(row.row);
         row.row->hide();
         row.row->deleteLater();
     }
-    removeTextWatermarkByKey(photo->templateSettingInfo.textWatermarkList, key);
-    refreshExifInfo();
 }
 
 void BorderSettings::revert() {
-    const ImageDetailInfoPtr photo = _service.selectItem;
-    if (!photo)
-        return;
-    photo->borderSettingInfo.initData(photo->basicEntity.setAndGetOriginShowInfo());
-    photo->borderSettingInfo.customTextList = {};
-    photo->templateSettingInfo.reset();
-    _service.createTemplateImageWithSelectItem(false);
+    _service.revertBorderSettings();
 }

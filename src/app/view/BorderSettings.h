@@ -55,8 +55,6 @@ public:
     QString chosenLogo() const { return _chosenLogo; }
     bool showsContent() const;
 
-    static constexpr int maxCustomTexts = 5;
-
 private:
     struct TextRow {
         QString key;
@@ -71,12 +69,9 @@ private:
 
     void retranslate();
     void setDefaultData();
-    void refreshExifInfo();
     void refreshLogoPreview();
     void refreshCustomRows();
-    CustomRow& createCustomRow(qint64 id, const QString& text);
-    void lookUpPlaceName(qint64 id);
-    void editCustomText(qint64 id, const QString& text);
+    CustomRow createCustomRow(qint64 id);
 
     PhotoService& _service;
     QString _chosenLogo = QStringLiteral("Others");
@@ -93,7 +88,7 @@ private:
     QWidget* _customHolder;
     QVBoxLayout* _customLayout;
     // One field per custom text, by the decimal text of its id; kept across
-    // photo switches so each place name is looked up once.
+    // photo switches.
     QHash<QString, CustomRow> _customRows;
     DrawComponentEditor* _editor;
     CommonButton* _addButton;

@@ -4,6 +4,7 @@
 #include "common/CommonColors.h"
 #include "common/CommonDropdown.h"
 #include "common/CommonInputNumberWidget.h"
+#include "common/CommonTextField.h"
 #include "common/CommonTwoCellRow.h"
 #include "common/IconWithHoverEffect.h"
 #include "generated/S.h"
@@ -14,6 +15,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
 
@@ -145,6 +147,12 @@ DrawComponentEditor::DrawComponentEditor(PhotoService& service, QWidget* parent)
     _letterSpacing->setText(QStringLiteral("0"));
     _logoScale->setText(QStringLiteral("1.0"));
 
+    // Leaving a number field ends its edit: typing there again is a new undo
+    // step.
+    for (CommonInputNumberWidget* field : {_textScale, _letterSpacing, _logoScale})
+        connect(field->field()->lineEdit(), &QLineEdit::editingFinished, this,
+                [this] { _service.endEditStep(); });
+
     connect(&_service, &PhotoService::changed, this, &DrawComponentEditor::refresh);
     refresh();
 }
@@ -224,10 +232,12 @@ void DrawComponentEditor::chooseFontFamily(const QString& value) {
         return;
     qCDebug(lcDrawComponentEditor).noquote() << QStringLiteral("Select ") + value;
     auto* text = static_cast<TextWatermark*>(_current.get());
-    TextStyle style = text->textStyle;
-    style.fontFamily = value;
-    text->textStyle = style;
-    _service.notifyListeners();
+    _service.recordFrameEdit(QStringLiteral("Font family"), [&] {
+        TextStyle style = text->textStyle;
+        style.fontFamily = value;
+        text->textStyle = style;
+        _service.notifyListeners();
+    });
 }
 
 void DrawComponentEditor::changeTextScale(const QString& value) {
@@ -240,12 +250,17 @@ void DrawComponentEditor::changeTextScale(const QString& value) {
     qCDebug(lcDrawComponentEditor).noquote()
         << QStringLiteral("message: parseValue: ") + QString::number(*factor);
     auto* text = static_cast<TextWatermark*>(_current.get());
-    TextStyle style = text->textStyle;
-    // Always from the size at scale 1, so factors never compound.
-    style.fontSize = text->standardFontSize * *factor;
-    text->textStyle = style;
-    text->scale = *factor;
-    _service.notifyListeners();
+    _service.recordFrameEdit(
+        QStringLiteral("Text scale"),
+        [&] {
+            TextStyle style = text->textStyle;
+            // Always from the size at scale 1, so factors never compound.
+            style.fontSize = text->standardFontSize * *factor;
+            text->textStyle = style;
+            text->scale = *factor;
+            _service.notifyListeners();
+        },
+        QStringLiteral("scale:") + text->key);
     qCDebug(lcDrawComponentEditor).noquote() << QStringLiteral("Changed value: ") + QString::number(*factor);
 }
 
@@ -255,9 +270,15 @@ void DrawComponentEditor::changeColor(const QColor& color) {
     qCDebug(lcDrawComponentEditor).noquote()
         << QStringLiteral("Color changed: ") + color.name(QColor::HexArgb);
     auto* text = static_cast<TextWatermark*>(_current.get());
-    TextStyle style = text->textStyle;
-    style.color = color;
-    text->textStyle = style;
+    // A drag through the picker is one step.
+    _service.recordFrameEdit(
+        QStringLiteral("Text colour"),
+        [&] {
+            TextStyle style = text->textStyle;
+            style.color = color;
+            text->textStyle = style;
+        },
+        QStringLiteral("color:") + text->key);
     _color->setColor(color);
     // Only the preview's image group redraws; the panels stay as they are.
     _service.increaseRefreshCounter();
@@ -268,20 +289,24 @@ void DrawComponentEditor::toggleBold() {
         return;
     qCDebug(lcDrawComponentEditor) << "clicked icon format_bold";
     auto* text = static_cast<TextWatermark*>(_current.get());
-    TextStyle style = text->textStyle;
-    style.bold = !_builtBold;
-    text->textStyle = style;
-    _service.notifyListeners();
+    _service.recordFrameEdit(QStringLiteral("Bold"), [&] {
+        TextStyle style = text->textStyle;
+        style.bold = !_builtBold;
+        text->textStyle = style;
+        _service.notifyListeners();
+    });
 }
 
 void DrawComponentEditor::toggleItalic() {
     if (!_current || _current->type() != WaterMarkerTypeEnum::text)
         return;
     auto* text = static_cast<TextWatermark*>(_current.get());
-    TextStyle style = text->textStyle;
-    style.italic = !_builtItalic;
-    text->textStyle = style;
-    _service.notifyListeners();
+    _service.recordFrameEdit(QStringLiteral("Italic"), [&] {
+        TextStyle style = text->textStyle;
+        style.italic = !_builtItalic;
+        text->textStyle = style;
+        _service.notifyListeners();
+    });
 }
 
 void DrawComponentEditor::changeLetterSpacing(const QString& value) {
@@ -291,11 +316,17 @@ void DrawComponentEditor::changeLetterSpacing(const QString& value) {
     if (!spacing)
         return;
     auto* text = static_cast<TextWatermark*>(_current.get());
-    TextStyle style = text->textStyle;
-    style.letterSpacing = *spacing;
-    text->textStyle = style;
-    qCDebug(lcDrawComponentEditor).noquote() << QStringLiteral("Changed value: ") + QString::number(*spacing);
-    _service.notifyListeners();
+    _service.recordFrameEdit(
+        QStringLiteral("Letter spacing"),
+        [&] {
+            TextStyle style = text->textStyle;
+            style.letterSpacing = *spacing;
+            text->textStyle = style;
+            qCDebug(lcDrawComponentEditor).noquote()
+                << QStringLiteral("Changed value: ") + QString::number(*spacing);
+            _service.notifyListeners();
+        },
+        QStringLiteral("spacing:") + text->key);
 }
 
 void DrawComponentEditor::changeLogoScale(const QString& value) {
@@ -306,7 +337,8 @@ void DrawComponentEditor::changeLogoScale(const QString& value) {
     if (!factor)
         return;
     const LogoPaintInfoPtr logo = std::static_pointer_cast<LogoPaintInfo>(_current);
-    logo->scale = *factor;
+    _service.recordFrameEdit(
+        QStringLiteral("Logo scale"), [&] { logo->scale = *factor; }, QStringLiteral("logoScale"));
     qCDebug(lcDrawComponentEditor).noquote() << QStringLiteral("Changed value: ") + QString::number(*factor);
     reGenerateLogoInfo(logo).then(this, [this](const LogoPaintInfoPtr& resized) {
         // A logo made smaller while it hangs past an edge must not vanish there.

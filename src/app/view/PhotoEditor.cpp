@@ -116,6 +116,7 @@ PhotoEditor::PhotoEditor(PhotoService& service, QWidget* parent) : QWidget(paren
         [this](double factor) { setZoomText(PreviewGeometry::zoomPercentText(factor)); });
     connect(_view, &ZoomableImageWidget::clicked, this, &PhotoEditor::select);
     connect(_view, &ZoomableImageWidget::itemDragged, this, &PhotoEditor::drag);
+    connect(_view, &ZoomableImageWidget::itemDragFinished, this, &PhotoEditor::finishDrag);
 
     connect(&_service, &PhotoService::changed, this, &PhotoEditor::refresh);
     connect(&_service, &PhotoService::refreshCounterChanged, this, &PhotoEditor::refresh);
@@ -223,11 +224,19 @@ void PhotoEditor::drag(CustomMovedWidget* item, QPointF imageDelta) {
     const QSizeF image = _image->size();
     if (!item || image.isEmpty())
         return;
+    if (!_dragStart)
+        _dragStart = _service.captureFrame();
     const std::shared_ptr<DrawComponent>& component = item->component();
     component->position =
         PreviewGeometry::boundedDragPosition(component->position, item->contentSize(), image, imageDelta);
     // Only the preview follows a drag; nobody else is told.
     item->sync();
+}
+
+void PhotoEditor::finishDrag() {
+    if (_dragStart)
+        _service.recordFrameChange(*_dragStart, QStringLiteral("Move"));
+    _dragStart.reset();
 }
 
 void PhotoEditor::fit() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ImageDetailInfo.h"
+#include "service/FrameState.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -50,6 +51,7 @@ private:
     void updateItems(const ImageDetailInfoPtr& photo);
     void select(CustomMovedWidget* item);
     void drag(CustomMovedWidget* item, QPointF imageDelta);
+    void finishDrag();
     void fit();
     void setZoomText(const QString& text);
 
@@ -62,6 +64,8 @@ private:
     QGraphicsRectItem* _clip = nullptr;
     PreviewMessageItem* _noFile = nullptr;
     QHash<const DrawComponent*, CustomMovedWidget*> _items;
+    // The frame as it was when the current drag began: a drag is one undo step.
+    std::optional<FrameState> _dragStart;
 
     // What the image item was decoded from, so that a refresh decodes only a
     // new picture.

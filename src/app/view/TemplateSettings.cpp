@@ -9,7 +9,6 @@
 #include "generated/S.h"
 #include "model/TemplateSettingInfo.h"
 #include "service/PhotoService.h"
-#include "service/WatermarkLayout.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -127,15 +126,7 @@ void TemplateSettings::chooseTemplate(const QString& value) {
     const ImageDetailInfoPtr photo = _service.selectItem;
     if (photo && photo->templateSettingInfo._selectValue == key)
         return;
-
-    _service.setSelectTemplateValue(key);
-    if (photo) {
-        // A new template lays its frame out from scratch: what was placed,
-        // moved or added for the old one does not carry over.
-        photo->templateSettingInfo.reset();
-        photo->borderSettingInfo.customTextList = {};
-    }
-    _service.createTemplateImageWithSelectItem(false);
+    _service.changeTemplate(key);
     qCDebug(lcTemplateSettings).noquote() << QStringLiteral("Selected %1 template.").arg(key);
     // The blur options appear or go at once, not only when the render ends.
     refresh();
@@ -148,29 +139,15 @@ void TemplateSettings::showChangeTemplateInfo() {
 void TemplateSettings::setShowTextAndLogo(bool checked) {
     qCDebug(lcTemplateSettings).noquote() << QStringLiteral("设置showTemplateTextAndLogo为") +
                                                  (checked ? QStringLiteral("true") : QStringLiteral("false"));
-    _service.updateShowTemplateTextAndLogo(checked);
-    _service.createTemplateImageWithSelectItem(true);
+    _service.setShowTemplateTextAndLogo(checked);
 }
 
 void TemplateSettings::setShootDateTime(bool checked) {
-    _service.updateGaussOptionIsShootDateTime(checked);
-    renderAfterGaussOptionChange();
+    _service.setGaussOptionIsShootDateTime(checked);
 }
 
 void TemplateSettings::setDisplayLensParameters(bool checked) {
-    _service.updateGaussOptionIsDisplayLensParameters(checked);
-    renderAfterGaussOptionChange();
-}
-
-// The blur template's texts move when a line comes or goes, so the four
-// standard texts are dropped and the next layout places them afresh.
-void TemplateSettings::renderAfterGaussOptionChange() {
-    if (const ImageDetailInfoPtr photo = _service.selectItem) {
-        QList<TextWatermarkPtr>& texts = photo->templateSettingInfo.textWatermarkList;
-        for (const char* key : {"cameraBrand", "cameraModel", "rightInfo", "shootDateTime"})
-            removeTextWatermarkByKey(texts, QString::fromLatin1(key));
-    }
-    _service.createTemplateImageWithSelectItem(true);
+    _service.setGaussOptionIsDisplayLensParameters(checked);
 }
 
 void TemplateSettings::applyToAll() {
@@ -178,18 +155,7 @@ void TemplateSettings::applyToAll() {
         DialogHost::instance().prompt(window(), S::current().messageApplyToAll(), PromptIcon::None, 1);
     if (answer != DialogHost::Answer::Confirmed)
         return;
-    const ImageDetailInfoPtr photo = _service.selectItem;
-    if (!photo)
-        return;
-    const TemplateSettingInfo& settings = photo->templateSettingInfo;
-    if (settings._selectValue == blurTemplate) {
-        _service.setTemplateForAllImages(settings._selectValue, settings.showTemplateTextAndLogo,
-                                         settings.gaussOptionIsDisplayLensParameters,
-                                         settings.gaussOptionIsShootDateTime);
-    } else {
-        // The other photos get the blur options' defaults.
-        _service.setTemplateForAllImages(settings._selectValue, settings.showTemplateTextAndLogo);
-    }
+    _service.applyTemplateToAll();
 }
 
 bool TemplateSettings::eventFilter(QObject* watched, QEvent* event) {

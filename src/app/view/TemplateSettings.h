@@ -41,7 +41,6 @@ private:
     void setShootDateTime(bool checked);
     void setDisplayLensParameters(bool checked);
     void applyToAll();
-    void renderAfterGaussOptionChange();
     // Places the visible checkboxes left to right, wrapping onto further
     // lines when the row is too narrow.
     void wrapOptions();
