@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPromise>
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -323,22 +324,28 @@ namespace {
 struct BlurCustomTextCase {
     const char* name;
     const char* type;
-    bool answerLater; // through a local server; otherwise at once (no endpoint set)
+    bool answerLater; // otherwise the answer is there when it is asked for
 };
 
 class BlurCustomText : public BorderSettingsTest, public ::testing::WithParamInterface<BlurCustomTextCase> {};
 
 } // namespace
 
-// On the blurred template the frame is laid out at once, and without an
-// endpoint the place name is there at once: the panel must still show one
-// row with the answer instead of looking the name up again and again.
+// On the blurred template the frame is laid out at once; with a place name
+// that is there at once too, the panel must still show one row with the
+// answer instead of looking the name up again and again.
 TEST_P(BlurCustomText, OnAGpsPhotoItIsOneRowShowingThePlaceName) {
     const BlurCustomTextCase& c = GetParam();
-    std::optional<RegeoServer> server;
-    if (c.answerLater)
-        server.emplace(200, R"({"data":{"desc":"Tuscany, Italy"}})");
-    const QString place = c.answerLater ? QStringLiteral("Tuscany, Italy") : QStringLiteral("Unknown");
+    const QVariantMap answer{{"data", QVariantMap{{"desc", "Tuscany, Italy"}}}};
+    auto later = std::make_shared<QPromise<QVariantMap>>();
+    int asked = 0;
+    service.setPlaceNameLookup([&](const QString&, const QString&) {
+        ++asked;
+        if (!c.answerLater)
+            return QtFuture::makeReadyFuture(answer);
+        later->start();
+        return later->future();
+    });
     BorderSettings panel(service);
     load("gps-DSCN0010.jpg");
     service.changeTemplate(QStringLiteral("templateGaussianBlur"));
@@ -346,14 +353,18 @@ TEST_P(BlurCustomText, OnAGpsPhotoItIsOneRowShowingThePlaceName) {
 
     answerAddDialog(QString::fromLatin1(c.type));
     panel.addCustomText();
+    if (c.answerLater) {
+        later->addResult(answer);
+        later->finish();
+    }
     ASSERT_EQ(customTexts().size(), 1);
     const qint64 id = customTexts().first().id;
-    ASSERT_TRUE(waitUntil([&] { return customTexts().first().text == place && !service.rendering(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return customTexts().first().text == "Tuscany, Italy" && !service.rendering(); }));
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(panel.visibleCustomRows().size(), 1);
     ASSERT_TRUE(panel.customTextField(id));
-    EXPECT_EQ(panel.customTextField(id)->text(), place);
-    if (server)
-        EXPECT_EQ(server->requests, 1);
+    EXPECT_EQ(panel.customTextField(id)->text(), "Tuscany, Italy");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BlurCustomText,
