@@ -13,8 +13,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   exit 1
 fi
 
-# Quorvel keeps its custom logos in config/ under its working folder.
-data="${QUORVEL_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/quorvel}"
-mkdir -p "$data"
-cd "$data"
+# Quorvel finds its custom logos in its data folder ($QUORVEL_HOME, by default
+# ~/.local/share/quorvel) whatever folder it starts in, so photos named on the
+# command line may be relative to this one.
 exec "$build/bin/quorvel" "$@"

@@ -11,11 +11,14 @@ packages=(
   # offline place names: the geonames cities and their translations, ICU for
   # the Chinese script conversion
   libgeonames-dev libgeonames0 libgeonames-common libicu-dev
+  # icons, manual pages, the Debian package
+  librsvg2-bin help2man gzip dpkg-dev file
   # run
   qt6-qpa-plugins libxkbcommon-x11-0 fonts-noto-cjk qt6-translations-l10n
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libvips-tools
   xvfb xauth xdotool imagemagick bc time
+  desktop-file-utils appstream
   # regenerating the built-in logo wordmarks (tools/logo-gen)
   fonts-dejavu-core
 )

@@ -2,24 +2,92 @@
 #include "common/ApplicationTheme.h"
 #include "service/AppLogging.h"
 #include "service/PhotoService.h"
+#include "utils/AppPaths.h"
 #include "view/AppHomePage.h"
 #include "view/MainWindow.h"
 #include "view/QuorvelApp.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QIcon>
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
 void _setupLogging() {
     AppLogging::install();
 }
+
+void nameApplication(const QString& name) {
+    QCoreApplication::setApplicationName(name);
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.5"));
+}
+
+// The window program's command line; `quorvel --help` prints it and the
+// manual page is made from that text.
+void describeCommandLine(QCommandLineParser& parser) {
+    parser.setApplicationDescription(
+        QStringLiteral("Puts an information frame with the camera facts and the maker's logo on photos."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("photos"), QStringLiteral("JPEG photos to open."),
+                                 QStringLiteral("[PHOTO...]"));
+}
+
+// Help and version are answered without a display, so that they work on a
+// console and when the build makes the manual page.
+bool asksOnlyForText(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return false;
+        for (const char* option : {"-h", "--help", "-?", "--help-all", "-v", "--version"}) {
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The icon's renders compiled into the program, for a desktop whose icon
+// theme does not have it (a build that is not installed).
+QIcon bundledIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+int printText(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    nameApplication(QStringLiteral("quorvel"));
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    parser.process(app); // prints the help or the version and exits
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (asksOnlyForText(argc, argv))
+        return printText(argc, argv);
+
     _setupLogging();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.5"));
+    nameApplication(QStringLiteral("Quorvel"));
+    // The running window is matched to its menu entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quorvel.Quorvel"));
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    if (!parser.parse(QApplication::arguments())) {
+        std::fprintf(stderr, "quorvel: %s\n", qPrintable(parser.errorText()));
+        return 2;
+    }
+    AppPaths::moveOldConfig(QDir::currentPath());
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.quorvel.Quorvel"), bundledIcon()));
     applyApplicationTheme(app);
     registerApplicationFonts();
 

@@ -4,6 +4,9 @@
 #include "service/AppLogging.h"
 #include "service/BatchRunner.h"
 #include "service/FontRegistry.h"
+#include "utils/AppPaths.h"
+
+#include <QDir>
 
 #include <QGuiApplication>
 
@@ -15,5 +18,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationName(QStringLiteral("quorvel-batch"));
     QGuiApplication::setApplicationVersion(QStringLiteral("1.0.5"));
     FontRegistry::registerBundledFonts();
+    // The frames match custom logos too; an old config/ here moves to the data folder.
+    AppPaths::moveOldConfig(QDir::currentPath());
     return BatchRunner::run(QGuiApplication::arguments());
 }

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -65,17 +66,23 @@ inline void retype(QLineEdit* edit, const QString& text) {
         QTest::keyClicks(edit, text);
 }
 
-// Runs a test in a fresh, empty working folder, so the relative config/
-// paths of the custom logos point inside it.
+// Runs a test in a fresh, empty working folder that is also the data folder
+// (QUORVEL_HOME), so the config/ paths of the custom logos point inside it.
 class InTempWorkingDir : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         previous = QDir::currentPath();
+        previousHome = qgetenv("QUORVEL_HOME");
         ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        qputenv("QUORVEL_HOME", QFile::encodeName(dir.path()));
     }
-    void TearDown() override { QDir::setCurrent(previous); }
+    void TearDown() override {
+        QDir::setCurrent(previous);
+        qputenv("QUORVEL_HOME", previousHome);
+    }
 
     QTemporaryDir dir;
     QString previous;
+    QByteArray previousHome;
 };

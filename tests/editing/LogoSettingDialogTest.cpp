@@ -66,7 +66,8 @@ TEST_F(LogoSettingDialogTest, AddModifyDuplicateAndDeleteCycle) {
     ASSERT_EQ(dialog.logos().size(), 1);
     const CammeraLogo leica = dialog.logos().first();
     const QString leicaImage = QStringLiteral("config/images/Leica_%1.png").arg(leica.id);
-    EXPECT_EQ(QDir::cleanPath(leica.assetPath), leicaImage);
+    // Whole in memory, relative to the data folder in the file.
+    EXPECT_EQ(leica.assetPath, dir.filePath(leicaImage));
     EXPECT_TRUE(QFileInfo::exists(leicaImage));
     EXPECT_TRUE(leica.isCustom);
     EXPECT_EQ(storedList().size(), 1);
@@ -107,7 +108,7 @@ TEST_F(LogoSettingDialogTest, AddModifyDuplicateAndDeleteCycle) {
     EXPECT_EQ(host.prompts.last(), "Updated successfully!");
     EXPECT_EQ(dialog.selectedIndex(), 0);
     EXPECT_EQ(dialog.logos().at(0).value, "LeicaM");
-    EXPECT_EQ(QDir::cleanPath(dialog.logos().at(0).assetPath), leicaImage);
+    EXPECT_EQ(dialog.logos().at(0).assetPath, dir.filePath(leicaImage));
     EXPECT_TRUE(QFileInfo::exists(leicaImage));
 
     // Modify with a new image: copied under the new value, the old file goes.
@@ -116,12 +117,12 @@ TEST_F(LogoSettingDialogTest, AddModifyDuplicateAndDeleteCycle) {
     dialog.chooseImage();
     dialog.save();
     const QString moved = QStringLiteral("config/images/LeicaM_%1.png").arg(leica.id);
-    EXPECT_EQ(QDir::cleanPath(dialog.logos().at(0).assetPath), moved);
+    EXPECT_EQ(dialog.logos().at(0).assetPath, dir.filePath(moved));
     EXPECT_TRUE(QFileInfo::exists(moved));
     EXPECT_FALSE(QFileInfo::exists(leicaImage));
     EXPECT_EQ(QImage(moved).pixelColor(1, 1), QColor(Qt::blue));
     EXPECT_FALSE(dialog.imageChanged());
-    EXPECT_EQ(storedList().at(0).toObject().value("assetPath").toString(), dialog.logos().at(0).assetPath);
+    EXPECT_EQ(storedList().at(0).toObject().value("assetPath").toString(), moved);
 
     // Delete, cancelled and then confirmed.
     host.confirmAnswer = DialogHost::Answer::Cancelled;

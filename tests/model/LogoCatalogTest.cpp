@@ -78,7 +78,7 @@ TEST_F(LogoFile, WrittenListReadsBackCompactAndInFieldOrder) {
         CammeraLogo(QString(), 2, QStringLiteral("Ünïcode"), "B", 5, 6, true)};
     QString error;
     ASSERT_TRUE(CommonUtils::writeLogoList(logos, &error)) << error.toStdString();
-    const QByteArray text = readFile(Constants::cstomLogoDataFile);
+    const QByteArray text = readFile(Constants::cstomLogoDataFile());
     EXPECT_FALSE(text.contains('\n'));
     EXPECT_FALSE(text.contains(": "));
     EXPECT_TRUE(
@@ -92,7 +92,7 @@ TEST_F(LogoFile, WrittenListReadsBackCompactAndInFieldOrder) {
     EXPECT_EQ(read[1].label, QStringLiteral("Ünïcode"));
     EXPECT_EQ(read[1].height, 5);
     EXPECT_EQ(read[1].width, 6);
-    EXPECT_FALSE(QFileInfo::exists(Constants::cstomLogoDataFile + ".bak"));
+    EXPECT_FALSE(QFileInfo::exists(Constants::cstomLogoDataFile() + ".bak"));
 }
 
 TEST_F(LogoFile, UnparsableFileIsKeptAsBackupBeforeTheFirstWrite) {
@@ -102,20 +102,20 @@ TEST_F(LogoFile, UnparsableFileIsKeptAsBackupBeforeTheFirstWrite) {
 
     const QList<CammeraLogo> first{CammeraLogo(QString(), 7, "New", "New", 0, 0, true)};
     ASSERT_TRUE(CommonUtils::writeLogoList(first));
-    EXPECT_EQ(readFile(Constants::cstomLogoDataFile + ".bak"), broken);
+    EXPECT_EQ(readFile(Constants::cstomLogoDataFile() + ".bak"), broken);
     EXPECT_EQ(CommonUtils::loadLogoList().size(), 1);
 
     // Later writes over a good file leave the backup alone.
     ASSERT_TRUE(CommonUtils::writeLogoList({}));
-    EXPECT_EQ(readFile(Constants::cstomLogoDataFile + ".bak"), broken);
-    EXPECT_EQ(readFile(Constants::cstomLogoDataFile), "[]");
+    EXPECT_EQ(readFile(Constants::cstomLogoDataFile() + ".bak"), broken);
+    EXPECT_EQ(readFile(Constants::cstomLogoDataFile()), "[]");
 }
 
 TEST_F(LogoFile, WritingCreatesTheConfigFolder) {
     ASSERT_FALSE(QFileInfo::exists("config"));
     ASSERT_TRUE(CommonUtils::writeLogoList({}));
     EXPECT_EQ(readFile("config/logo_data.json"), "[]");
-    EXPECT_EQ(Constants::customLogoDir, "config/images/");
+    EXPECT_EQ(Constants::customLogoDir(), dir.path() + "/config/images/");
 }
 
 TEST_F(LogoFile, LogoBytesComeFromTheAssetOrTheCustomFile) {

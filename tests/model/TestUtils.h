@@ -18,16 +18,22 @@ template <typename T> bool waitFor(const QFuture<T>& future, int milliseconds = 
     return future.isFinished();
 }
 
-// Runs each test in a fresh, empty working folder, so the relative config/
-// paths of the custom logos point inside it.
+// Runs each test in a fresh, empty working folder that is also the data
+// folder (QUORVEL_HOME), so the config/ paths of the custom logos point inside
+// it whether a test names them relative or absolute.
 class InTempWorkingDir : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         previous = QDir::currentPath();
+        previousHome = qgetenv("QUORVEL_HOME");
         ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        qputenv("QUORVEL_HOME", QFile::encodeName(dir.path()));
     }
-    void TearDown() override { QDir::setCurrent(previous); }
+    void TearDown() override {
+        QDir::setCurrent(previous);
+        qputenv("QUORVEL_HOME", previousHome);
+    }
 
     // Writes the logo data file (creating config/).
     void writeLogoFile(const QByteArray& content) {
@@ -43,4 +49,5 @@ protected:
 
     QTemporaryDir dir;
     QString previous;
+    QByteArray previousHome;
 };

@@ -32,6 +32,8 @@ using ImageToolVoidFn = void (*)();
 using ImageToolReleaseFn = void (*)(void*);
 
 const char* const kLibraryFile = "extlib/libimage-tool.so";
+// Where an installed tree keeps it, from the program's bin/ folder.
+const char* const kInstalledLibraryFile = "../lib/quorvel/extlib/libimage-tool.so";
 
 QMutex overrideMutex;
 QString overridePath;
@@ -113,10 +115,16 @@ QString ImageExTool::libraryPath() {
     if (QFileInfo::exists(underWorkingFolder)) {
         return underWorkingFolder;
     }
-    const QString programFolder = QCoreApplication::instance()
-                                      ? QCoreApplication::applicationDirPath()
-                                      : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-    return QDir(programFolder).absoluteFilePath(QString::fromLatin1(kLibraryFile));
+    const QDir programFolder(QCoreApplication::instance()
+                                 ? QCoreApplication::applicationDirPath()
+                                 : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
+    const QString besideProgram = programFolder.absoluteFilePath(QString::fromLatin1(kLibraryFile));
+    const QString installed =
+        QDir::cleanPath(programFolder.absoluteFilePath(QString::fromLatin1(kInstalledLibraryFile)));
+    if (!QFileInfo::exists(besideProgram) && QFileInfo::exists(installed)) {
+        return installed;
+    }
+    return besideProgram;
 }
 
 void ImageExTool::setLibraryPathForTesting(const QString& path) {

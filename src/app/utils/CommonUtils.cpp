@@ -1,5 +1,6 @@
 #include "CommonUtils.h"
 
+#include "AppPaths.h"
 #include "Constants.h"
 #include "model/BorderSettingInfo.h"
 
@@ -58,7 +59,8 @@ QByteArray encodeLogoList(const QList<CammeraLogo>& logos) {
     static const char* const order[] = {"id", "assetPath", "width", "height", "label", "value", "isCustom"};
     QByteArray text("[");
     for (qsizetype i = 0; i < logos.size(); ++i) {
-        const QJsonObject record = logos[i].toJson();
+        QJsonObject record = logos[i].toJson();
+        record.insert(QStringLiteral("assetPath"), AppPaths::toStoredPath(logos[i].assetPath));
         if (i > 0)
             text += ',';
         text += '{';
@@ -147,16 +149,18 @@ const QList<CammeraLogo>& CommonUtils::cameraLogoOptions() {
 }
 
 QList<CammeraLogo> CommonUtils::loadLogoList() {
+    const QString path = Constants::cstomLogoDataFile();
     QList<CammeraLogo> logos;
-    if (readLogoFile(Constants::cstomLogoDataFile, &logos) == LogoFileState::unreadable) {
-        qCCritical(lcCommonUtils).noquote() << "Custom logo file cannot be read:"
-                                            << QFileInfo(Constants::cstomLogoDataFile).absoluteFilePath();
-    }
+    if (readLogoFile(path, &logos) == LogoFileState::unreadable)
+        qCCritical(lcCommonUtils).noquote() << "Custom logo file cannot be read:" << path;
+    // Image paths are stored relative to the data folder.
+    for (CammeraLogo& logo : logos)
+        logo.assetPath = AppPaths::resolveStoredPath(logo.assetPath);
     return logos;
 }
 
 bool CommonUtils::writeLogoList(const QList<CammeraLogo>& logos, QString* error) {
-    const QString path = Constants::cstomLogoDataFile;
+    const QString path = Constants::cstomLogoDataFile();
     const QByteArray text = encodeLogoList(logos);
 
     QList<CammeraLogo> existing;

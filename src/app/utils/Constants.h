@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDir>
+#include "AppPaths.h"
+
 #include <QString>
 
 // Fixed values shared across the program.
@@ -9,11 +10,10 @@ public:
     // The one date-time pattern of every date text the program shows or writes.
     static inline const QString dateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-    // The user's own logos, relative to the working folder (resolved when a
-    // file is opened, so they follow the folder the program runs in).
-    static inline const QString cstomLogoDataFile =
-        QStringLiteral("config") + QDir::separator() + QStringLiteral("logo_data.json");
+    // The user's own logos: the list file and the folder of their images, in
+    // the user's data folder (absolute; resolved at each call, so they follow
+    // QUORVEL_HOME).
+    static QString cstomLogoDataFile() { return AppPaths::configDir() + QStringLiteral("/logo_data.json"); }
     // With the trailing separator: image file names are appended directly.
-    static inline const QString customLogoDir =
-        QStringLiteral("config") + QDir::separator() + QStringLiteral("images") + QDir::separator();
+    static QString customLogoDir() { return AppPaths::configDir() + QStringLiteral("/images/"); }
 };

@@ -339,7 +339,7 @@ QString LogoSettingDialog::imageFileName(const QString& displayValue, qint64 id)
 bool LogoSettingDialog::liesInCustomLogoDir(const QString& path) {
     if (path.isEmpty())
         return false;
-    const QString folder = QDir(Constants::customLogoDir).canonicalPath();
+    const QString folder = QDir(Constants::customLogoDir()).canonicalPath();
     if (folder.isEmpty())
         return false;
     // The folder the file sits in, resolved; the file itself may be a link.
@@ -371,8 +371,7 @@ bool LogoSettingDialog::saveLogoList(const QList<CammeraLogo>& list, QString* er
     const bool written = CommonUtils::writeLogoList(list, &reason);
     if (written)
         qCDebug(lcLogoSettingDialog).noquote()
-            << QStringLiteral("String written to file successfully. Path:") +
-                   QFileInfo(Constants::cstomLogoDataFile).absoluteFilePath();
+            << QStringLiteral("String written to file successfully. Path:") + Constants::cstomLogoDataFile();
     else
         qCDebug(lcLogoSettingDialog).noquote() << QStringLiteral("Error: ") + reason;
     if (error)
@@ -411,9 +410,9 @@ void LogoSettingDialog::save() {
     const QString previousImage = entry.assetPath;
     QString newImage;
     if (_imageChanged) {
-        const QString target = Constants::customLogoDir + imageFileName(value, entry.id);
-        if (!QDir().mkpath(Constants::customLogoDir)) {
-            const QString error = QStringLiteral("cannot create folder ") + Constants::customLogoDir;
+        const QString target = Constants::customLogoDir() + imageFileName(value, entry.id);
+        if (!QDir().mkpath(Constants::customLogoDir())) {
+            const QString error = QStringLiteral("cannot create folder ") + Constants::customLogoDir();
             qCCritical(lcLogoSettingDialog).noquote() << QStringLiteral("更新保存图片失败，") + error;
             showFailure(error);
             return;
