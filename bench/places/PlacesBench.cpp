@@ -33,9 +33,9 @@ std::vector<Position> worldPositions() {
 
 // Within about 30 km of a few cities on every continent: the full answer.
 std::vector<Position> cityPositions() {
-    const Position cities[] = {{43.4674, 11.8851}, {31.2333, 121.4667}, {25.033, 121.5654}, {51.5, -0.12},
-                               {40.7, -74.0},      {-34.6037, -58.3816}, {-33.87, 151.21},  {35.68, 139.76},
-                               {-1.29, 36.82},     {55.75, 37.62},       {19.43, -99.13},   {28.61, 77.21}};
+    const Position cities[] = {{43.4674, 11.8851}, {31.2333, 121.4667},  {25.033, 121.5654}, {51.5, -0.12},
+                               {40.7, -74.0},      {-34.6037, -58.3816}, {-33.87, 151.21},   {35.68, 139.76},
+                               {-1.29, 36.82},     {55.75, 37.62},       {19.43, -99.13},    {28.61, 77.21}};
     std::mt19937 random(2);
     std::uniform_real_distribution<double> jitter(-0.25, 0.25);
     std::vector<Position> positions;
@@ -81,7 +81,8 @@ void nearestCity(benchmark::State& state, const std::vector<Position>& positions
     std::size_t i = 0;
     for (auto _ : state) {
         const Position& p = positions[i++ % positions.size()];
-        benchmark::DoNotOptimize(gazetteer.nearest(p.latitude, p.longitude, PlaceLanguage::English).kilometres);
+        benchmark::DoNotOptimize(
+            gazetteer.nearest(p.latitude, p.longitude, PlaceLanguage::English).kilometres);
     }
 }
 BENCHMARK_CAPTURE(nearestCity, world, worldPositions())
