@@ -66,7 +66,9 @@ TEST(BatchRunner, InfoPrintsOneJsonObjectPerPhoto) {
     EXPECT_EQ(rows["fileName"], "Canon_40D.jpg");
     EXPECT_EQ(rows["cameraModel"], "Canon EOS 40D");
     EXPECT_EQ(rows["focalLength"], "135mm");
+    EXPECT_FALSE(first.contains("place")); // no position
     const QJsonObject second = QJsonDocument::fromJson(lines[1].toUtf8()).object();
+    EXPECT_EQ(second["place"].toString(), "Arezzo, Tuscany, Italy");
     bool hasGps = false;
     for (const auto& row : second["rows"].toArray()) {
         if (row.toObject()["Label"].toString() == "gpsInfo") {

@@ -1,6 +1,7 @@
 #include "service/BatchRunner.h"
 
 #include "service/PhotoService.h"
+#include "service/PlaceNames.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -56,6 +57,18 @@ QString checkOutputFolder(const QString& folder) {
         return QStringLiteral("The output folder %1 is not writable.").arg(folder);
     }
     return QString();
+}
+
+// Where a photo was taken, as the gazetteer names it in English; empty
+// without a position.
+QString placeOf(const PhotoBasicEntity& photo) {
+    if (!photo.latitude || !photo.longitude)
+        return {};
+    bool latitudeOk = false;
+    bool longitudeOk = false;
+    const double latitude = photo.latitude->toDouble(&latitudeOk);
+    const double longitude = photo.longitude->toDouble(&longitudeOk);
+    return latitudeOk && longitudeOk ? PlaceNames::placeName(latitude, longitude) : QString();
 }
 
 } // namespace
@@ -137,7 +150,11 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err, bool intera
             for (const InfoRow& row : *photo->basicEntity.showInfo) {
                 rows.append(QJsonObject{{QStringLiteral("Label"), row.label}, {QStringLiteral("Value"), row.value}});
             }
-            const QJsonObject line{{QStringLiteral("file"), photos.at(i)}, {QStringLiteral("rows"), rows}};
+            QJsonObject line{{QStringLiteral("file"), photos.at(i)}, {QStringLiteral("rows"), rows}};
+            // The offline place, always in English, so scripts can rely on it.
+            const QString place = placeOf(photo->basicEntity);
+            if (!place.isEmpty())
+                line.insert(QStringLiteral("place"), place);
             out << QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)) << Qt::endl;
         }
         return 0;
