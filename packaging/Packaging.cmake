@@ -101,16 +101,16 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Not found by the library scan: the interface font for Chinese texts, Qt's
 # own translations of its standard dialogs.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-translations-l10n")
+# The long description; CPack puts the summary line above it and indents it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "photo frame editor printing the camera facts and logo
- Quorvel puts an information frame on JPEG photos. It reads each photo's EXIF
- data (camera maker and model, lens, focal length, aperture, exposure time,
- ISO, shooting date, GPS position) and frames the photo in one of three
- templates that print these facts together with the maker's logo: a light bar
- under the photo, the same with a light border all round, or the photo with a
- drop shadow on a blurred copy of itself.
- .
- Every text can be edited, restyled and dragged on a zoomable live preview,
- and all photos are exported framed in one batch. The command-line program
- quorvel-batch frames and exports photos without a window.")
+    "Quorvel puts an information frame on JPEG photos. It reads each photo's EXIF
+data (camera maker and model, lens, focal length, aperture, exposure time,
+ISO, shooting date, GPS position) and frames the photo in one of three
+templates that print these facts together with the maker's logo: a light bar
+under the photo, the same with a light border all round, or the photo with a
+drop shadow on a blurred copy of itself.
+
+Every text can be edited, restyled and dragged on a zoomable live preview,
+and all photos are exported framed in one batch. The command-line program
+quorvel-batch frames and exports photos without a window.")
 include(CPack)
