@@ -1,3 +1,4 @@
+#include "QuorvelVersion.h"
 #include "common/ApplicationFonts.h"
 #include "common/ApplicationTheme.h"
 #include "service/AppLogging.h"
@@ -23,7 +24,7 @@ void _setupLogging() {
 
 void nameApplication(const QString& name) {
     QCoreApplication::setApplicationName(name);
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.5"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
 }
 
 // The window program's command line; `quorvel --help` prints it and the

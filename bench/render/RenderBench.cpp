@@ -8,10 +8,13 @@
 // A test photo: vips gaussnoise n.v 6000 4000 --mean 128 --sigma 50 &&
 //   vips bandjoin "n.v n.v n.v" n3.v && vips cast n3.v n3u.v uchar &&
 //   vips copy n3u.v photo.jpg[Q=92]
+#include "model/FrameKeys.h"
 #include "model/ImageDetailInfo.h"
 #include "service/FontRegistry.h"
 #include "service/TemplateComposer.h"
 #include "service/WatermarkLayout.h"
+#include "support/TestPhotos.h"
+#include "support/Wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,38 +22,22 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
 
-template <typename T> T wait(QFuture<T> future) {
-    while (!future.isFinished())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QCoreApplication::processEvents();
-    if constexpr (std::is_void_v<T>)
-        future.waitForFinished();
-    else
-        return future.result();
+// The photo record of the tests, with the Canon logo on its frame.
+ImageDetailInfoPtr makeBenchPhoto(const QString& file, int width, int height, const QString& templateKey) {
+    ImageDetailInfoPtr photo = makePhoto(file, width, height, templateKey);
+    photo->borderSettingInfo.setSelectLogo(QStringLiteral("Canon"));
+    return photo;
 }
 
-ImageDetailInfoPtr makePhoto(const QString& file, int width, int height, const QString& templateKey) {
-    PhotoBasicEntity entity;
-    entity.fileName = file;
-    entity.width = width;
-    entity.height = height;
-    auto photo = std::make_shared<ImageDetailInfo>(file, entity, ImageThumbnail{});
-    photo->templateSettingInfo.setSelectTemplateValue(templateKey);
-    BorderSettingInfo& b = photo->borderSettingInfo;
-    b.setSelectLogo(QStringLiteral("Canon"));
-    b.cameraBrand = QStringLiteral("Canon");
-    b.cameraModel = QStringLiteral("Canon EOS R5");
-    b.lensModel = QStringLiteral("RF 24-105mm F4 L IS USM");
-    b.focalLength = QStringLiteral("50mm");
-    b.fNumber = QStringLiteral("f/2.8");
-    b.exposureTime = QStringLiteral("1/250s");
-    b.isoSpeed = QStringLiteral("ISO 100");
-    b.shootDateTime = QStringLiteral("2024-05-01 10:20:30");
-    return photo;
+template <typename T> T wait(QFuture<T> future) {
+    waitFor(future, std::numeric_limits<int>::max());
+    if constexpr (!std::is_void_v<T>)
+        return future.result();
 }
 
 double medianOf(QList<double> values) {
@@ -75,12 +62,11 @@ int main(int argc, char** argv) {
     const int height = args.at(3).toInt();
     const int runs = args.size() > 4 ? std::max(1, args.at(4).toInt()) : 5;
 
-    for (const QString& key :
-         {QStringLiteral("templateBottomNormal"), QStringLiteral("templateGaussianBlur")}) {
+    for (const QString& key : {FrameKeys::templateBottomNormal, FrameKeys::templateGaussianBlur}) {
         QList<double> exportMs, previewMs, overlayMs;
         qsizetype bytes = 0;
         for (int i = 0; i < runs; ++i) {
-            auto photo = makePhoto(file, width, height, key);
+            auto photo = makeBenchPhoto(file, width, height, key);
             QElapsedTimer timer;
             timer.start();
             bytes = wait(createTemplateImage(photo, true)).size();

@@ -8,10 +8,10 @@
 #include "service/AppLogging.h"
 #include "service/FontRegistry.h"
 #include "service/PhotoService.h"
+#include "support/Wait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTextStream>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -71,17 +70,12 @@ int makePhotos(const QString& folder, int count, QSize size) {
     return 0;
 }
 
-bool waitFor(PhotoService& service) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!service.processingThumbnail && service.selectFileIndex == 0 && service.templateImageBytes) {
-            loop.quit();
-        }
-    });
-    poll.start(20);
-    QTimer::singleShot(30 * 60 * 1000, &loop, &QEventLoop::quit);
-    loop.exec();
+bool waitForImport(PhotoService& service) {
+    waitUntil(
+        [&] {
+            return !service.processingThumbnail && service.selectFileIndex == 0 && service.templateImageBytes;
+        },
+        30 * 60 * 1000);
     return !service.processingThumbnail;
 }
 
@@ -122,7 +116,7 @@ int main(int argc, char* argv[]) {
         QElapsedTimer timer;
         timer.start();
         service.loadSelectedFiles(args);
-        if (!waitFor(service)) {
+        if (!waitForImport(service)) {
             std::fprintf(stderr, "import %d did not end\n", round);
             return 1;
         }

@@ -1,6 +1,7 @@
 // quorvel-batch: frames and exports photos, or prints what a frame would
 // print, without a window. It drives the very same import and export as the
 // desktop program.
+#include "QuorvelVersion.h"
 #include "service/AppLogging.h"
 #include "service/BatchRunner.h"
 #include "service/FontRegistry.h"
@@ -16,7 +17,7 @@ int main(int argc, char* argv[]) {
     AppLogging::install();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("quorvel-batch"));
-    QGuiApplication::setApplicationVersion(QStringLiteral("1.0.5"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
     FontRegistry::registerBundledFonts();
     // The frames match custom logos too; an old config/ here moves to the data folder.
     AppPaths::moveOldConfig(QDir::currentPath());

@@ -394,10 +394,3 @@ TEST(Catalog, PatternsAreFilledOnce) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    // Translation tables are installed on the application object.
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

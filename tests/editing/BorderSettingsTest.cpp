@@ -64,7 +64,7 @@ protected:
     // Imports one photo of the test data and waits until it is selected,
     // initialised and framed.
     void load(const QString& name) {
-        service.loadSelectedFiles({QStringLiteral(QUORVEL_TEST_DATA "/photos/") + name});
+        service.loadSelectedFiles({testPhoto(name)});
         ASSERT_TRUE(waitUntil(
             [&] {
                 return service.selectItem && service.selectItem->borderSettingInfo.initialized &&

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "common/DialogHost.h"
+#include "support/InTempWorkingDir.h"
+#include "support/TestPhotos.h"
+#include "support/Wait.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -48,14 +46,6 @@ public:
     int dialogsRun = 0;
 };
 
-// Runs the event loop until the condition holds or the time is up.
-inline bool waitUntil(const std::function<bool()>& condition, int milliseconds = 10000) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
-
 // Replaces a field's text the way a user does: select all, then type.
 inline void retype(QLineEdit* edit, const QString& text) {
     edit->setFocus();
@@ -65,24 +55,3 @@ inline void retype(QLineEdit* edit, const QString& text) {
     else
         QTest::keyClicks(edit, text);
 }
-
-// Runs a test in a fresh, empty working folder that is also the data folder
-// (QUORVEL_HOME), so the config/ paths of the custom logos point inside it.
-class InTempWorkingDir : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        previous = QDir::currentPath();
-        previousHome = qgetenv("QUORVEL_HOME");
-        ASSERT_TRUE(QDir::setCurrent(dir.path()));
-        qputenv("QUORVEL_HOME", QFile::encodeName(dir.path()));
-    }
-    void TearDown() override {
-        QDir::setCurrent(previous);
-        qputenv("QUORVEL_HOME", previousHome);
-    }
-
-    QTemporaryDir dir;
-    QString previous;
-    QByteArray previousHome;
-};

@@ -1,7 +1,10 @@
-#include "TestPhotos.h"
-
 #include "service/BatchRunner.h"
 
+#include "service/PhotoService.h"
+#include "support/TestPhotos.h"
+#include "support/Wait.h"
+
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -81,10 +84,11 @@ TEST(BatchRunner, InfoPrintsOneJsonObjectPerPhoto) {
 
 TEST(BatchRunner, ExportsEveryPhotoAndExitsZero) {
     QTemporaryDir in, out;
-    const QStringList photos{writeJpeg(in.path(), "a.jpg", 300, 200), writeJpeg(in.path(), "b.jpg", 200, 300)};
-    const Outcome o = runBatch(QStringList{"--template", "templateAroundBoder", "--naming", "filename_no", "--out",
-                                           out.path()} +
-                               photos);
+    const QStringList photos{writeJpeg(in.path(), "a.jpg", 300, 200),
+                             writeJpeg(in.path(), "b.jpg", 200, 300)};
+    const Outcome o = runBatch(
+        QStringList{"--template", "templateAroundBoder", "--naming", "filename_no", "--out", out.path()} +
+        photos);
     ASSERT_EQ(o.status, 0) << o.err.toStdString();
     EXPECT_TRUE(o.out.contains("Wrote 2 of 2 photos"));
     // Around template: a border of 2% of the width on the left, top and right.
@@ -100,8 +104,10 @@ TEST(BatchRunner, ABrokenPhotoMakesTheExitStatusNonZero) {
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("garbage");
     bad.close();
-    const Outcome o = runBatch({"--out", out.path(), writeJpeg(in.path(), "ok.jpg", 120, 80), bad.fileName()});
+    const Outcome o =
+        runBatch({"--out", out.path(), writeJpeg(in.path(), "ok.jpg", 120, 80), bad.fileName()});
     EXPECT_EQ(o.status, 1);
     EXPECT_TRUE(o.err.contains("bad.jpg"));
-    EXPECT_TRUE(QFileInfo::exists(QDir(out.path()).filePath(QDate::currentDate().toString("yyyy-MM-dd") + "-ok.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(
+        QDir(out.path()).filePath(QDate::currentDate().toString("yyyy-MM-dd") + "-ok.jpg")));
 }

@@ -1,9 +1,12 @@
-#include "TestPhotos.h"
-
 #include "service/ExportRun.h"
+
+#include "service/PhotoService.h"
+#include "support/TestPhotos.h"
+#include "support/Wait.h"
 
 #include <QDate>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,7 +44,8 @@ TEST(ExportRun, TargetPathsFollowTheNamingRule) {
 
 TEST(ExportRun, ThreePhotosAreWrittenFramedUnderEitherNamingRule) {
     QTemporaryDir in;
-    const QStringList paths{writeJpeg(in.path(), "one.jpg", 600, 400), writeJpeg(in.path(), "two.jpg", 400, 600),
+    const QStringList paths{writeJpeg(in.path(), "one.jpg", 600, 400),
+                            writeJpeg(in.path(), "two.jpg", 400, 600),
                             writeJpeg(in.path(), "three.jpg", 500, 500)};
     PhotoService service;
     importAndWait(service, paths);
@@ -56,9 +60,9 @@ TEST(ExportRun, ThreePhotosAreWrittenFramedUnderEitherNamingRule) {
         ASSERT_TRUE(result.allWritten()) << naming.toStdString();
         ASSERT_EQ(result.written.size(), 3);
         const QString date = QDate::currentDate().toString("yyyy-MM-dd");
-        const QStringList names = naming == "filename_no"
-                                      ? QStringList{"one.jpg-1", "two.jpg-2", "three.jpg-3"}
-                                      : QStringList{date + "-one.jpg", date + "-two.jpg", date + "-three.jpg"};
+        const QStringList names =
+            naming == "filename_no" ? QStringList{"one.jpg-1", "two.jpg-2", "three.jpg-3"}
+                                    : QStringList{date + "-one.jpg", date + "-two.jpg", date + "-three.jpg"};
         const QList<QSize> sizes{QSize(600, 400 + 54), QSize(400, 600 + 40), QSize(500, 500 + 50)};
         for (int i = 0; i < 3; ++i) {
             const QImage framed(QDir(out.path()).filePath(names[i]));

@@ -1,11 +1,14 @@
-#include "TestPhotos.h"
-
 #include "service/ImportRun.h"
 
+#include "service/PhotoService.h"
+#include "support/TestPhotos.h"
+#include "support/Wait.h"
+
 #include <QDirIterator>
+#include <QImage>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +21,7 @@ TEST(ImportRun, PoolSizeLeavesTwoThirdsOfTheProcessorsFree) {
 
 TEST(ImportRun, EveryPhotoIsAnsweredEvenBrokenOnesAndTheImportEnds) {
     QStringList paths;
-    QDirIterator it(QStringLiteral(QUORVEL_TEST_DATA "/photos"), {QStringLiteral("*.jpg")});
+    QDirIterator it(QFileInfo(testPhoto(QStringLiteral("Canon_40D.jpg"))).path(), {QStringLiteral("*.jpg")});
     while (it.hasNext()) {
         paths << it.next();
     }
@@ -40,7 +43,8 @@ TEST(ImportRun, EveryPhotoIsAnsweredEvenBrokenOnesAndTheImportEnds) {
     ASSERT_EQ(service.imageList.size(), paths.size());
     for (const ImageDetailInfoPtr& photo : service.imageList) {
         // Whatever happened, the photo is known by its name.
-        EXPECT_EQ(photo->basicEntity.fileName, QFileInfo(photo->file).fileName()) << photo->file.toStdString();
+        EXPECT_EQ(photo->basicEntity.fileName, QFileInfo(photo->file).fileName())
+            << photo->file.toStdString();
     }
     auto byName = [&](const QString& name) {
         for (const auto& p : service.imageList) {
@@ -81,7 +85,8 @@ TEST(ImportRun, SevenPhotosNotifyAtTheFifthAnswerTheEndAndTheSelection) {
     QSignalSpy spy(&service, &PhotoService::changed);
     service.loadSelectedFiles(paths);
     EXPECT_EQ(spy.count(), 0) << "loading the list itself notifies nobody";
-    ASSERT_TRUE(waitUntil([&] { return !service.processingThumbnail && service.templateImageBytes.has_value(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !service.processingThumbnail && service.templateImageBytes.has_value(); }));
     // Let the selection's last notification arrive.
     waitUntil([&] { return spy.count() >= 5; }, 5000);
     QTest::qWait(50);
@@ -98,7 +103,8 @@ TEST(ImportRun, ASecondImportReplacesTheListAndClearsTheSelection) {
     QTemporaryDir dir;
     PhotoService service;
     service.previewEnabled = false;
-    service.loadSelectedFiles({writeJpeg(dir.path(), "a.jpg", 80, 60), writeJpeg(dir.path(), "b.jpg", 80, 60)});
+    service.loadSelectedFiles(
+        {writeJpeg(dir.path(), "a.jpg", 80, 60), writeJpeg(dir.path(), "b.jpg", 80, 60)});
     ASSERT_TRUE(waitUntil([&] { return !service.processingThumbnail && service.selectFileIndex == 0; }));
     service.loadSelectedFiles({writeJpeg(dir.path(), "c.jpg", 80, 60)});
     EXPECT_EQ(service.selectFileIndex, -1);

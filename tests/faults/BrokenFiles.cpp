@@ -57,10 +57,6 @@ QByteArray segment(int marker, const QByteArray& payload) {
 
 } // namespace
 
-QString testPhoto(const QString& name) {
-    return QDir(QStringLiteral(QUORVEL_TEST_DATA "/photos")).filePath(name);
-}
-
 QByteArray readFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TestPhotos.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -9,7 +11,6 @@
 // contents; writeFile puts them into a folder.
 namespace brokenfiles {
 
-QString testPhoto(const QString& name);
 QByteArray readFile(const QString& path);
 QString writeFile(const QString& folder, const QString& name, const QByteArray& bytes);
 

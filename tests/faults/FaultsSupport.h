@@ -1,7 +1,7 @@
 #pragma once
 
 #include "service/PhotoService.h"
-#include "support/WaitUntil.h"
+#include "support/Wait.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -11,8 +11,6 @@
 #include <functional>
 
 namespace faults {
-
-using ::waitUntil;
 
 inline bool importAndWait(PhotoService& service, const QStringList& paths) {
     service.previewEnabled = false;

@@ -3,9 +3,9 @@
 #include "model/ImageDetailInfo.h"
 #include "service/PhotoService.h"
 #include "service/WatermarkLayout.h"
-#include "support/WaitUntil.h"
+#include "support/TestPhotos.h"
+#include "support/Wait.h"
 
-#include <QDir>
 #include <QFuture>
 #include <QPromise>
 #include <QUndoStack>
@@ -14,10 +14,6 @@
 #include <memory>
 
 #include <gtest/gtest.h>
-
-inline QString testPhoto(const QString& name) {
-    return QDir(QStringLiteral(QUORVEL_TEST_DATA "/photos")).filePath(name);
-}
 
 // A place-name source for the photo service that answers at once or when the
 // test says so, and counts what it was asked.

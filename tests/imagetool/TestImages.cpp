@@ -1,5 +1,7 @@
 #include "TestImages.h"
 
+#include "support/TestPhotos.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -14,7 +16,7 @@
 namespace testimages {
 
 QByteArray readPhoto(const QString& name) {
-    QFile file(QStringLiteral(QUORVEL_TEST_DATA "/photos/") + name);
+    QFile file(testPhoto(name));
     if (!file.open(QIODevice::ReadOnly)) {
         throw std::runtime_error("missing test photo " + name.toStdString());
     }

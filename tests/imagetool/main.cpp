@@ -1,11 +1,3 @@
-#include <QCoreApplication>
+#include "support/TestMain.h"
 
-#include <gtest/gtest.h>
-
-int main(int argc, char** argv) {
-    // The bridge looks for the library beside the program, which needs the
-    // application object.
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+QUORVEL_TEST_MAIN_CORE()

@@ -1,4 +1,5 @@
-#include "TestUtils.h"
+#include "support/InTempWorkingDir.h"
+#include "support/Wait.h"
 
 #include "model/BorderSettingInfo.h"
 #include "utils/CommonUtils.h"

@@ -2,7 +2,8 @@
 // real geonames data, the spatial index against a full search, and the
 // reader of the library's translation catalogs.
 
-#include "TestUtils.h"
+#include "support/InTempWorkingDir.h"
+#include "support/Wait.h"
 
 #include "generated/S.h"
 #include "service/CityIndex.h"

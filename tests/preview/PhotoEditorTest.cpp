@@ -5,6 +5,7 @@
 #include "common/ZoomableImageWidget.h"
 #include "service/PhotoService.h"
 #include "service/WatermarkPainter.h"
+#include "support/TestPhotos.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -312,7 +313,7 @@ TEST_F(PreviewTest, FollowsRestylingAndNewImagesInPlace) {
     EXPECT_EQ(editor->itemFor(line.get()), nullptr);
 
     // Without a framed image the photo file as stored is shown.
-    photo->file = QStringLiteral(QUORVEL_TEST_DATA "/photos/Canon_40D.jpg");
+    photo->file = testPhoto(QStringLiteral("Canon_40D.jpg"));
     service.templateImageBytes.reset();
     service.notifyListeners();
     const QImage stored(photo->file);

@@ -1,15 +1,3 @@
-#include "common/ApplicationFonts.h"
-#include "service/FontRegistry.h"
+#include "support/TestMain.h"
 
-#include <QApplication>
-#include <gtest/gtest.h>
-
-int main(int argc, char** argv) {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    registerApplicationFonts();
-    FontRegistry::registerBundledFonts();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+QUORVEL_TEST_MAIN_WIDGETS()

@@ -1,10 +1,3 @@
-#include <QApplication>
+#include "support/TestMain.h"
 
-#include <gtest/gtest.h>
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+QUORVEL_TEST_MAIN_WIDGETS()

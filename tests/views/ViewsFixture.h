@@ -2,6 +2,7 @@
 
 #include "generated/S.h"
 #include "service/PhotoService.h"
+#include "support/TestPhotos.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +33,7 @@ protected:
         }
     }
 
-    static QString photo(const QString& name) { return QStringLiteral(QUORVEL_TEST_DATA "/photos/") + name; }
+    static QString photo(const QString& name) { return testPhoto(name); }
 
     // Copies a test photo into the temporary folder under another name.
     QString copyPhoto(const QString& source, const QString& name) {

@@ -1,6 +1,7 @@
 #include "BorderSettingInfo.h"
 
 #include "generated/S.h"
+#include "model/FrameKeys.h"
 #include "utils/CommonUtils.h"
 
 namespace {
@@ -41,25 +42,25 @@ void BorderSettingInfo::initData(const InfoRowList& rows) {
     if (rows) {
         for (const InfoRow& row : *rows) {
             const QString& label = row.label;
-            if (label == QLatin1String("cameraMake"))
+            if (label == FrameKeys::cameraMake)
                 selectLogo = _getMatchLogo(row.value);
-            else if (label == QLatin1String("cameraBrand"))
+            else if (label == FrameKeys::cameraBrand)
                 cameraBrand = row.value;
-            else if (label == QLatin1String("cameraModel"))
+            else if (label == FrameKeys::cameraModel)
                 cameraModel = row.value;
-            else if (label == QLatin1String("focalLength"))
+            else if (label == FrameKeys::focalLength)
                 focalLength = row.value;
-            else if (label == QLatin1String("lensModel"))
+            else if (label == FrameKeys::lensModel)
                 lensModel = row.value;
-            else if (label == QLatin1String("isoSpeed"))
+            else if (label == FrameKeys::isoSpeed)
                 isoSpeed = row.value;
-            else if (label == QLatin1String("exposureTime"))
+            else if (label == FrameKeys::exposureTime)
                 exposureTime = row.value;
-            else if (label == QLatin1String("fNumber"))
+            else if (label == FrameKeys::fNumber)
                 fNumber = row.value;
-            else if (label == QLatin1String("shootDateTime"))
+            else if (label == FrameKeys::shootDateTime)
                 shootDateTime = row.value;
-            else if (label == QLatin1String("gpsInfo"))
+            else if (label == FrameKeys::gpsInfo)
                 gpsInfo = row.value;
         }
     }
@@ -69,7 +70,7 @@ void BorderSettingInfo::initData(const InfoRowList& rows) {
 }
 
 QString BorderSettingInfo::_getMatchLogo(const std::optional<QString>& make) const {
-    const QString others = QStringLiteral("Others");
+    const QString others = FrameKeys::othersLogo;
     const QList<CammeraLogo>& catalog = cameraLogoOptions();
     if (!make || catalog.isEmpty())
         return others;

@@ -1,5 +1,6 @@
 #include "PhotoBasicEntity.h"
 
+#include "model/FrameKeys.h"
 #include "utils/CommonUtils.h"
 #include "utils/Constants.h"
 #include "utils/ImageUtils.h"
@@ -163,31 +164,31 @@ InfoRowList PhotoBasicEntity::_getShowInfo() const {
     InfoRowList rows = makeInfoRowList();
     if (fileName.isEmpty())
         return rows;
-    const auto add = [&](const char* label, const QString& value) {
-        rows->append(InfoRow{QString::fromLatin1(label), value});
-    };
-    add("fileName", fileName);
+    const auto add = [&](const QString& label, const QString& value) { rows->append(InfoRow{label, value}); };
+    add(FrameKeys::fileName, fileName);
     if (fileSize)
-        add("fileSize", ImageUtils::convertBytesToXB(*fileSize, TrafficLight::mb) + QStringLiteral(" MB"));
+        add(FrameKeys::fileSize,
+            ImageUtils::convertBytesToXB(*fileSize, TrafficLight::mb) + QStringLiteral(" MB"));
     if (lastModified)
-        add("lastModified", lastModified->toString(Constants::dateFormat));
-    add("imageSize", (width ? QString::number(*width) : QString()) + QLatin1Char('x') +
-                         (height ? QString::number(*height) : QString()));
-    add("cameraMake", make.value_or(QString()));
-    add("cameraBrand", make.value_or(QString()));
-    add("cameraModel", model.value_or(QString()));
-    add("software", software.value_or(QString()));
-    add("shootDateTime", shootDateTime ? shootDateTime->toString(Constants::dateFormat) : QString());
-    add("flashLight", flash ? (*flash ? QStringLiteral("open") : QStringLiteral("close")) : QString());
-    add("focalLength", focalLength.value_or(QString()) + QStringLiteral("mm"));
-    add("exposureTime", exposureTime.value_or(QString()) + QStringLiteral("s"));
-    add("fNumber", QStringLiteral("f/") + fNumber.value_or(QString()));
-    add("isoSpeed", QStringLiteral("ISO ") + isoSpeed.value_or(QString()));
+        add(FrameKeys::lastModified, lastModified->toString(Constants::dateFormat));
+    add(FrameKeys::imageSize, (width ? QString::number(*width) : QString()) + QLatin1Char('x') +
+                                  (height ? QString::number(*height) : QString()));
+    add(FrameKeys::cameraMake, make.value_or(QString()));
+    add(FrameKeys::cameraBrand, make.value_or(QString()));
+    add(FrameKeys::cameraModel, model.value_or(QString()));
+    add(FrameKeys::software, software.value_or(QString()));
+    add(FrameKeys::shootDateTime, shootDateTime ? shootDateTime->toString(Constants::dateFormat) : QString());
+    add(FrameKeys::flashLight,
+        flash ? (*flash ? QStringLiteral("open") : QStringLiteral("close")) : QString());
+    add(FrameKeys::focalLength, focalLength.value_or(QString()) + QStringLiteral("mm"));
+    add(FrameKeys::exposureTime, exposureTime.value_or(QString()) + QStringLiteral("s"));
+    add(FrameKeys::fNumber, QStringLiteral("f/") + fNumber.value_or(QString()));
+    add(FrameKeys::isoSpeed, QStringLiteral("ISO ") + isoSpeed.value_or(QString()));
     if (lensMake)
-        add("lensMake", *lensMake);
-    add("lensModel", lensModel.value_or(QString()));
+        add(FrameKeys::lensMake, *lensMake);
+    add(FrameKeys::lensModel, lensModel.value_or(QString()));
     if (gpsInfo)
-        add("gpsInfo", *gpsInfo);
+        add(FrameKeys::gpsInfo, *gpsInfo);
     return rows;
 }
 

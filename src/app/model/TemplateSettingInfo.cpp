@@ -1,6 +1,7 @@
 #include "TemplateSettingInfo.h"
 
 #include "generated/S.h"
+#include "model/FrameKeys.h"
 
 TemplateSettingInfo::TemplateSettingInfo() {
     initTempateInfo();
@@ -15,9 +16,9 @@ void TemplateSettingInfo::initTempateInfo() {
 QList<TemplateOption> TemplateSettingInfo::getTemplateOptions() {
     const S& s = S::current();
     return {
-        TemplateOption(s.templateBottomNormal(), QStringLiteral("templateBottomNormal")),
-        TemplateOption(s.templateAroundBoder(), QStringLiteral("templateAroundBoder")),
-        TemplateOption(s.templateGaussianBlur(), QStringLiteral("templateGaussianBlur")),
+        TemplateOption(s.templateBottomNormal(), FrameKeys::templateBottomNormal),
+        TemplateOption(s.templateAroundBoder(), FrameKeys::templateAroundBoder),
+        TemplateOption(s.templateGaussianBlur(), FrameKeys::templateGaussianBlur),
     };
 }
 

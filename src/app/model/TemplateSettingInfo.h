@@ -2,6 +2,7 @@
 
 #include "DrawComponent.h"
 #include "DropdownOption.h"
+#include "model/FrameKeys.h"
 
 #include <QList>
 #include <QString>
@@ -17,7 +18,7 @@ using TemplateOption = DropdownOption;
 class TemplateSettingInfo {
 public:
     std::optional<TemplateOption> selectOption;
-    QString _selectValue = QStringLiteral("templateBottomNormal");
+    QString _selectValue = FrameKeys::templateBottomNormal;
     QList<TextWatermarkPtr> textWatermarkList;
     QList<LogoPaintInfoPtr> logoPaintInfoList;
     QList<LineInfoPtr> lineInfoList;

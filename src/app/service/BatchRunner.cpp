@@ -1,5 +1,7 @@
 #include "service/BatchRunner.h"
 
+#include "QuorvelVersion.h"
+#include "model/FrameKeys.h"
 #include "service/PhotoService.h"
 #include "service/PlaceNames.h"
 
@@ -18,10 +20,6 @@
 
 namespace {
 
-const QStringList kTemplates{QStringLiteral("templateBottomNormal"), QStringLiteral("templateAroundBoder"),
-                             QStringLiteral("templateGaussianBlur")};
-const QStringList kNamings{QStringLiteral("datetime_filename"), QStringLiteral("filename_no")};
-
 void waitForImport(PhotoService& service) {
     if (!service.processingThumbnail) {
         return;
@@ -38,8 +36,8 @@ void waitForImport(PhotoService& service) {
 QString progressBar(int done, int total) {
     const int width = 30;
     const int filled = total > 0 ? done * width / total : width;
-    return QStringLiteral("[") + QString(filled, QLatin1Char('#')) + QString(width - filled, QLatin1Char(' ')) +
-           QStringLiteral("] %1/%2").arg(done).arg(total);
+    return QStringLiteral("[") + QString(filled, QLatin1Char('#')) +
+           QString(width - filled, QLatin1Char(' ')) + QStringLiteral("] %1/%2").arg(done).arg(total);
 }
 
 QString checkOutputFolder(const QString& folder) {
@@ -77,23 +75,28 @@ namespace BatchRunner {
 
 int run(const QStringList& args, QTextStream& out, QTextStream& err, bool interactive) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Frames photos with their camera facts, without a window."));
+    parser.setApplicationDescription(
+        QStringLiteral("Frames photos with their camera facts, without a window."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption templateOption(
-        QStringLiteral("template"), QStringLiteral("Frame template: %1.").arg(kTemplates.join(QStringLiteral(", "))),
-        QStringLiteral("name"), kTemplates.first());
+        QStringLiteral("template"),
+        QStringLiteral("Frame template: %1.").arg(FrameKeys::allTemplates.join(QStringLiteral(", "))),
+        QStringLiteral("name"), FrameKeys::allTemplates.first());
     const QCommandLineOption namingOption(
-        QStringLiteral("naming"), QStringLiteral("File naming: %1.").arg(kNamings.join(QStringLiteral(", "))),
-        QStringLiteral("rule"), kNamings.first());
+        QStringLiteral("naming"),
+        QStringLiteral("File naming: %1.").arg(FrameKeys::allNamings.join(QStringLiteral(", "))),
+        QStringLiteral("rule"), FrameKeys::allNamings.first());
     const QCommandLineOption noTextOption(QStringLiteral("no-text"),
                                           QStringLiteral("Frame only: no texts and no logo."));
-    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Folder to write the framed photos to."),
+    const QCommandLineOption outOption(QStringLiteral("out"),
+                                       QStringLiteral("Folder to write the framed photos to."),
                                        QStringLiteral("dir"));
-    const QCommandLineOption infoOption(QStringLiteral("info"),
-                                        QStringLiteral("Print each photo's information rows as one JSON line."));
+    const QCommandLineOption infoOption(
+        QStringLiteral("info"), QStringLiteral("Print each photo's information rows as one JSON line."));
     parser.addOptions({templateOption, namingOption, noTextOption, outOption, infoOption});
-    parser.addPositionalArgument(QStringLiteral("photos"), QStringLiteral("JPEG photos."), QStringLiteral("PHOTO..."));
+    parser.addPositionalArgument(QStringLiteral("photos"), QStringLiteral("JPEG photos."),
+                                 QStringLiteral("PHOTO..."));
 
     if (!parser.parse(args)) {
         err << "quorvel-batch: " << parser.errorText() << Qt::endl;
@@ -104,7 +107,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err, bool intera
         return 0;
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        out << "quorvel-batch 1.0.5" << Qt::endl;
+        out << "quorvel-batch " QUORVEL_VERSION << Qt::endl;
         return 0;
     }
     const QStringList photos = parser.positionalArguments();
@@ -116,14 +119,14 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err, bool intera
     const QString templateKey = parser.value(templateOption);
     const QString naming = parser.value(namingOption);
     const QString folder = parser.value(outOption);
-    if (!kTemplates.contains(templateKey)) {
+    if (!FrameKeys::allTemplates.contains(templateKey)) {
         err << "quorvel-batch: unknown template " << templateKey << " (use one of "
-            << kTemplates.join(QStringLiteral(", ")) << ")." << Qt::endl;
+            << FrameKeys::allTemplates.join(QStringLiteral(", ")) << ")." << Qt::endl;
         return 2;
     }
-    if (!kNamings.contains(naming)) {
+    if (!FrameKeys::allNamings.contains(naming)) {
         err << "quorvel-batch: unknown naming rule " << naming << " (use one of "
-            << kNamings.join(QStringLiteral(", ")) << ")." << Qt::endl;
+            << FrameKeys::allNamings.join(QStringLiteral(", ")) << ")." << Qt::endl;
         return 2;
     }
     if (!info) {
@@ -148,7 +151,8 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err, bool intera
             const ImageDetailInfoPtr& photo = service.imageList.at(i);
             QJsonArray rows;
             for (const InfoRow& row : *photo->basicEntity.showInfo) {
-                rows.append(QJsonObject{{QStringLiteral("Label"), row.label}, {QStringLiteral("Value"), row.value}});
+                rows.append(
+                    QJsonObject{{QStringLiteral("Label"), row.label}, {QStringLiteral("Value"), row.value}});
             }
             QJsonObject line{{QStringLiteral("file"), photos.at(i)}, {QStringLiteral("rows"), rows}};
             // The offline place, always in English, so scripts can rely on it.
@@ -180,8 +184,10 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err, bool intera
             if (interactive) {
                 out << '\r' << progressBar(shown, total) << Qt::flush;
             } else {
-                out << QStringLiteral("%1/%2 %3").arg(shown).arg(total).arg(
-                           service.imageList.at(shown - 1)->basicEntity.fileName)
+                out << QStringLiteral("%1/%2 %3")
+                           .arg(shown)
+                           .arg(total)
+                           .arg(service.imageList.at(shown - 1)->basicEntity.fileName)
                     << Qt::endl;
             }
         }

@@ -1,5 +1,6 @@
 #include "service/ExportRun.h"
 
+#include "model/FrameKeys.h"
 #include "service/TemplateComposer.h"
 
 #include <QDir>
@@ -17,10 +18,11 @@ ExportRun::ExportRun(PhotoService& service, QString folder, QString namingOption
 
 QString ExportRun::targetPath(const QString& folder, const QString& namingOption, const QDate& date,
                               const QString& fileName, int position) {
-    if (namingOption == QStringLiteral("datetime_filename")) {
-        return folder + QLatin1Char('/') + date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('-') + fileName;
+    if (namingOption == FrameKeys::namingDatetimeFilename) {
+        return folder + QLatin1Char('/') + date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('-') +
+               fileName;
     }
-    if (namingOption == QStringLiteral("filename_no")) {
+    if (namingOption == FrameKeys::namingFilenameNo) {
         return folder + QLatin1Char('/') + fileName + QLatin1Char('-') + QString::number(position);
     }
     return QString();
@@ -59,16 +61,17 @@ void ExportRun::composeNext() {
     // The list is read afresh at every step.
     if (_position > _service.imageList.size()) {
         _composingDone = true;
-        qCDebug(lcPhotoService).noquote() << QStringLiteral("All Images export done, Process %1 iamges, total time:%2 s")
-                                                 .arg(_service.imageList.size())
-                                                 .arg(_timer.elapsed() / 1000.0, 0, 'f', 2);
+        qCDebug(lcPhotoService).noquote()
+            << QStringLiteral("All Images export done, Process %1 iamges, total time:%2 s")
+                   .arg(_service.imageList.size())
+                   .arg(_timer.elapsed() / 1000.0, 0, 'f', 2);
         finishIfDone();
         return;
     }
     const int position = _position;
     const ImageDetailInfoPtr photo = _service.imageList.at(position - 1);
-    const QString fileName =
-        photo->basicEntity.fileName.isEmpty() ? QFileInfo(photo->file).fileName() : photo->basicEntity.fileName;
+    const QString fileName = photo->basicEntity.fileName.isEmpty() ? QFileInfo(photo->file).fileName()
+                                                                   : photo->basicEntity.fileName;
     const QString path = targetPath(_folder, _namingOption, _date, fileName, position);
 
     auto fail = [this, fileName](const QString& why) {
@@ -91,10 +94,11 @@ void ExportRun::composeNext() {
                   }
                   composeNext();
               })
-        .onFailed(this, [this, fail](const std::exception& e) {
-            fail(QString::fromUtf8(e.what()));
-            composeNext();
-        })
+        .onFailed(this,
+                  [this, fail](const std::exception& e) {
+                      fail(QString::fromUtf8(e.what()));
+                      composeNext();
+                  })
         .onFailed(this, [this, fail]() {
             fail(QStringLiteral("the framed image could not be composed"));
             composeNext();

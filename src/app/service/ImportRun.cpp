@@ -1,6 +1,7 @@
 #include "service/ImportRun.h"
 
 #include "extra/ImageExTool.h"
+#include "model/FrameKeys.h"
 #include "service/PhotoService.h"
 
 #include <QFile>
@@ -62,14 +63,16 @@ void ImportRun::start() {
     _timer.start();
     const int size = poolSize(QThread::idealThreadCount());
     _pool.setMaxThreadCount(size);
-    qCDebug(lcPhotoService).noquote() << QStringLiteral("compressImageForThumbnail() begin pool size：%1").arg(size);
+    qCDebug(lcPhotoService).noquote()
+        << QStringLiteral("compressImageForThumbnail() begin pool size：%1").arg(size);
     _doneCounter = 0;
     for (int i = 0; i < _records.size(); ++i) {
         const QString file = _records.at(i)->file;
         QtConcurrent::run(&_pool, &ImportRun::processImageThumbnailBytes, file)
             .then(this, [this, i](const ThumbnailResult& result) { onAnswer(i, result); });
     }
-    qCDebug(lcPhotoService).noquote() << QStringLiteral("%1 photos queued for thumbnails").arg(_records.size());
+    qCDebug(lcPhotoService).noquote()
+        << QStringLiteral("%1 photos queued for thumbnails").arg(_records.size());
 }
 
 void ImportRun::onAnswer(int index, const ThumbnailResult& result) {
@@ -92,7 +95,7 @@ void ImportRun::onAnswer(int index, const ThumbnailResult& result) {
             }
         });
     } else {
-        record->borderSettingInfo.setSelectLogo(QStringLiteral("Others"));
+        record->borderSettingInfo.setSelectLogo(FrameKeys::othersLogo);
         record->borderSettingInfo.initData(record->basicEntity.showInfo);
     }
     if (_doneCounter % 5 == 0) {

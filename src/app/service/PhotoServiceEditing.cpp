@@ -4,6 +4,7 @@
 #include "service/PhotoService.h"
 
 #include "generated/S.h"
+#include "model/FrameKeys.h"
 #include "service/FrameEditCommand.h"
 #include "service/FrameState.h"
 #include "service/GpsService.h"
@@ -32,14 +33,14 @@ CustomText* findCustomText(const ImageDetailInfoPtr& photo, qint64 id) {
 
 QString* borderText(BorderSettingInfo& border, const QString& key) {
     static const QHash<QString, QString BorderSettingInfo::*> fields{
-        {QStringLiteral("cameraBrand"), &BorderSettingInfo::cameraBrand},
-        {QStringLiteral("cameraModel"), &BorderSettingInfo::cameraModel},
-        {QStringLiteral("focalLength"), &BorderSettingInfo::focalLength},
-        {QStringLiteral("lensModel"), &BorderSettingInfo::lensModel},
-        {QStringLiteral("isoSpeed"), &BorderSettingInfo::isoSpeed},
-        {QStringLiteral("exposureTime"), &BorderSettingInfo::exposureTime},
-        {QStringLiteral("fNumber"), &BorderSettingInfo::fNumber},
-        {QStringLiteral("shootDateTime"), &BorderSettingInfo::shootDateTime},
+        {FrameKeys::cameraBrand, &BorderSettingInfo::cameraBrand},
+        {FrameKeys::cameraModel, &BorderSettingInfo::cameraModel},
+        {FrameKeys::focalLength, &BorderSettingInfo::focalLength},
+        {FrameKeys::lensModel, &BorderSettingInfo::lensModel},
+        {FrameKeys::isoSpeed, &BorderSettingInfo::isoSpeed},
+        {FrameKeys::exposureTime, &BorderSettingInfo::exposureTime},
+        {FrameKeys::fNumber, &BorderSettingInfo::fNumber},
+        {FrameKeys::shootDateTime, &BorderSettingInfo::shootDateTime},
     };
     const auto it = fields.constFind(key);
     return it == fields.cend() ? nullptr : &(border.*(it.value()));
@@ -59,7 +60,7 @@ void PhotoService::writeBorderTexts(const ImageDetailInfoPtr& photo) {
     BorderSettingInfo& border = photo->borderSettingInfo;
     const InfoRowList rows = border.basicInfoMapList ? border.basicInfoMapList : makeInfoRowList();
     for (InfoRow& row : *rows) {
-        if (row.label == QLatin1String("cameraMake")) {
+        if (row.label == FrameKeys::cameraMake) {
             row.value = border.selectLogo;
             continue;
         }
@@ -91,7 +92,7 @@ std::optional<CammeraLogo> PhotoService::chooseLogo(const QString& value) {
     const ImageDetailInfoPtr photo = selectItem;
     if (!editable(photo))
         return std::nullopt;
-    const QString chosen = value.isEmpty() ? QStringLiteral("Others") : value;
+    const QString chosen = value.isEmpty() ? FrameKeys::othersLogo : value;
     std::optional<CammeraLogo> entry;
     recordFrameEdit(QStringLiteral("Choose logo"), [&] {
         entry = setBorderSettingInfoLogo(chosen);
@@ -205,8 +206,9 @@ void dropBlurTexts(const ImageDetailInfoPtr& photo) {
     if (!photo)
         return;
     QList<TextWatermarkPtr>& texts = photo->templateSettingInfo.textWatermarkList;
-    for (const char* key : {"cameraBrand", "cameraModel", "rightInfo", "shootDateTime"})
-        removeTextWatermarkByKey(texts, QString::fromLatin1(key));
+    for (const QString& key :
+         {FrameKeys::cameraBrand, FrameKeys::cameraModel, FrameKeys::rightInfo, FrameKeys::shootDateTime})
+        removeTextWatermarkByKey(texts, key);
 }
 
 } // namespace
@@ -240,7 +242,7 @@ void PhotoService::applyTemplateToAll() {
         }
     }
     const TemplateSettingInfo& settings = current->templateSettingInfo;
-    if (settings._selectValue == QLatin1String("templateGaussianBlur")) {
+    if (settings._selectValue == FrameKeys::templateGaussianBlur) {
         setTemplateForAllImages(settings._selectValue, settings.showTemplateTextAndLogo,
                                 settings.gaussOptionIsDisplayLensParameters,
                                 settings.gaussOptionIsShootDateTime);

@@ -1,5 +1,6 @@
 #include "service/PhotoService.h"
 
+#include "model/FrameKeys.h"
 #include "service/RenderThreads.h"
 #include "service/TemplateComposer.h"
 #include "utils/CommonUtils.h"
@@ -95,15 +96,15 @@ QFuture<void> resetWatermarkData(PhotoService& service) {
     for (const TextWatermarkPtr& text : photo->templateSettingInfo.textWatermarkList) {
         if (!text)
             continue;
-        if (text->key == QStringLiteral("cameraBrand"))
+        if (text->key == FrameKeys::cameraBrand)
             text->text = border.cameraBrand;
-        else if (text->key == QStringLiteral("cameraModel"))
+        else if (text->key == FrameKeys::cameraModel)
             text->text = border.cameraModel;
-        else if (text->key == QStringLiteral("lensModel"))
+        else if (text->key == FrameKeys::lensModel)
             text->text = border.lensModel;
-        else if (text->key == QStringLiteral("shootDateTime"))
+        else if (text->key == FrameKeys::shootDateTime)
             text->text = border.shootDateTime;
-        else if (text->key == QStringLiteral("rightInfo"))
+        else if (text->key == FrameKeys::rightInfo)
             text->text = CommonUtils::getRightInfo(border);
     }
     return service.createTemplateImageWithSelectItem(true);

@@ -2,11 +2,13 @@
 // texts and logo, the logo catalog, the template and its options.
 #include "PhotoService.h"
 
+#include "model/FrameKeys.h"
+
 void PhotoService::initBorderSettingInfo() {
     if (!selectItem)
         return;
     BorderSettingInfo& border = selectItem->borderSettingInfo;
-    border.setSelectLogo(QStringLiteral("Others"));
+    border.setSelectLogo(FrameKeys::othersLogo);
     border.initData(getSelectItemBasicData());
 }
 

@@ -1,6 +1,7 @@
 #include "service/TemplateComposer.h"
 
 #include "extra/ImageExTool.h"
+#include "model/FrameKeys.h"
 #include "service/RenderError.h"
 #include "service/RenderThreads.h"
 #include "service/WatermarkLayout.h"
@@ -13,10 +14,6 @@
 #include <QtConcurrent>
 
 namespace {
-
-const QString kBottomTemplate = QStringLiteral("templateBottomNormal");
-const QString kAroundTemplate = QStringLiteral("templateAroundBoder");
-const QString kBlurTemplate = QStringLiteral("templateGaussianBlur");
 
 // Copies of a frame's components, taken on the UI thread for painting on a
 // render thread.
@@ -92,7 +89,7 @@ QByteArray baseImage(const QString& file, const FrameGeometry& geometry) {
         throw RenderError(QStringLiteral("The photo file could not be read: %1").arg(file));
     photoFile.close();
     const QByteArray upright = ImageExTool::autoRotateImage(bytes);
-    if (geometry.templateKey != kBlurTemplate)
+    if (geometry.templateKey != FrameKeys::templateGaussianBlur)
         return upright;
     return ImageExTool::applyBlurShadow(geometry.shadow1, geometry.shadow2, geometry.marginLeft,
                                         geometry.marginTop, geometry.marginRight, geometry.marginBottom,
@@ -101,7 +98,7 @@ QByteArray baseImage(const QString& file, const FrameGeometry& geometry) {
 
 // Places texts, logo and line for the frame; completes when they are in place.
 QFuture<void> runLayout(const ImageDetailInfoPtr& photo, const FrameGeometry& geometry) {
-    if (geometry.templateKey == kBlurTemplate) {
+    if (geometry.templateKey == FrameKeys::templateGaussianBlur) {
         createImageWithTextForBlurBackgroud(geometry.canvasWidth, geometry.textBandHeight,
                                             geometry.canvasHeight, photo);
         return QtFuture::makeReadyFuture();
@@ -123,10 +120,10 @@ FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photo
     g.emptyOverlayHeight = B;
     g.emptyOverlayWidth = w;
 
-    const QString key = templateKey.value_or(kBottomTemplate);
-    if (key == kAroundTemplate) {
+    const QString key = templateKey.value_or(FrameKeys::templateBottomNormal);
+    if (key == FrameKeys::templateAroundBoder) {
         const int s = static_cast<int>(w * 0.02);
-        g.templateKey = kAroundTemplate;
+        g.templateKey = FrameKeys::templateAroundBoder;
         g.sideBorder = s;
         g.canvasWidth = w + 2 * s;
         g.canvasHeight = h + B + s;
@@ -134,10 +131,10 @@ FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photo
         g.photoY = s;
         g.textBandHeight = B;
         g.emptyOverlayWidth = g.canvasWidth;
-    } else if (key == kBlurTemplate) {
+    } else if (key == FrameKeys::templateGaussianBlur) {
         const int m = static_cast<int>(w * 0.08);
         const int e = static_cast<int>(h * 0.01);
-        g.templateKey = kBlurTemplate;
+        g.templateKey = FrameKeys::templateGaussianBlur;
         g.canvasWidth = w + 2 * m;
         g.canvasHeight = h + B / 2 + B + e;
         g.photoX = m;
@@ -151,7 +148,7 @@ FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photo
         g.shadow2 = w / 60;
         g.blur = w / 20.0;
     } else {
-        g.templateKey = kBottomTemplate;
+        g.templateKey = FrameKeys::templateBottomNormal;
         g.canvasWidth = w;
         g.canvasHeight = h + B;
         g.textBandHeight = B;
@@ -213,7 +210,7 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
             // photo file that is slow to read must not hold a render thread
             // that other renders need.
             return base.then(RenderThreads::pool(), [overlay, geometry](const QByteArray& baseBytes) {
-                const bool blurred = geometry.templateKey == kBlurTemplate;
+                const bool blurred = geometry.templateKey == FrameKeys::templateGaussianBlur;
                 const int originX = blurred ? 0 : -geometry.photoX;
                 const int originY = blurred ? 0 : -geometry.photoY;
                 return composite(baseBytes, originX, originY, overlay, geometry);

@@ -1,6 +1,7 @@
 #include "service/WatermarkLayout.h"
 
 #include "extra/ImageExTool.h"
+#include "model/FrameKeys.h"
 #include "service/RenderError.h"
 #include "service/RenderThreads.h"
 #include "service/WatermarkPainter.h"
@@ -13,9 +14,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kBottomTemplate = QStringLiteral("templateBottomNormal");
-const QString kAroundTemplate = QStringLiteral("templateAroundBoder");
 
 const QColor kBlack(0x00, 0x00, 0x00);
 const QColor kDarkGrey(0x2E, 0x2E, 0x2E);
@@ -106,8 +104,8 @@ QFuture<void> initTemplateTextAndLogo(const ImageDetailInfoPtr& photo, const std
     if (!photo)
         return QtFuture::makeReadyFuture();
     TemplateSettingInfo& settings = photo->templateSettingInfo;
-    if (!settings.selectOption ||
-        (settings.selectOption->value != kBottomTemplate && settings.selectOption->value != kAroundTemplate))
+    if (!settings.selectOption || (settings.selectOption->value != FrameKeys::templateBottomNormal &&
+                                   settings.selectOption->value != FrameKeys::templateAroundBoder))
         return QtFuture::makeReadyFuture();
 
     const double W = canvasWidth;
@@ -126,21 +124,21 @@ QFuture<void> initTemplateTextAndLogo(const ImageDetailInfoPtr& photo, const std
 
     QList<TextWatermarkPtr>& texts = settings.textWatermarkList;
 
-    ensureText(texts, QStringLiteral("cameraModel"), borderSettings.cameraModel, [&] {
+    ensureText(texts, FrameKeys::cameraModel, borderSettings.cameraModel, [&] {
         if (borderSettings.lensModel.isEmpty()) {
             // Without a lens line the model stands alone, larger and centred
             // in the bar.
             const QSizeF size = WatermarkPainter::measureText(borderSettings.cameraModel, modelAloneStyle);
-            return std::make_shared<TextWatermark>(QStringLiteral("cameraModel"), modelAloneStyle,
+            return std::make_shared<TextWatermark>(FrameKeys::cameraModel, modelAloneStyle,
                                                    borderSettings.cameraModel,
                                                    QPointF(margin, barTop + (B - size.height()) / 2));
         }
-        return std::make_shared<TextWatermark>(QStringLiteral("cameraModel"), modelStyle,
-                                               borderSettings.cameraModel, QPointF(margin, row1));
+        return std::make_shared<TextWatermark>(FrameKeys::cameraModel, modelStyle, borderSettings.cameraModel,
+                                               QPointF(margin, row1));
     });
-    ensureText(texts, QStringLiteral("lensModel"), borderSettings.lensModel, [&] {
-        return std::make_shared<TextWatermark>(QStringLiteral("lensModel"), detailStyle,
-                                               borderSettings.lensModel, QPointF(margin, row2));
+    ensureText(texts, FrameKeys::lensModel, borderSettings.lensModel, [&] {
+        return std::make_shared<TextWatermark>(FrameKeys::lensModel, detailStyle, borderSettings.lensModel,
+                                               QPointF(margin, row2));
     });
 
     // The exposure line and the date share one left edge, set by the wider.
@@ -150,12 +148,11 @@ QFuture<void> initTemplateTextAndLogo(const ImageDetailInfoPtr& photo, const std
         WatermarkPainter::measureText(borderSettings.shootDateTime, detailStyle, W).width();
     const double xr = W - std::max(rightInfoWidth, dateWidth) - margin;
 
-    ensureText(texts, QStringLiteral("rightInfo"), rightInfo, [&] {
-        return std::make_shared<TextWatermark>(QStringLiteral("rightInfo"), infoStyle, rightInfo,
-                                               QPointF(xr, row1));
+    ensureText(texts, FrameKeys::rightInfo, rightInfo, [&] {
+        return std::make_shared<TextWatermark>(FrameKeys::rightInfo, infoStyle, rightInfo, QPointF(xr, row1));
     });
-    ensureText(texts, QStringLiteral("shootDateTime"), borderSettings.shootDateTime, [&] {
-        return std::make_shared<TextWatermark>(QStringLiteral("shootDateTime"), detailStyle,
+    ensureText(texts, FrameKeys::shootDateTime, borderSettings.shootDateTime, [&] {
+        return std::make_shared<TextWatermark>(FrameKeys::shootDateTime, detailStyle,
                                                borderSettings.shootDateTime, QPointF(xr, row2));
     });
     ensureCustomTexts(texts, borderSettings.customTextList, detailStyle);
@@ -181,17 +178,17 @@ QFuture<void> initTemplateTextAndLogo(const ImageDetailInfoPtr& photo, const std
                       TemplateSettingInfo& s = photo->templateSettingInfo;
                       s.logoPaintInfoList = {};
                       const TextStyle brandStyle = frameStyle(kBlack, 1.7 * u, true);
-                      ensureText(s.textWatermarkList, QStringLiteral("cameraBrand"), cameraBrand, [&] {
+                      ensureText(s.textWatermarkList, FrameKeys::cameraBrand, cameraBrand, [&] {
                           const QSizeF size = WatermarkPainter::measureText(cameraBrand, brandStyle, W);
                           return std::make_shared<TextWatermark>(
-                              QStringLiteral("cameraBrand"), brandStyle, cameraBrand,
+                              FrameKeys::cameraBrand, brandStyle, cameraBrand,
                               QPointF(xr - g - size.width(), barTop + (B - size.height()) / 2));
                       });
                       s.lineInfoList = {createSeparatorLine(B, linePosition)};
                       return QtFuture::makeReadyFuture();
                   }
                   removeTextWatermarkByKey(photo->templateSettingInfo.textWatermarkList,
-                                           QStringLiteral("cameraBrand"));
+                                           FrameKeys::cameraBrand);
                   const double v = logoDrawHeight(chosen, W, B);
                   return getLogoPaintInfo(chosen, canvasWidth, barHeight)
                       .then(context, [=](const LogoPaintInfoPtr& info) {
@@ -237,29 +234,29 @@ void createImageWithTextForBlurBackgroud(int canvasWidth, int bandHeight, int ca
     const double rowB = rowA + rightInfoSize.height() + k * d;
 
     QList<TextWatermarkPtr>& texts = settings.textWatermarkList;
-    ensureText(texts, QStringLiteral("cameraBrand"), border.cameraBrand, [&] {
-        return std::make_shared<TextWatermark>(QStringLiteral("cameraBrand"), brandStyle, border.cameraBrand,
+    ensureText(texts, FrameKeys::cameraBrand, border.cameraBrand, [&] {
+        return std::make_shared<TextWatermark>(FrameKeys::cameraBrand, brandStyle, border.cameraBrand,
                                                QPointF(xBrand, bandTop + top));
     });
-    ensureText(texts, QStringLiteral("cameraModel"), border.cameraModel, [&] {
+    ensureText(texts, FrameKeys::cameraModel, border.cameraModel, [&] {
         return std::make_shared<TextWatermark>(
-            QStringLiteral("cameraModel"), modelStyle, border.cameraModel,
+            FrameKeys::cameraModel, modelStyle, border.cameraModel,
             QPointF(xModel, bandTop + top + (brandSize.height() - modelSize.height()) / 2));
     });
-    ensureText(texts, QStringLiteral("rightInfo"), rightInfo, [&] {
-        return std::make_shared<TextWatermark>(QStringLiteral("rightInfo"), smallStyle, rightInfo,
+    ensureText(texts, FrameKeys::rightInfo, rightInfo, [&] {
+        return std::make_shared<TextWatermark>(FrameKeys::rightInfo, smallStyle, rightInfo,
                                                QPointF((W - rightInfoSize.width()) / 2, bandTop + rowA));
     });
-    ensureText(texts, QStringLiteral("shootDateTime"), border.shootDateTime, [&] {
+    ensureText(texts, FrameKeys::shootDateTime, border.shootDateTime, [&] {
         // Without the exposure line the date moves up into its row.
         return std::make_shared<TextWatermark>(
-            QStringLiteral("shootDateTime"), smallStyle, border.shootDateTime,
+            FrameKeys::shootDateTime, smallStyle, border.shootDateTime,
             QPointF((W - dateSize.width()) / 2, bandTop + (showLens ? rowB : rowA)));
     });
     if (!showLens)
-        removeTextWatermarkByKey(texts, QStringLiteral("rightInfo"));
+        removeTextWatermarkByKey(texts, FrameKeys::rightInfo);
     if (!showDate)
-        removeTextWatermarkByKey(texts, QStringLiteral("shootDateTime"));
+        removeTextWatermarkByKey(texts, FrameKeys::shootDateTime);
     ensureCustomTexts(texts, border.customTextList, smallStyle);
 }
 

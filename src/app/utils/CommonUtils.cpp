@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "Constants.h"
 #include "model/BorderSettingInfo.h"
+#include "model/FrameKeys.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -115,12 +116,12 @@ QString CommonUtils::getRightInfo(const BorderSettingInfo& borderSettings) {
 const QList<CammeraLogo>& CommonUtils::cameraLogoOptions() {
     static const QList<CammeraLogo> options = [] {
         struct Entry {
-            const char* label;
-            const char* value;
+            QString label;
+            QString value;
             const char* file;
         };
         static const Entry entries[] = {
-            {"Others", "Others", "others.png"},
+            {FrameKeys::othersLogo, FrameKeys::othersLogo, "others.png"},
             {"Canon", "Canon", "Canon_1440_301.png"},
             {"Nikon", "Nikon", "Nikon-700-700.png"},
             {"Sony", "Sony", "sony-logo-1100-194.png"},
@@ -140,8 +141,7 @@ const QList<CammeraLogo>& CommonUtils::cameraLogoOptions() {
         QList<CammeraLogo> list;
         for (const Entry& entry : entries) {
             list.append(CammeraLogo(QStringLiteral("assets/camera/logo/") + QLatin1String(entry.file),
-                                    generateUniqueId(), QString::fromLatin1(entry.label),
-                                    QString::fromLatin1(entry.value)));
+                                    generateUniqueId(), entry.label, entry.value));
         }
         return list;
     }();

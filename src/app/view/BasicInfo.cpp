@@ -4,6 +4,7 @@
 #include "common/InterfaceTextStyle.h"
 #include "common/ScrollWidget.h"
 #include "generated/S.h"
+#include "model/FrameKeys.h"
 #include "service/PhotoService.h"
 #include "service/PlaceNames.h"
 
@@ -36,37 +37,37 @@ BasicInfo::BasicInfo(PhotoService& service, QWidget* parent) : QWidget(parent), 
 
 QString BasicInfo::labelForKey(const QString& key) {
     const S& s = S::current();
-    if (key == QLatin1String("cameraMake"))
+    if (key == FrameKeys::cameraMake)
         return s.cameraMake();
-    if (key == QLatin1String("cameraModel"))
+    if (key == FrameKeys::cameraModel)
         return s.cameraModel();
-    if (key == QLatin1String("focalLength"))
+    if (key == FrameKeys::focalLength)
         return s.focalLength();
-    if (key == QLatin1String("lensModel"))
+    if (key == FrameKeys::lensModel)
         return s.lensModel();
-    if (key == QLatin1String("isoSpeed"))
+    if (key == FrameKeys::isoSpeed)
         return s.isoSpeed();
-    if (key == QLatin1String("exposureTime"))
+    if (key == FrameKeys::exposureTime)
         return s.exposureTime();
-    if (key == QLatin1String("fNumber"))
+    if (key == FrameKeys::fNumber)
         return s.fNumber();
-    if (key == QLatin1String("shootDateTime"))
+    if (key == FrameKeys::shootDateTime)
         return s.shootingDate();
-    if (key == QLatin1String("fileName"))
+    if (key == FrameKeys::fileName)
         return s.fileName();
-    if (key == QLatin1String("fileSize"))
+    if (key == FrameKeys::fileSize)
         return s.fileSize();
-    if (key == QLatin1String("lastModified"))
+    if (key == FrameKeys::lastModified)
         return s.lastModified();
-    if (key == QLatin1String("imageSize"))
+    if (key == FrameKeys::imageSize)
         return s.imageSize();
-    if (key == QLatin1String("software"))
+    if (key == FrameKeys::software)
         return s.software();
-    if (key == QLatin1String("flashLight"))
+    if (key == FrameKeys::flashLight)
         return s.flashLight();
-    if (key == QLatin1String("lensMake"))
+    if (key == FrameKeys::lensMake)
         return s.lensMake();
-    if (key == QLatin1String("gpsInfo"))
+    if (key == FrameKeys::gpsInfo)
         return s.gpsInfo();
     return key;
 }
@@ -84,10 +85,10 @@ void BasicInfo::refresh() {
     // scroll position.
     int shown = 0;
     for (const InfoRow& row : *rows) {
-        if (row.label == QLatin1String("cameraBrand"))
+        if (row.label == FrameKeys::cameraBrand)
             continue;
         showLine(shown++, labelForKey(row.label), row.value);
-        if (row.label == QLatin1String("gpsInfo")) {
+        if (row.label == FrameKeys::gpsInfo) {
             const QString place = placeOfSelectedPhoto();
             if (!place.isEmpty())
                 showLine(shown++, S::current().place(), place);

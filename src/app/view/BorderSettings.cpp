@@ -8,6 +8,7 @@
 #include "common/DialogHost.h"
 #include "common/IconWithHoverEffect.h"
 #include "generated/S.h"
+#include "model/FrameKeys.h"
 #include "service/PhotoService.h"
 #include "view/DrawComponentEditor.h"
 #include "view/dialog/AddCustomTextDialog.h"
@@ -110,16 +111,15 @@ BorderSettings::BorderSettings(PhotoService& service, QWidget* parent) : QWidget
 
     // ---- the eight frame texts
     for (const QString& key :
-         {QStringLiteral("cameraBrand"), QStringLiteral("cameraModel"), QStringLiteral("focalLength"),
-          QStringLiteral("lensModel"), QStringLiteral("isoSpeed"), QStringLiteral("exposureTime"),
-          QStringLiteral("fNumber"), QStringLiteral("shootDateTime")}) {
+         {FrameKeys::cameraBrand, FrameKeys::cameraModel, FrameKeys::focalLength, FrameKeys::lensModel,
+          FrameKeys::isoSpeed, FrameKeys::exposureTime, FrameKeys::fNumber, FrameKeys::shootDateTime}) {
         TextRow row;
         row.key = key;
         row.field = new CommonTextField(nullptr, fieldWidth);
         row.row = new CommonTwoCellRow(QString(), labelWidth, {row.field}, _content);
         column->addWidget(row.row);
         connect(row.field, &CommonTextField::changed, this, [this, key](const QString& text) {
-            if (key == QStringLiteral("cameraBrand")) {
+            if (key == FrameKeys::cameraBrand) {
                 qCDebug(lcBorderSettings).noquote()
                     << QStringLiteral("You selected %1 camera logo. brandController.txt=%2")
                            .arg(_chosenLogo, text);
@@ -191,14 +191,14 @@ void BorderSettings::retranslate() {
     const S& s = S::current();
     _logoRow->setLabel(colon(s.cameraLogo()));
     const QHash<QString, QString> labels{
-        {QStringLiteral("cameraBrand"), colon(s.cameraBrand())},
-        {QStringLiteral("cameraModel"), colon(s.cameraModel())},
-        {QStringLiteral("focalLength"), s.focalLength() + QStringLiteral(" (mm):")},
-        {QStringLiteral("lensModel"), colon(s.lensModel())},
-        {QStringLiteral("isoSpeed"), colon(s.isoSpeed())},
-        {QStringLiteral("exposureTime"), colon(s.exposureTime())},
-        {QStringLiteral("fNumber"), colon(s.fNumber())},
-        {QStringLiteral("shootDateTime"), colon(s.shootingDate())},
+        {FrameKeys::cameraBrand, colon(s.cameraBrand())},
+        {FrameKeys::cameraModel, colon(s.cameraModel())},
+        {FrameKeys::focalLength, s.focalLength() + QStringLiteral(" (mm):")},
+        {FrameKeys::lensModel, colon(s.lensModel())},
+        {FrameKeys::isoSpeed, colon(s.isoSpeed())},
+        {FrameKeys::exposureTime, colon(s.exposureTime())},
+        {FrameKeys::fNumber, colon(s.fNumber())},
+        {FrameKeys::shootDateTime, colon(s.shootingDate())},
     };
     for (const TextRow& row : _textRows)
         row.row->setLabel(labels.value(row.key));
@@ -228,14 +228,10 @@ void BorderSettings::setDefaultData() {
         _chosenEntry = _service.setBorderSettingInfoLogo(border.selectLogo);
     }
     const QHash<QString, QString> texts{
-        {QStringLiteral("cameraBrand"), border.cameraBrand},
-        {QStringLiteral("cameraModel"), border.cameraModel},
-        {QStringLiteral("focalLength"), border.focalLength},
-        {QStringLiteral("lensModel"), border.lensModel},
-        {QStringLiteral("isoSpeed"), border.isoSpeed},
-        {QStringLiteral("exposureTime"), border.exposureTime},
-        {QStringLiteral("fNumber"), border.fNumber},
-        {QStringLiteral("shootDateTime"), border.shootDateTime},
+        {FrameKeys::cameraBrand, border.cameraBrand}, {FrameKeys::cameraModel, border.cameraModel},
+        {FrameKeys::focalLength, border.focalLength}, {FrameKeys::lensModel, border.lensModel},
+        {FrameKeys::isoSpeed, border.isoSpeed},       {FrameKeys::exposureTime, border.exposureTime},
+        {FrameKeys::fNumber, border.fNumber},         {FrameKeys::shootDateTime, border.shootDateTime},
     };
     // setText changes nothing when the text is the same, so the field being
     // typed in keeps its cursor.
@@ -320,7 +316,7 @@ BorderSettings::CustomRow BorderSettings::createCustomRow(qint64 id) {
 }
 
 void BorderSettings::chooseLogo(const QString& value) {
-    const QString chosen = value.isEmpty() ? QStringLiteral("Others") : value;
+    const QString chosen = value.isEmpty() ? FrameKeys::othersLogo : value;
     _chosenLogo = chosen;
     _chosenEntry = _service.chooseLogo(chosen);
     ++_logoPreviewCounter;

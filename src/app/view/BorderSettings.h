@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CammeraLogo.h"
+#include "model/FrameKeys.h"
 
 #include <QHash>
 #include <QList>
@@ -74,7 +75,7 @@ private:
     CustomRow createCustomRow(qint64 id);
 
     PhotoService& _service;
-    QString _chosenLogo = QStringLiteral("Others");
+    QString _chosenLogo = FrameKeys::othersLogo;
     std::optional<CammeraLogo> _chosenEntry;
     int _logoPreviewCounter = 0;
     QString _shownLogoKey;

@@ -8,6 +8,7 @@
 #include "common/DialogHost.h"
 #include "common/InterfaceTextStyle.h"
 #include "generated/S.h"
+#include "model/FrameKeys.h"
 #include "service/PhotoService.h"
 
 #include <QFrame>
@@ -25,8 +26,8 @@ namespace {
 QList<DropdownOption> namingOptions() {
     const S& s = S::current();
     return {
-        {s.datetimeFilename(), QStringLiteral("datetime_filename")},
-        {s.filenameNo(), QStringLiteral("filename_no")},
+        {s.datetimeFilename(), FrameKeys::namingDatetimeFilename},
+        {s.filenameNo(), FrameKeys::namingFilenameNo},
     };
 }
 
@@ -128,7 +129,7 @@ QString ExportConfiguration::progressText(int written, int count) {
 }
 
 void ExportConfiguration::setNamingOption(const QString& value) {
-    _namingOption = value.isEmpty() ? QStringLiteral("datetime_filename") : value;
+    _namingOption = value.isEmpty() ? FrameKeys::namingDatetimeFilename : value;
     _naming->setValue(_namingOption);
 }
 

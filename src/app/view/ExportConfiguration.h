@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/FrameKeys.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -47,7 +49,7 @@ private:
 
     PhotoService& _service;
     QString _saveFolder;
-    QString _namingOption = QStringLiteral("datetime_filename");
+    QString _namingOption = FrameKeys::namingDatetimeFilename;
 
     CommonTwoCellRow* _targetRow;
     CommonTwoCellRow* _locationRow;

@@ -1,5 +1,6 @@
 #include "view/MainWindow.h"
 
+#include "QuorvelVersion.h"
 #include "view/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -29,7 +30,7 @@ void MainWindow::prepareAndShow() {
     move(WindowPlacement::centredTopLeft(displays, primary, QCursor::pos(), frameGeometry().size()));
 
     setWindowFlag(Qt::Tool, false); // shown in the taskbar
-    setWindowTitle(QStringLiteral("Quorvel 1.0.5"));
+    setWindowTitle(QStringLiteral("Quorvel " QUORVEL_VERSION));
     show();
     raise();
     activateWindow();

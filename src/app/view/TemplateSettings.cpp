@@ -7,6 +7,7 @@
 #include "common/DialogHost.h"
 #include "common/IconWithHoverEffect.h"
 #include "generated/S.h"
+#include "model/FrameKeys.h"
 #include "model/TemplateSettingInfo.h"
 #include "service/PhotoService.h"
 
@@ -19,8 +20,6 @@
 Q_LOGGING_CATEGORY(lcTemplateSettings, "TemplateSettings")
 
 namespace {
-const QString bottomTemplate = QStringLiteral("templateBottomNormal");
-const QString blurTemplate = QStringLiteral("templateGaussianBlur");
 constexpr int rowSpacing = 10;
 constexpr int optionSpacingX = 12;
 constexpr int optionSpacingY = 6;
@@ -109,7 +108,7 @@ void TemplateSettings::refresh() {
     _lensParameters->setText(s.labelShowLensParameters());
     if (photo) {
         const TemplateSettingInfo& settings = photo->templateSettingInfo;
-        const bool blur = settings._selectValue == blurTemplate;
+        const bool blur = settings._selectValue == FrameKeys::templateGaussianBlur;
         _textAndLogo->setChecked(settings.showTemplateTextAndLogo);
         _shootingDate->setChecked(settings.gaussOptionIsShootDateTime);
         _lensParameters->setChecked(settings.gaussOptionIsDisplayLensParameters);
@@ -122,7 +121,7 @@ void TemplateSettings::refresh() {
 }
 
 void TemplateSettings::chooseTemplate(const QString& value) {
-    const QString key = value.isEmpty() ? bottomTemplate : value;
+    const QString key = value.isEmpty() ? FrameKeys::templateBottomNormal : value;
     const ImageDetailInfoPtr photo = _service.selectItem;
     if (photo && photo->templateSettingInfo._selectValue == key)
         return;

@@ -1,22 +1,12 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QFuture>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-// Runs the event loop until the future is done or the time is up.
-template <typename T> bool waitFor(const QFuture<T>& future, int milliseconds = 5000) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!future.isFinished() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return future.isFinished();
-}
 
 // Runs each test in a fresh, empty working folder that is also the data
 // folder (QUORVEL_HOME), so the config/ paths of the custom logos point inside

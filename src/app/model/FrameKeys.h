@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The texts the frame settings are stored, chosen and compared by. They are
+// data (dropdown values, command-line arguments, keys of the display rows and
+// of the placed texts), compared as exact texts everywhere, so every use goes
+// through these constants: a misspelled name does not compile, where a
+// misspelled text would silently fall back to the bottom template.
+//
+// Some are spelled unusually ("templateAroundBoder") and are kept so: they are
+// the values users and scripts already pass.
+
+// Every frame template, in the order the template dropdown offers them. Adding
+// a template is one line here (its label and its layout live elsewhere).
+#define QUORVEL_FRAME_TEMPLATES(X)                                                                           \
+    X(templateBottomNormal)                                                                                  \
+    X(templateAroundBoder)                                                                                   \
+    X(templateGaussianBlur)
+
+namespace FrameKeys {
+
+// ---- templates
+#define QUORVEL_TEMPLATE_KEY(name) inline const QString name = QStringLiteral(#name);
+QUORVEL_FRAME_TEMPLATES(QUORVEL_TEMPLATE_KEY)
+#undef QUORVEL_TEMPLATE_KEY
+
+#define QUORVEL_TEMPLATE_LIST_ENTRY(name) name,
+inline const QStringList allTemplates{QUORVEL_FRAME_TEMPLATES(QUORVEL_TEMPLATE_LIST_ENTRY)};
+#undef QUORVEL_TEMPLATE_LIST_ENTRY
+
+// ---- export file naming rules
+// "2024-03-02-DSC_0042.JPG": shooting date, then the file name.
+inline const QString namingDatetimeFilename = QStringLiteral("datetime_filename");
+// "DSC_0042.JPG-3": the file name, then the photo's number in the export.
+inline const QString namingFilenameNo = QStringLiteral("filename_no");
+inline const QStringList allNamings{namingDatetimeFilename, namingFilenameNo};
+
+// ---- logos
+// The logo value of a frame without a maker logo; the layout prints the brand
+// text in the logo's place.
+inline const QString othersLogo = QStringLiteral("Others");
+
+// ---- display rows and frame texts
+// A display row's "Label" and a placed text's key are the same key for the
+// same fact: the border settings write the user's texts into the rows under
+// these keys and the layout places texts under them.
+inline const QString fileName = QStringLiteral("fileName");
+inline const QString fileSize = QStringLiteral("fileSize");
+inline const QString lastModified = QStringLiteral("lastModified");
+inline const QString imageSize = QStringLiteral("imageSize");
+inline const QString cameraMake = QStringLiteral("cameraMake");
+inline const QString cameraBrand = QStringLiteral("cameraBrand");
+inline const QString cameraModel = QStringLiteral("cameraModel");
+inline const QString software = QStringLiteral("software");
+inline const QString shootDateTime = QStringLiteral("shootDateTime");
+inline const QString flashLight = QStringLiteral("flashLight");
+inline const QString focalLength = QStringLiteral("focalLength");
+inline const QString exposureTime = QStringLiteral("exposureTime");
+inline const QString fNumber = QStringLiteral("fNumber");
+inline const QString isoSpeed = QStringLiteral("isoSpeed");
+inline const QString lensMake = QStringLiteral("lensMake");
+inline const QString lensModel = QStringLiteral("lensModel");
+inline const QString gpsInfo = QStringLiteral("gpsInfo");
+// The exposure line (focal length, aperture, exposure time, ISO) of the frame;
+// a placed text only, no display row. A custom text's key is its id.
+inline const QString rightInfo = QStringLiteral("rightInfo");
+
+} // namespace FrameKeys

@@ -1,0 +1,36 @@
+#include "support/TestMain.h"
+
+#include "service/AppLogging.h"
+#include "service/FontRegistry.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+namespace quorvel::test {
+
+void useOffscreenUnlessTold() {
+    // A developer may run a test program on a real display to watch it.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int runCoreTests(int argc, char** argv) {
+    // Futures, network replies, translations and the image library's lookup
+    // beside the program all need the application object.
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+int runGuiTests(int argc, char** argv) {
+    useOffscreenUnlessTold();
+    AppLogging::install();
+    QGuiApplication app(argc, argv);
+    FontRegistry::registerBundledFonts();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+} // namespace quorvel::test

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/FrameKeys.h"
+#include "model/ImageDetailInfo.h"
+
+#include <QString>
+
+// The photos of tests/data/photos (see its README) and small made-up ones.
+namespace quorvel::test {
+
+// The path of a photo in tests/data/photos.
+QString testPhoto(const QString& name);
+
+// A small two-coloured JPEG of the given size, written into `folder`.
+QString writeJpeg(const QString& folder, const QString& name, int width, int height);
+
+// A photo record of an upright width x height photo in a template, with
+// frame texts (a Canon EOS 40D with a zoom lens), as the import would leave
+// it without reading the file.
+ImageDetailInfoPtr makePhoto(const QString& file, int width, int height,
+                             const QString& templateKey = FrameKeys::templateBottomNormal);
+
+} // namespace quorvel::test
+
+using quorvel::test::makePhoto;
+using quorvel::test::testPhoto;
+using quorvel::test::writeJpeg;
