@@ -1,9 +1,9 @@
 // quorvel-batch: frames and exports photos, or prints what a frame would
 // print, without a window. It drives the very same import and export as the
 // desktop program.
+#include "BatchRunner.h"
 #include "QuorvelVersion.h"
 #include "service/AppLogging.h"
-#include "service/BatchRunner.h"
 #include "service/FontRegistry.h"
 #include "utils/AppPaths.h"
 

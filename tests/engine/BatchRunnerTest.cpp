@@ -1,4 +1,4 @@
-#include "service/BatchRunner.h"
+#include "batch/BatchRunner.h"
 
 #include "service/PhotoService.h"
 #include "support/TestPhotos.h"

@@ -1,11 +1,10 @@
-#include "service/BatchRunner.h"
+#include "BatchRunner.h"
 
 #include "QuorvelVersion.h"
 #include "model/FrameKeys.h"
 #include "service/PhotoService.h"
 #include "service/PlaceNames.h"
 
-#include <QCommandLineParser>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -71,69 +70,21 @@ QString placeOf(const PhotoBasicEntity& photo) {
 
 } // namespace
 
-namespace BatchRunner {
-
-int run(const QStringList& args, QTextStream& out, QTextStream& err, bool interactive) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Frames photos with their camera facts, without a window."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption templateOption(
-        QStringLiteral("template"),
-        QStringLiteral("Frame template: %1.").arg(FrameKeys::allTemplates.join(QStringLiteral(", "))),
-        QStringLiteral("name"), FrameKeys::allTemplates.first());
-    const QCommandLineOption namingOption(
-        QStringLiteral("naming"),
-        QStringLiteral("File naming: %1.").arg(FrameKeys::allNamings.join(QStringLiteral(", "))),
-        QStringLiteral("rule"), FrameKeys::allNamings.first());
-    const QCommandLineOption noTextOption(QStringLiteral("no-text"),
-                                          QStringLiteral("Frame only: no texts and no logo."));
-    const QCommandLineOption outOption(QStringLiteral("out"),
-                                       QStringLiteral("Folder to write the framed photos to."),
-                                       QStringLiteral("dir"));
-    const QCommandLineOption infoOption(
-        QStringLiteral("info"), QStringLiteral("Print each photo's information rows as one JSON line."));
-    parser.addOptions({templateOption, namingOption, noTextOption, outOption, infoOption});
-    parser.addPositionalArgument(QStringLiteral("photos"), QStringLiteral("JPEG photos."),
-                                 QStringLiteral("PHOTO..."));
-
-    if (!parser.parse(args)) {
-        err << "quorvel-batch: " << parser.errorText() << Qt::endl;
-        return 2;
-    }
-    if (parser.isSet(QStringLiteral("help"))) {
-        out << parser.helpText();
+int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bool interactive) {
+    if (options.action == BatchOptions::Action::Help) {
+        out << options.helpText;
         return 0;
     }
-    if (parser.isSet(QStringLiteral("version"))) {
+    if (options.action == BatchOptions::Action::Version) {
         out << "quorvel-batch " QUORVEL_VERSION << Qt::endl;
         return 0;
     }
-    const QStringList photos = parser.positionalArguments();
-    if (photos.isEmpty()) {
-        err << "quorvel-batch: no photos given." << Qt::endl;
-        return 2;
-    }
-    const bool info = parser.isSet(infoOption);
-    const QString templateKey = parser.value(templateOption);
-    const QString naming = parser.value(namingOption);
-    const QString folder = parser.value(outOption);
-    if (!FrameKeys::allTemplates.contains(templateKey)) {
-        err << "quorvel-batch: unknown template " << templateKey << " (use one of "
-            << FrameKeys::allTemplates.join(QStringLiteral(", ")) << ")." << Qt::endl;
-        return 2;
-    }
-    if (!FrameKeys::allNamings.contains(naming)) {
-        err << "quorvel-batch: unknown naming rule " << naming << " (use one of "
-            << FrameKeys::allNamings.join(QStringLiteral(", ")) << ")." << Qt::endl;
-        return 2;
-    }
+    const QStringList& photos = options.photos;
+    const bool info = options.action == BatchOptions::Action::Info;
+    const QString& templateKey = options.templateKey;
+    const QString& naming = options.naming;
+    const QString& folder = options.outFolder;
     if (!info) {
-        if (folder.isEmpty()) {
-            err << "quorvel-batch: --out DIR is required to export." << Qt::endl;
-            return 2;
-        }
         const QString problem = checkOutputFolder(folder);
         if (!problem.isEmpty()) {
             err << "quorvel-batch: " << problem << Qt::endl;
@@ -165,7 +116,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err, bool intera
     }
 
     // The template goes to every photo, the automatically selected one included.
-    const bool showText = !parser.isSet(noTextOption);
+    const bool showText = options.showText;
     service.setTemplateForAllImages(templateKey, showText);
     if (service.selectItem) {
         service.setSelectTemplateValue(templateKey);
@@ -211,6 +162,17 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err, bool intera
         err << "quorvel-batch: could not export " << failed << Qt::endl;
     }
     return result.allWritten() && result.written.size() == total ? 0 : 1;
+}
+
+namespace BatchRunner {
+
+int run(const QStringList& args, QTextStream& out, QTextStream& err, bool interactive) {
+    const ParsedBatchOptions parsed = parseBatchOptions(args);
+    if (!parsed.options) {
+        err << "quorvel-batch: " << parsed.error << Qt::endl;
+        return 2;
+    }
+    return runBatch(*parsed.options, out, err, interactive);
 }
 
 int run(const QStringList& args) {

@@ -1,0 +1,67 @@
+#include "BatchOptions.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+ParsedBatchOptions refused(const QString& error) {
+    return {std::nullopt, error};
+}
+
+} // namespace
+
+ParsedBatchOptions parseBatchOptions(const QStringList& args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Frames photos with their camera facts, without a window."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption templateOption(
+        QStringLiteral("template"),
+        QStringLiteral("Frame template: %1.").arg(FrameKeys::allTemplates.join(QStringLiteral(", "))),
+        QStringLiteral("name"), FrameKeys::allTemplates.first());
+    const QCommandLineOption namingOption(
+        QStringLiteral("naming"),
+        QStringLiteral("File naming: %1.").arg(FrameKeys::allNamings.join(QStringLiteral(", "))),
+        QStringLiteral("rule"), FrameKeys::allNamings.first());
+    const QCommandLineOption noTextOption(QStringLiteral("no-text"),
+                                          QStringLiteral("Frame only: no texts and no logo."));
+    const QCommandLineOption outOption(QStringLiteral("out"),
+                                       QStringLiteral("Folder to write the framed photos to."),
+                                       QStringLiteral("dir"));
+    const QCommandLineOption infoOption(
+        QStringLiteral("info"), QStringLiteral("Print each photo's information rows as one JSON line."));
+    parser.addOptions({templateOption, namingOption, noTextOption, outOption, infoOption});
+    parser.addPositionalArgument(QStringLiteral("photos"), QStringLiteral("JPEG photos."),
+                                 QStringLiteral("PHOTO..."));
+
+    if (!parser.parse(args))
+        return refused(parser.errorText());
+    BatchOptions options;
+    if (parser.isSet(QStringLiteral("help"))) {
+        options.action = BatchOptions::Action::Help;
+        options.helpText = parser.helpText();
+        return {options, {}};
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        options.action = BatchOptions::Action::Version;
+        return {options, {}};
+    }
+    options.photos = parser.positionalArguments();
+    if (options.photos.isEmpty())
+        return refused(QStringLiteral("no photos given."));
+    options.action = parser.isSet(infoOption) ? BatchOptions::Action::Info : BatchOptions::Action::Export;
+    options.templateKey = parser.value(templateOption);
+    options.naming = parser.value(namingOption);
+    options.outFolder = parser.value(outOption);
+    options.showText = !parser.isSet(noTextOption);
+    if (!FrameKeys::allTemplates.contains(options.templateKey))
+        return refused(QStringLiteral("unknown template %1 (use one of %2).")
+                           .arg(options.templateKey, FrameKeys::allTemplates.join(QStringLiteral(", "))));
+    if (!FrameKeys::allNamings.contains(options.naming))
+        return refused(QStringLiteral("unknown naming rule %1 (use one of %2).")
+                           .arg(options.naming, FrameKeys::allNamings.join(QStringLiteral(", "))));
+    if (options.action == BatchOptions::Action::Export && options.outFolder.isEmpty())
+        return refused(QStringLiteral("--out DIR is required to export."));
+    return {options, {}};
+}

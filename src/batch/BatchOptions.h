@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/FrameKeys.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What one run of quorvel-batch is asked to do, read from its command line.
+struct BatchOptions {
+    enum class Action {
+        Export,  // frame the photos into outFolder
+        Info,    // print each photo's information rows as one JSON line
+        Help,    // print helpText
+        Version, // print the program's name and version
+    };
+    Action action = Action::Export;
+    QString templateKey = FrameKeys::templateBottomNormal;
+    QString naming = FrameKeys::namingDatetimeFilename;
+    bool showText = true;
+    QString outFolder;
+    QStringList photos;
+    QString helpText;
+};
+
+// The options, or the one-line reason the command line was refused (without
+// the program's name).
+struct ParsedBatchOptions {
+    std::optional<BatchOptions> options;
+    QString error;
+};
+
+// args as QCoreApplication::arguments() gives them (program name first).
+// Checks only the command line itself; whether the output folder can be
+// written is for the run to find out.
+ParsedBatchOptions parseBatchOptions(const QStringList& args);
