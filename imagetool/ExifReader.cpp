@@ -1,6 +1,7 @@
 #include "ExifReader.h"
 
 #include "JsonText.h"
+#include "LensName.h"
 
 #include <exiv2/exiv2.hpp>
 
@@ -81,6 +82,14 @@ std::string readExifJson(const uint8_t* data, size_t size, std::string* error) {
                     continue;
                 }
                 tags.emplace(datum.tagName(), textOf(datum));
+            }
+        }
+        // Most cameras before 2012 name their lens only in their maker notes.
+        const auto lens = tags.find("LensModel");
+        if (lens == tags.end() || lens->second.empty()) {
+            const std::string name = fallbackLensName(exif, image->xmpData());
+            if (!name.empty()) {
+                tags["LensModel"] = name;
             }
         }
     } catch (const Exiv2::AnyError& e) {

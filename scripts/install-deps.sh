@@ -17,6 +17,8 @@ packages=(
   qt6-qpa-plugins libxkbcommon-x11-0 fonts-noto-cjk qt6-translations-l10n
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libvips-tools
+  # the exiv2 program: the reference for the lens names read from maker notes
+  exiv2
   xvfb xauth xdotool imagemagick bc time
   desktop-file-utils appstream
   # regenerating the built-in logo wordmarks (tools/logo-gen)

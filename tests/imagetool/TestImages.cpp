@@ -78,6 +78,30 @@ std::map<std::string, std::string> exifOf(const QByteArray& bytes) {
     return tags;
 }
 
+QByteArray withTags(const QByteArray& bytes, const std::vector<Tag>& tags) {
+    std::unique_ptr<Exiv2::Image> image(
+        Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()), bytes.size())
+            .release());
+    image->readMetadata();
+    for (const Tag& tag : tags) {
+        if (tag.key.rfind("Xmp.", 0) == 0) {
+            image->xmpData()[tag.key] = tag.value;
+            continue;
+        }
+        std::unique_ptr<Exiv2::Value> value(
+            Exiv2::Value::create(Exiv2::TypeInfo::typeId(tag.type)).release());
+        if (value->read(tag.value) != 0) {
+            throw std::runtime_error("cannot write " + tag.key);
+        }
+        image->exifData().add(Exiv2::ExifKey(tag.key), value.get());
+    }
+    image->writeMetadata();
+    Exiv2::BasicIo& io = image->io();
+    io.seek(0, Exiv2::BasicIo::beg);
+    const Exiv2::DataBuf written = io.read(static_cast<long>(io.size()));
+    return QByteArray(reinterpret_cast<const char*>(written.pData_), written.size_);
+}
+
 double meanDifference(const QImage& a, const QImage& b) {
     if (a.size() != b.size() || a.isNull()) {
         return 255.0;
