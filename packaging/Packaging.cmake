@@ -63,7 +63,19 @@ endforeach()
 configure_file(${QUORVEL_PACKAGING_DIR}/${QUORVEL_APP_ID}.metainfo.xml.in
                ${QUORVEL_GENERATED_DIR}/${QUORVEL_APP_ID}.metainfo.xml @ONLY)
 
-add_custom_target(quorvel_desktop_files ALL DEPENDS ${QUORVEL_ICON_PNGS} ${QUORVEL_MAN_PAGES})
+# ---- the package's change log, in Debian's format, dated on the release day
+set(CPACK_PACKAGE_CONTACT "The Quorvel developers <quorvel@users.noreply.github.com>")
+execute_process(COMMAND date -u -R -d "${QUORVEL_RELEASE_DATE} 00:00"
+                OUTPUT_VARIABLE QUORVEL_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+configure_file(${QUORVEL_PACKAGING_DIR}/changelog.in ${QUORVEL_GENERATED_DIR}/changelog @ONLY)
+add_custom_command(
+  OUTPUT ${QUORVEL_GENERATED_DIR}/changelog.gz
+  COMMAND ${GZIP} -9 -n -f -k ${QUORVEL_GENERATED_DIR}/changelog
+  DEPENDS ${QUORVEL_GENERATED_DIR}/changelog
+  VERBATIM)
+
+add_custom_target(quorvel_desktop_files ALL
+  DEPENDS ${QUORVEL_ICON_PNGS} ${QUORVEL_MAN_PAGES} ${QUORVEL_GENERATED_DIR}/changelog.gz)
 
 # ---- install rules
 install(TARGETS quorvel quorvel-batch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -79,7 +91,8 @@ install(FILES ${QUORVEL_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # Fonts, logos and translations are compiled into the programs; the font
 # licences travel with the documentation.
 set(QUORVEL_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/quorvel)
-install(FILES ${QUORVEL_PACKAGING_DIR}/copyright ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE DESTINATION ${QUORVEL_DOC_DIR})
+install(FILES ${QUORVEL_PACKAGING_DIR}/copyright ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
+              ${QUORVEL_GENERATED_DIR}/changelog.gz DESTINATION ${QUORVEL_DOC_DIR})
 file(GLOB QUORVEL_FONT_LICENCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/fonts/*-LICENSE.txt
      ${CMAKE_CURRENT_SOURCE_DIR}/assets/fonts/*-OFL.txt)
 install(FILES ${QUORVEL_FONT_LICENCES} DESTINATION ${QUORVEL_DOC_DIR}/fonts)
@@ -89,7 +102,6 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Quorvel developers")
-set(CPACK_PACKAGE_CONTACT "The Quorvel developers <quorvel@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "photo frame editor printing the camera facts and logo")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
