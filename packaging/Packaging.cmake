@@ -59,7 +59,22 @@ foreach(program quorvel quorvel-batch)
   list(APPEND QUORVEL_MAN_PAGES ${page}.gz)
 endforeach()
 
-# ---- AppStream metadata carries the release of the project's version
+# ---- the photo types the file manager may open with Quorvel
+# The one list for the desktop entry's MimeType and the metadata's mediatypes.
+# It names the MIME types of the file name extensions the import takes, so a
+# new input format is added here as well.
+set(QUORVEL_MIME_TYPES image/jpeg)
+list(JOIN QUORVEL_MIME_TYPES ";" QUORVEL_DESKTOP_MIME_TYPES)
+string(APPEND QUORVEL_DESKTOP_MIME_TYPES ";")
+set(QUORVEL_METAINFO_MEDIATYPES)
+foreach(type ${QUORVEL_MIME_TYPES})
+  list(APPEND QUORVEL_METAINFO_MEDIATYPES "    <mediatype>${type}</mediatype>")
+endforeach()
+list(JOIN QUORVEL_METAINFO_MEDIATYPES "\n" QUORVEL_METAINFO_MEDIATYPES)
+
+# ---- desktop entry; AppStream metadata carries the release of the project's version
+configure_file(${QUORVEL_PACKAGING_DIR}/${QUORVEL_APP_ID}.desktop.in
+               ${QUORVEL_GENERATED_DIR}/${QUORVEL_APP_ID}.desktop @ONLY)
 configure_file(${QUORVEL_PACKAGING_DIR}/${QUORVEL_APP_ID}.metainfo.xml.in
                ${QUORVEL_GENERATED_DIR}/${QUORVEL_APP_ID}.metainfo.xml @ONLY)
 
@@ -80,7 +95,7 @@ add_custom_target(quorvel_desktop_files ALL
 # ---- install rules
 install(TARGETS quorvel quorvel-batch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS image-tool LIBRARY DESTINATION ${QUORVEL_INSTALL_EXTLIB_DIR})
-install(FILES ${QUORVEL_PACKAGING_DIR}/${QUORVEL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${QUORVEL_GENERATED_DIR}/${QUORVEL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${QUORVEL_GENERATED_DIR}/${QUORVEL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${QUORVEL_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size ${QUORVEL_ICON_SIZES})
