@@ -5,6 +5,7 @@
 #include "service/PhotoService.h"
 #include "utils/AppPaths.h"
 #include "view/AppHomePage.h"
+#include "view/ImportPaths.h"
 #include "view/MainWindow.h"
 #include "view/QuorvelApp.h"
 
@@ -12,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QIcon>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -100,5 +102,14 @@ int main(int argc, char* argv[]) {
     window.setCloseHandler([home] { home->requestClose(); });
     window.setCentralWidget(root);
     window.prepareAndShow();
+    // "quorvel PHOTO...": a file manager's "Open with" and the desktop entry's
+    // %F hand the photos over like this. They are imported once the window
+    // is up, so a prompt about files of other types has the window behind it.
+    const QStringList photos = parser.positionalArguments();
+    if (!photos.isEmpty()) {
+        QTimer::singleShot(0, home, [home, photos] {
+            ImportPaths::importChosen(PhotoService::instance(), home, photos);
+        });
+    }
     return app.exec();
 }

@@ -4,6 +4,7 @@
 #include "model/FrameKeys.h"
 #include "service/PhotoService.h"
 #include "service/PlaceNames.h"
+#include "utils/PhotoFormats.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -79,7 +80,18 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
         out << "quorvel-batch " QUORVEL_VERSION << Qt::endl;
         return 0;
     }
-    const QStringList& photos = options.photos;
+    // Files of other types are named and left out, as the window does.
+    const PhotoFormats::Split given = PhotoFormats::split(options.photos);
+    for (const QString& refused : given.refused) {
+        err << "quorvel-batch: skipping " << refused << ": only "
+            << PhotoFormats::acceptedExtensions().join(QStringLiteral(", ")) << " photos are supported."
+            << Qt::endl;
+    }
+    const QStringList photos = given.accepted;
+    if (photos.isEmpty()) {
+        err << "quorvel-batch: no photos to frame." << Qt::endl;
+        return 2;
+    }
     const bool info = options.action == BatchOptions::Action::Info;
     const QString& templateKey = options.templateKey;
     const QString& naming = options.naming;
@@ -112,7 +124,7 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
                 line.insert(QStringLiteral("place"), place);
             out << QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)) << Qt::endl;
         }
-        return 0;
+        return given.refused.isEmpty() ? 0 : 1;
     }
 
     // The template goes to every photo, the automatically selected one included.
@@ -161,7 +173,7 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
     for (const QString& failed : result.failed) {
         err << "quorvel-batch: could not export " << failed << Qt::endl;
     }
-    return result.allWritten() && result.written.size() == total ? 0 : 1;
+    return result.allWritten() && result.written.size() == total && given.refused.isEmpty() ? 0 : 1;
 }
 
 namespace BatchRunner {

@@ -309,6 +309,10 @@ QString S::labelTitleAddCustomText() const {
     return tr("Add Custom Text", "labelTitleAddCustomText");
 }
 
+QString S::labelUnreadable() const {
+    return tr("Unreadable", "labelUnreadable");
+}
+
 QString S::labelUpdate() const {
     return tr("Update", "labelUpdate");
 }
@@ -407,12 +411,24 @@ QString S::messageFileTypeRestrict() const {
     return tr("Only JPEG, JPG, and JPE file formats are supported.", "messageFileTypeRestrict");
 }
 
+QString S::messageImportUnreadable(int count) const {
+    return tr("Photos that could not be read: %1", "messageImportUnreadable").arg(QString::number(count));
+}
+
 QString S::messageLabelAndValueMust() const {
     return tr("Name and display value are required fields!", "messageLabelAndValueMust");
 }
 
 QString S::messageOnlySupportPng() const {
     return tr("Only 'PNG' format is supported", "messageOnlySupportPng");
+}
+
+QString S::messagePhotoUnreadable() const {
+    return tr("This photo could not be read", "messagePhotoUnreadable");
+}
+
+QString S::messageSaveLocationGone() const {
+    return tr("The save location no longer exists", "messageSaveLocationGone");
 }
 
 QString S::messageUpdateSuccess() const {

@@ -80,6 +80,7 @@ public:
     QString labelTemplateSettings() const;
     QString labelTemplte() const;
     QString labelTitleAddCustomText() const;
+    QString labelUnreadable() const;
     QString labelUpdate() const;
     QString labelValue() const;
     QString languageChineseTw() const;
@@ -103,8 +104,11 @@ public:
     QString messageExportSuccess() const;
     QString messageFailed() const;
     QString messageFileTypeRestrict() const;
+    QString messageImportUnreadable(int count) const;
     QString messageLabelAndValueMust() const;
     QString messageOnlySupportPng() const;
+    QString messagePhotoUnreadable() const;
+    QString messageSaveLocationGone() const;
     QString messageUpdateSuccess() const;
     QString modify() const;
     QString modifyDate() const;

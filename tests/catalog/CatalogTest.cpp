@@ -87,6 +87,7 @@ const CatalogRow kCatalog[] = {
     {"labelTemplateSettings", "TPL Settings", "模板设置", "模板設定"},
     {"labelTemplte", "Template", "模版", "模板"},
     {"labelTitleAddCustomText", "Add Custom Text", "添加自定义文本", "添加自訂文本"},
+    {"labelUnreadable", "Unreadable", "无法读取", "無法讀取"},
     {"labelUpdate", "Update", "更新", "更新"},
     {"labelValue", "Logo Display Value", "显示值", "顯示值"},
     {"languageChineseTw", "Chinese(Taiwan) - 中文（台灣）", "中文（台湾）- Chiniese(Taiwan)",
@@ -125,9 +126,13 @@ const CatalogRow kCatalog[] = {
     {"messageFailed", "Process Failed!", "操作失败!", "操作失敗！"},
     {"messageFileTypeRestrict", "Only JPEG, JPG, and JPE file formats are supported.",
      "仅支持 JPEG、JPG、JPE 格式文件。", "僅支援 JPEG、JPG、JPE 格式文件。"},
+    {"messageImportUnreadable", "Photos that could not be read: {0}", "无法读取的照片：{0} 张",
+     "無法讀取的照片：{0} 張"},
     {"messageLabelAndValueMust", "Name and display value are required fields!",
      "名称及显示值为必填项，请输入相关信息！", "名稱及顯示值為必填項，請輸入相關資訊！"},
     {"messageOnlySupportPng", "Only 'PNG' format is supported", "仅支持PNG格式", "僅支援PNG格式"},
+    {"messagePhotoUnreadable", "This photo could not be read", "无法读取这张照片", "無法讀取這張照片"},
+    {"messageSaveLocationGone", "The save location no longer exists", "保存位置已不存在", "儲存位置已不存在"},
     {"messageUpdateSuccess", "Updated successfully!", "修改成功！", "修改成功！"},
     {"modify", "Modify", "修改", "修改"},
     {"modifyDate", "Modification Date", "修改时间", "修改時間"},
@@ -177,7 +182,7 @@ QString fillPattern(const QString& pattern, const QStringList& args) {
 QStringList patternArguments(const std::string& key) {
     if (key == "imageListInfo")
         return {QString::number(kCount), QString::number(kPosition), kFileName};
-    if (key == "messageConfirmImport")
+    if (key == "messageConfirmImport" || key == "messageImportUnreadable")
         return {QString::number(kImportCount)};
     if (key == "messageDisplayValueInfo")
         return {kDisplayValue};
@@ -250,6 +255,7 @@ const std::map<std::string, Accessor>& accessors() {
         TEXT(labelTemplateSettings),
         TEXT(labelTemplte),
         TEXT(labelTitleAddCustomText),
+        TEXT(labelUnreadable),
         TEXT(labelUpdate),
         TEXT(labelValue),
         TEXT(languageChineseTw),
@@ -274,8 +280,11 @@ const std::map<std::string, Accessor>& accessors() {
         TEXT(messageExportSuccess),
         TEXT(messageFailed),
         TEXT(messageFileTypeRestrict),
+        {"messageImportUnreadable", [](const S& s) { return s.messageImportUnreadable(kImportCount); }},
         TEXT(messageLabelAndValueMust),
         TEXT(messageOnlySupportPng),
+        TEXT(messagePhotoUnreadable),
+        TEXT(messageSaveLocationGone),
         TEXT(messageUpdateSuccess),
         TEXT(modify),
         TEXT(modifyDate),
@@ -357,8 +366,8 @@ TEST(Catalog, LocaleChoiceAndFallback) {
 }
 
 TEST(Catalog, EveryKeyHasTheTableTextInEveryLanguage) {
-    ASSERT_EQ(std::size(kCatalog), 105u);
-    ASSERT_EQ(accessors().size(), 105u);
+    ASSERT_EQ(std::size(kCatalog), 109u);
+    ASSERT_EQ(accessors().size(), 109u);
     struct Language {
         QLocale locale;
         const char* CatalogRow::*text;

@@ -5,6 +5,8 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -97,6 +99,58 @@ TEST(BaseDialog, MessageContentCarriesIconAndText) {
     EXPECT_EQ(plain->findChildren<QLabel*>().size(), 1);
     EXPECT_EQ(warned->findChildren<QLabel*>().size(), 2);
     EXPECT_EQ(plain->findChild<QLabel*>(QStringLiteral("message"))->text(), QStringLiteral("Hello"));
+}
+
+// A prompt grows in height to show its whole message, keeping its width, up
+// to 60 % of its window; beyond that the message scrolls.
+TEST(BaseDialog, LongMessagesGrowTheBoxThenScroll) {
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto fileList = [](int count) {
+        QStringList lines{QStringLiteral("Process Failed!")};
+        for (int i = 0; i < count; ++i)
+            lines << QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0'));
+        return lines.join(QLatin1Char('\n'));
+    };
+    struct Case {
+        const char* name;
+        QString message;
+        bool grows;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"short", QStringLiteral("Export completed!"), false, false},
+        {"a few files", fileList(8), true, false},
+        {"many files", fileList(120), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BaseDialog dialog(
+            BaseDialog::messageContent(c.message, PromptIcon::Warning), QStringLiteral("Prompt"), 2, [] {},
+            {}, &window);
+        dialog.setFitToContent(true);
+        dialog.show();
+        QCoreApplication::processEvents();
+        const QRect box = dialog.box()->geometry();
+        EXPECT_EQ(box.width(), BaseDialog::dialogWidth);
+        EXPECT_EQ(box.height() > BaseDialog::dialogHeight, c.grows);
+        EXPECT_LE(box.height(), int(600 * BaseDialog::maxHeightShare));
+        EXPECT_EQ(dialog.scrollArea() != nullptr, c.scrolls);
+        auto* text = dialog.findChild<QLabel*>(QStringLiteral("message"));
+        ASSERT_NE(text, nullptr);
+        if (!c.scrolls) {
+            // The whole message lies inside the box.
+            const QRect shown(text->mapTo(dialog.box(), QPoint(0, 0)), text->size());
+            EXPECT_TRUE(QRect(QPoint(0, 0), box.size()).contains(shown));
+            EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+        } else {
+            EXPECT_GT(dialog.scrollArea()->verticalScrollBar()->maximum(), 0);
+            EXPECT_EQ(dialog.scrollArea()->horizontalScrollBar()->maximum(), 0);
+        }
+        dialog.reject();
+    }
 }
 
 // The default host runs a real BaseDialog and maps the way it was closed.

@@ -54,6 +54,20 @@ TEST(BatchRunner, RefusesBadCommandLinesWithOneClearLine) {
     }
 }
 
+TEST(BatchRunner, FilesOfOtherTypesAreNamedAndLeftOut) {
+    QTemporaryDir dir;
+    const QString notes = dir.filePath("notes.txt");
+    QFile(notes).open(QIODevice::WriteOnly);
+    Outcome o = runBatch({"--info", notes});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_TRUE(o.err.contains("skipping " + notes)) << o.err.toStdString();
+
+    o = runBatch({"--info", notes, testPhoto("Canon_40D.jpg")});
+    EXPECT_EQ(o.status, 1) << "not every file given was a photo";
+    EXPECT_EQ(o.out.split('\n', Qt::SkipEmptyParts).size(), 1);
+    EXPECT_TRUE(o.out.contains("Canon_40D.jpg"));
+}
+
 TEST(BatchRunner, InfoPrintsOneJsonObjectPerPhoto) {
     const QStringList photos{testPhoto("Canon_40D.jpg"), testPhoto("gps-DSCN0010.jpg")};
     const Outcome o = runBatch(QStringList{"--info"} + photos);

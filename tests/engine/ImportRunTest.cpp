@@ -84,15 +84,16 @@ TEST(ImportRun, SevenPhotosNotifyAtTheFifthAnswerTheEndAndTheSelection) {
     PhotoService service;
     QSignalSpy spy(&service, &PhotoService::changed);
     service.loadSelectedFiles(paths);
-    EXPECT_EQ(spy.count(), 0) << "loading the list itself notifies nobody";
+    EXPECT_EQ(spy.count(), 1) << "the start of the import clears what the views show, once";
     ASSERT_TRUE(
         waitUntil([&] { return !service.processingThumbnail && service.templateImageBytes.has_value(); }));
     // Let the selection's last notification arrive.
-    waitUntil([&] { return spy.count() >= 5; }, 5000);
+    waitUntil([&] { return spy.count() >= 6; }, 5000);
     QTest::qWait(50);
-    // Fifth answer, end of import, and three from the automatic selection of
-    // photo 0 (its render, its end, and the import's own once it is done).
-    EXPECT_EQ(spy.count(), 5);
+    // The start, the fifth answer, the end of the import, and three from the
+    // automatic selection of photo 0 (its render, its end, and the import's
+    // own once it is done).
+    EXPECT_EQ(spy.count(), 6);
     EXPECT_EQ(service.selectFileIndex, 0);
     for (const auto& photo : service.imageList) {
         EXPECT_TRUE(photo->borderSettingInfo.initialized);

@@ -235,3 +235,29 @@ TEST_F(FrameEditsTest, ApplyToAllIsOneStepOnThePhotoWhereItWasChosen) {
     EXPECT_EQ(third->templateSettingInfo._selectValue, "templateGaussianBlur");
     EXPECT_TRUE(third->templateSettingInfo.gaussOptionIsShootDateTime);
 }
+
+// A photo without EXIF prints no units without values, in any template; the
+// bar templates then draw no separator line beside the empty facts.
+TEST_F(FrameEditsTest, PhotoWithoutExifPrintsNoEmptyFacts) {
+    load({QStringLiteral("xmp-no_exif.jpg")});
+    for (const char* key : {"templateBottomNormal", "templateAroundBoder", "templateGaussianBlur"}) {
+        SCOPED_TRACE(key);
+        service.changeTemplate(QString::fromLatin1(key));
+        settle();
+        ASSERT_EQ(photo->templateSettingInfo._selectValue, key);
+        ASSERT_FALSE(photo->templateSettingInfo.textWatermarkList.isEmpty());
+        for (const TextWatermarkPtr& text : photo->templateSettingInfo.textWatermarkList) {
+            for (const char* unit : {"mm", "f/", "ISO"})
+                EXPECT_FALSE(text->text.contains(QLatin1String(unit))) << text->key.toStdString();
+        }
+        if (const TextWatermarkPtr info = frameText(QStringLiteral("rightInfo")))
+            EXPECT_TRUE(info->text.isEmpty());
+        EXPECT_TRUE(photo->templateSettingInfo.lineInfoList.isEmpty());
+    }
+    // The information panel's rows stay as they are.
+    bool focalRow = false;
+    for (const InfoRow& row : *photo->basicEntity.showInfo)
+        focalRow =
+            focalRow || (row.label == QLatin1String("focalLength") && row.value == QLatin1String("mm"));
+    EXPECT_TRUE(focalRow);
+}

@@ -146,6 +146,33 @@ TEST(RightInfo, OneBlankBetweenPartsAndTwoBeforeIso) {
     EXPECT_EQ(CommonUtils::getRightInfo(border), "35mm f/1.4 1/60s  ISO 800");
 }
 
+TEST_F(BorderSettingInfoTest, RightInfoLeavesOutFactsWithNothingButTheirUnit) {
+    struct Case {
+        const char* focal;
+        const char* aperture;
+        const char* exposure;
+        const char* iso;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"mm", "f/", "s", "ISO ", ""},
+        {"", "", "", "", ""},
+        {"50mm", "f/", "s", "ISO ", "50mm"},
+        {"mm", "f/2.8", "s", "ISO 200", "f/2.8  ISO 200"},
+        {"mm", "f/", " s", "ISO 64", "ISO 64"},
+        {"24mm", "f/", "1/125s", "ISO", "24mm 1/125s"},
+        {"My lens", "f/8", "s", "ISO ", "My lens f/8"},
+    };
+    for (const Case& c : cases) {
+        BorderSettingInfo border;
+        border.focalLength = QString::fromLatin1(c.focal);
+        border.fNumber = QString::fromLatin1(c.aperture);
+        border.exposureTime = QString::fromLatin1(c.exposure);
+        border.isoSpeed = QString::fromLatin1(c.iso);
+        EXPECT_EQ(CommonUtils::getRightInfo(border), c.line) << c.line;
+    }
+}
+
 TEST_F(BorderSettingInfoTest, SelectLogoGivesTheCatalogEntryOrAbsent) {
     BorderSettingInfo border;
     const auto canon = border.setSelectLogo(QStringLiteral("Canon"));

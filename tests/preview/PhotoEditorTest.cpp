@@ -276,6 +276,41 @@ TEST_F(PreviewTest, ClicksSelectTextsAndLogosAndClearElsewhere) {
     }
 }
 
+// On a small frame the texts stand closer together than the room left round
+// each for glyphs that reach past their box: a press belongs to the text
+// whose drawn box holds it, not to the topmost one whose painted area does.
+TEST_F(PreviewTest, PressesHitTheDrawnBoxOfStackedTextsOnASmallFrame) {
+    QImage small(640, 480, QImage::Format_RGB32);
+    small.fill(Qt::white);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "JPG", 80);
+    TextStyle style;
+    style.fontSize = 16;
+    QList<TextWatermarkPtr> stacked;
+    const char* const texts[] = {"NIKON", "COOLPIX P6000", "6mm f/2.7 1/79s  ISO 64"};
+    for (int i = 0; i < 3; ++i)
+        stacked << std::make_shared<TextWatermark>(QStringLiteral("t%1").arg(i), style, texts[i],
+                                                   QPointF(20, 400 + 22 * i));
+    photo->templateSettingInfo.textWatermarkList = stacked;
+    photo->templateSettingInfo.logoPaintInfoList = {};
+    photo->templateSettingInfo.lineInfoList = {};
+    service.templateImageBytes = jpeg;
+    service.notifyListeners();
+    ASSERT_EQ(editor->imageSize(), QSizeF(640, 480));
+
+    for (const TextWatermarkPtr& text : stacked) {
+        const QSizeF box = editor->itemFor(text.get())->contentSize();
+        ASSERT_LT(box.height(), 22) << "the texts do not overlap";
+        clickImage(text->position + QPointF(box.width() / 2, box.height() / 2));
+        EXPECT_EQ(photo->templateSettingInfo.getDrawComponent(), text) << text->text.toStdString();
+    }
+    // Beside every drawn box, though within the room round them, nothing is hit.
+    clickImage(stacked.first()->position + QPointF(-10, -10));
+    EXPECT_EQ(photo->templateSettingInfo.getDrawComponent(), nullptr);
+}
+
 TEST_F(PreviewTest, HiddenTextsAndLogoCannotBeSelectedOrDragged) {
     photo->templateSettingInfo.showTemplateTextAndLogo = false;
     service.notifyListeners();

@@ -7,6 +7,7 @@
 #include "common/IconWithHoverEffect.h"
 #include "view/AppHomePage.h"
 #include "view/ExportConfiguration.h"
+#include "view/MainWindow.h"
 #include "view/QuorvelApp.h"
 #include "view/dialog/BasicSettingDialog.h"
 
@@ -282,6 +283,18 @@ TEST_F(HomePageTest, ChoosingTraditionalChineseRetitlesEveryPanelAtOnce) {
     auto* exportPanel = page->exportPanel()->findChild<ExportConfiguration*>();
     ASSERT_NE(exportPanel, nullptr);
     EXPECT_EQ(exportPanel->selectPhotoButton()->text(), QString::fromUtf8("選擇照片"));
+}
+
+TEST_F(HomePageTest, WindowTitleIsExactlyNameAndVersion) {
+    window.reset();
+    MainWindow main;
+    auto* root = new QuorvelApp(service, &main);
+    main.setCentralWidget(root);
+    main.prepareAndShow();
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Quorvel 1.0.5"));
+    // Qt appends an application display name, once one is set, to every
+    // window title the platform shows; none may be set.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
 }
 
 TEST_F(HomePageTest, LanguageDialogCancelChangesNothing) {

@@ -87,6 +87,25 @@ TEST_F(PanelsTest, ExportThatCannotWriteNamesTheFailedFiles) {
     EXPECT_NE(message, "Export completed!");
 }
 
+TEST_F(PanelsTest, ExportIntoAVanishedFolderSaysSoBeforeTheFiles) {
+    TestDialogHost host;
+    importPhotos(service, {photo("Canon_40D.jpg"), photo("Nikon_D70.jpg")});
+    ExportConfiguration panel(service);
+    ASSERT_TRUE(QDir(tmp.path()).mkdir("out"));
+    host.folder = tmp.filePath("out");
+    host.answer = DialogHost::Answer::Dismissed;
+    QTest::mouseClick(panel.browseButton(), Qt::LeftButton);
+    ASSERT_TRUE(QDir(tmp.filePath("out")).removeRecursively());
+    panel.exportImages();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.prompts.isEmpty(); }, 60000));
+
+    const QStringList lines = host.prompts[0].message.split('\n');
+    ASSERT_EQ(lines.size(), 4) << host.prompts[0].message.toStdString();
+    EXPECT_EQ(lines[0], "The save location no longer exists");
+    EXPECT_EQ(lines[1], "Process Failed!");
+    EXPECT_EQ(lines.mid(2), QStringList({"Canon_40D.jpg", "Nikon_D70.jpg"}));
+}
+
 TEST_F(PanelsTest, ExportWithoutPhotosOnlySaysSo) {
     TestDialogHost host;
     ExportConfiguration panel(service);
@@ -128,6 +147,42 @@ TEST_F(PanelsTest, SelectPhotoIsRefusedWhileThumbnailsAreMade) {
     host.files = {photo("Canon_40D.jpg"), photo("Nikon_D70.jpg")};
     QTest::mouseClick(panel.selectPhotoButton(), Qt::LeftButton);
     EXPECT_EQ(filesOf(service), host.files);
+}
+
+// The dialog lets "All files" or a typed name through: what is not a photo
+// is named in the usual prompt and never imported.
+TEST_F(PanelsTest, SelectPhotoLeavesOutFilesOfOtherTypes) {
+    TestDialogHost host;
+    ExportConfiguration panel(service);
+    importPhotos(service, {photo("Canon_40D.jpg")});
+    const QString notes = touch("notes.txt");
+
+    host.files = {notes};
+    QTest::mouseClick(panel.selectPhotoButton(), Qt::LeftButton);
+    EXPECT_EQ(filesOf(service), QStringList{photo("Canon_40D.jpg")}) << "nothing imported";
+    ASSERT_EQ(host.prompts.size(), 1);
+    EXPECT_TRUE(host.prompts.last().message.startsWith(S::current().messageFileTypeRestrict()));
+    EXPECT_TRUE(host.prompts.last().message.contains("notes.txt"));
+    EXPECT_EQ(host.prompts.last().buttonMode, 2);
+
+    host.files = {notes, photo("Nikon_D70.jpg")};
+    QTest::mouseClick(panel.selectPhotoButton(), Qt::LeftButton);
+    EXPECT_EQ(filesOf(service), QStringList{photo("Nikon_D70.jpg")});
+    EXPECT_EQ(host.prompts.size(), 2);
+}
+
+// The moment a new import starts, the previous photo leaves the preview and
+// the panels: nothing shows it while the new photos are read.
+TEST_F(PanelsTest, NewImportClearsThePreviewAtOnce) {
+    importPhotos(service, {photo("Canon_40D.jpg")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.templateImageBytes.has_value(); }, 30000));
+    int notified = 0;
+    QObject::connect(&service, &PhotoService::changed, [&] { ++notified; });
+    service.loadSelectedFiles({photo("Nikon_D70.jpg")});
+    EXPECT_GE(notified, 1);
+    EXPECT_FALSE(service.templateImageBytes.has_value());
+    EXPECT_EQ(service.selectItem, nullptr);
+    EXPECT_EQ(service.getSelectItem(), nullptr);
 }
 
 TEST_F(PanelsTest, PhotoListShowsEveryPhotoAndSelectsTheClickedOne) {

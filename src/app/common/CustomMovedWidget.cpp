@@ -77,6 +77,14 @@ QPainterPath CustomMovedWidget::shape() const {
     return path;
 }
 
+bool CustomMovedWidget::contains(const QPointF& point) const {
+    // Qt tests an item inside the clipping image box against its clip path,
+    // which starts from the painted area above (32 image pixels or more round
+    // the text): on a small frame that reaches over the neighbouring texts.
+    // Only the drawn box counts, still within the image box.
+    return shape().contains(point) && (!isClipped() || clipPath().contains(point));
+}
+
 const QPixmap& CustomMovedWidget::picture() {
     const QByteArray& bytes = _component->type() == WaterMarkerTypeEnum::image
                                   ? static_cast<const LogoPaintInfo&>(*_component).bytes

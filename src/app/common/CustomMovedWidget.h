@@ -35,7 +35,9 @@ public:
     QSizeF contentSize() const { return _size; }
 
     QRectF boundingRect() const override;
+    // The drawn box (text box, logo box), which presses and hovering hit.
     QPainterPath shape() const override;
+    bool contains(const QPointF& point) const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:

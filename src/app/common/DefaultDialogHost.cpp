@@ -18,6 +18,8 @@ DialogHost::Answer DefaultDialogHost::prompt(QWidget* parent, const QString& mes
         content, S::current().prompt(), buttonMode, [&] { dialog->done(confirmedCode); },
         [&] { dialog->done(cancelledCode); }, parent);
     dialog = &box;
+    // A long message (the files an export could not write) is shown whole.
+    box.setFitToContent(true);
     switch (box.exec()) {
     case confirmedCode:
         return Answer::Confirmed;

@@ -70,6 +70,9 @@ public:
     QLocale getLocale() const;
 
     // ---- import
+    // Replaces the photos by new records for the paths and starts making
+    // their thumbnails; the selection and the preview are cleared at once and
+    // the views are told.
     void loadSelectedFiles(const QStringList& paths);
     void compressImageForThumbnail();
 
@@ -166,6 +169,8 @@ Q_SIGNALS:
     void refreshCounterChanged(int value);
 
 private:
+    // No preview image, and none from a render still under way.
+    void clearPreview();
     void writeBorderTexts(const ImageDetailInfoPtr& photo);
     void applyPlaceName(const ImageDetailInfoPtr& photo, qint64 id, const QVariantMap& answer);
 

@@ -13,8 +13,14 @@ void PhotoService::loadSelectedFiles(const QStringList& paths) {
     }
     imageList = list;
     resetSelectFileIndex();
+    // The previous photos are gone: nothing of them stays on screen or open
+    // for editing while the new ones are read.
+    selectItem = nullptr;
+    clearPreview();
     compressImageForThumbnail();
-    qCDebug(lcPhotoService).noquote() << QStringLiteral("Select %1 files init process done.").arg(paths.size());
+    qCDebug(lcPhotoService).noquote()
+        << QStringLiteral("Select %1 files init process done.").arg(paths.size());
+    notifyListeners();
 }
 
 void PhotoService::compressImageForThumbnail() {

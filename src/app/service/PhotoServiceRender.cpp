@@ -38,6 +38,12 @@ QByteArray readPhotoFile(const QString& file) {
 
 } // namespace
 
+void PhotoService::clearPreview() {
+    // A render of an earlier photo still under way may no longer set it.
+    startPreviewRender(*this);
+    templateImageBytes = std::nullopt;
+}
+
 QFuture<void> PhotoService::createTemplateImageWithSelectItem(bool refreshWatermark) {
     if (!previewEnabled) {
         // Nobody looks at a preview (the batch program): skip the composition.
@@ -46,8 +52,7 @@ QFuture<void> PhotoService::createTemplateImageWithSelectItem(bool refreshWaterm
     }
     const ImageDetailInfoPtr photo = getSelectItem();
     if (!photo) {
-        startPreviewRender(*this);
-        templateImageBytes = std::nullopt;
+        clearPreview();
         notifyListeners();
         return QtFuture::makeReadyFuture();
     }

@@ -164,6 +164,14 @@ QFuture<void> initTemplateTextAndLogo(const ImageDetailInfoPtr& photo, const std
     const QString cameraBrand = borderSettings.cameraBrand;
     const double g = 2 * u;
     const QPointF linePosition(xr - u, barTop + u);
+    // The line parts the logo from the exposure facts; without any facts
+    // there is nothing to part.
+    const bool withLine = !rightInfo.isEmpty();
+    const auto separator = [=]() -> QList<LineInfoPtr> {
+        if (!withLine)
+            return {};
+        return {createSeparatorLine(B, linePosition)};
+    };
     QObject* context = RenderThreads::modelContext();
 
     // A custom logo's picture is a file: read it off the UI thread.
@@ -184,7 +192,7 @@ QFuture<void> initTemplateTextAndLogo(const ImageDetailInfoPtr& photo, const std
                               FrameKeys::cameraBrand, brandStyle, cameraBrand,
                               QPointF(xr - g - size.width(), barTop + (B - size.height()) / 2));
                       });
-                      s.lineInfoList = {createSeparatorLine(B, linePosition)};
+                      s.lineInfoList = separator();
                       return QtFuture::makeReadyFuture();
                   }
                   removeTextWatermarkByKey(photo->templateSettingInfo.textWatermarkList,
@@ -196,7 +204,7 @@ QFuture<void> initTemplateTextAndLogo(const ImageDetailInfoPtr& photo, const std
                           info->position = QPointF(xr - g - drawWidth, barTop + (B - v) / 2);
                           TemplateSettingInfo& s = photo->templateSettingInfo;
                           s.logoPaintInfoList = {info};
-                          s.lineInfoList = {createSeparatorLine(B, linePosition)};
+                          s.lineInfoList = separator();
                       });
               })
         .unwrap();

@@ -108,9 +108,33 @@ qint64 CommonUtils::generateUniqueId() {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+namespace {
+
+// A fact of the exposure line is empty when nothing but its unit is left
+// ("mm", "f/", "s", "ISO" of a photo without those EXIF values).
+bool isEmptyFact(const QString& text, const QString& prefix, const QString& suffix) {
+    QString value = text.trimmed();
+    if (!prefix.isEmpty() && value.startsWith(prefix, Qt::CaseInsensitive))
+        value = value.mid(prefix.size());
+    if (!suffix.isEmpty() && value.endsWith(suffix, Qt::CaseInsensitive))
+        value.chop(suffix.size());
+    return value.trimmed().isEmpty();
+}
+
+} // namespace
+
 QString CommonUtils::getRightInfo(const BorderSettingInfo& borderSettings) {
-    return borderSettings.focalLength + QLatin1Char(' ') + borderSettings.fNumber + QLatin1Char(' ') +
-           borderSettings.exposureTime + QStringLiteral("  ") + borderSettings.isoSpeed;
+    QStringList facts;
+    if (!isEmptyFact(borderSettings.focalLength, {}, QStringLiteral("mm")))
+        facts << borderSettings.focalLength;
+    if (!isEmptyFact(borderSettings.fNumber, QStringLiteral("f/"), {}))
+        facts << borderSettings.fNumber;
+    if (!isEmptyFact(borderSettings.exposureTime, {}, QStringLiteral("s")))
+        facts << borderSettings.exposureTime;
+    QString line = facts.join(QLatin1Char(' '));
+    if (!isEmptyFact(borderSettings.isoSpeed, QStringLiteral("ISO"), {}))
+        line += (line.isEmpty() ? QString() : QStringLiteral("  ")) + borderSettings.isoSpeed;
+    return line;
 }
 
 const QList<CammeraLogo>& CommonUtils::cameraLogoOptions() {

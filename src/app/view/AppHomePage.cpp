@@ -8,6 +8,7 @@
 #include "extra/ImageExTool.h"
 #include "generated/S.h"
 #include "service/PhotoService.h"
+#include "utils/PhotoFormats.h"
 #include "view/BasicInfo.h"
 #include "view/BorderSettings.h"
 #include "view/ExportConfiguration.h"
@@ -31,17 +32,6 @@
 Q_LOGGING_CATEGORY(lcAppHomePage, "AppHomePage")
 
 namespace {
-
-const QStringList acceptedExtensions{QStringLiteral("jpeg"), QStringLiteral("jpe"), QStringLiteral("jpg")};
-
-bool isAcceptedPath(const QString& path) {
-    const QString lower = path.toLower();
-    for (const QString& extension : acceptedExtensions) {
-        if (lower.endsWith(QLatin1Char('.') + extension))
-            return true;
-    }
-    return false;
-}
 
 QStringList localPaths(const QMimeData* mime) {
     QStringList paths;
@@ -165,11 +155,9 @@ void AppHomePage::dropFiles(const QStringList& paths) {
         qCWarning(lcAppHomePage) << "ProcessingThumbnail is running, do it later.";
         return;
     }
-    QStringList accepted;
-    for (const QString& path : paths) {
-        if (isAcceptedPath(path))
-            accepted << path;
-    }
+    // Other files in the same drop are left out silently; the confirmation
+    // counts only the photos.
+    const QStringList accepted = PhotoFormats::split(paths).accepted;
     const S& s = S::current();
     if (accepted.isEmpty()) {
         DialogHost::instance().prompt(this, s.messageFileTypeRestrict(), PromptIcon::Warning, 2);

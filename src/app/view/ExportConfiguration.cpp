@@ -10,7 +10,10 @@
 #include "generated/S.h"
 #include "model/FrameKeys.h"
 #include "service/PhotoService.h"
+#include "utils/PhotoFormats.h"
+#include "view/ImportPaths.h"
 
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -139,15 +142,16 @@ void ExportConfiguration::selectPhoto() {
         return;
     }
     qCDebug(lcExportConfiguration) << "Select files process begin.";
-    const QStringList files = DialogHost::instance().openFiles(
-        this, QString(), {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("jpe")});
+    const QStringList files =
+        DialogHost::instance().openFiles(this, QString(), PhotoFormats::acceptedExtensions());
     if (files.isEmpty()) {
         qCDebug(lcExportConfiguration) << "Cenceled select dialog";
         return;
     }
     qCDebug(lcExportConfiguration).noquote()
         << QString::number(files.size()) + QStringLiteral(" files has been selected! ");
-    _service.loadSelectedFiles(files);
+    // The dialog also lets "All files" or a typed name through.
+    ImportPaths::importChosen(_service, this, files);
 }
 
 bool ExportConfiguration::pickSaveFolder() {
@@ -178,6 +182,7 @@ void ExportConfiguration::exportImages() {
     if (_saveFolder.isEmpty() && !pickSaveFolder())
         return;
     qCDebug(lcExportConfiguration).noquote() << QStringLiteral("Select save path:") + _saveFolder;
+    _runFolder = _saveFolder;
     QPointer<ExportConfiguration> self(this);
     _service.exportImagesAsync(_saveFolder, _namingOption, [self](const ExportResult& result) {
         if (self)
@@ -194,7 +199,14 @@ void ExportConfiguration::onExportFinished(const ExportResult& result) {
     if (result.allWritten()) {
         message = s.messageExportSuccess();
     } else {
-        message = s.messageFailed() + QLatin1Char(' ') + result.failed.join(QStringLiteral(", "));
+        // One file name a line; the prompt grows to show them. A folder that
+        // went away during the run is the reason for all of them: say so first.
+        QStringList lines;
+        if (!QFileInfo::exists(_runFolder))
+            lines << s.messageSaveLocationGone();
+        lines << s.messageFailed();
+        lines << result.failed;
+        message = lines.join(QLatin1Char('\n'));
         icon = PromptIcon::Warning;
     }
     // Confirm ends the run's progress line; closing the prompt otherwise

@@ -49,6 +49,8 @@ private:
 
     PhotoService& _service;
     QString _saveFolder;
+    // The folder of the run under way (or the last one).
+    QString _runFolder;
     QString _namingOption = FrameKeys::namingDatetimeFilename;
 
     CommonTwoCellRow* _targetRow;

@@ -73,5 +73,7 @@ void QuorvelApp::refresh() {
     _interfaceLocale = resolved;
     AppLocalizationDelegate().load(resolved);
     loadStockTexts(resolved);
-    QGuiApplication::setApplicationDisplayName(S::current().title());
+    // The catalog's title is the program's name, which the platform already
+    // knows as the application name; set as a display name, Qt would append
+    // it to every window title ("Quorvel 1.0.5 — Quorvel").
 }

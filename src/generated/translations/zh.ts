@@ -633,5 +633,25 @@
         <comment>title</comment>
         <translation>Quorvel</translation>
     </message>
+    <message>
+        <source>Unreadable</source>
+        <comment>labelUnreadable</comment>
+        <translation>无法读取</translation>
+    </message>
+    <message>
+        <source>Photos that could not be read: %1</source>
+        <comment>messageImportUnreadable</comment>
+        <translation>无法读取的照片：%1 张</translation>
+    </message>
+    <message>
+        <source>This photo could not be read</source>
+        <comment>messagePhotoUnreadable</comment>
+        <translation>无法读取这张照片</translation>
+    </message>
+    <message>
+        <source>The save location no longer exists</source>
+        <comment>messageSaveLocationGone</comment>
+        <translation>保存位置已不存在</translation>
+    </message>
 </context>
 </TS>

@@ -13,11 +13,21 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 // Dims the window behind the box, as modal dialogs of the program do.
 const QColor barrierColor(0, 0, 0, 138);
+constexpr int sideInset = 6;
+constexpr int middleInset = 10;
+constexpr int titleHeight = 30;
+constexpr int buttonBarHeight = 50;
+constexpr int scrollBarWidth = 6;
+constexpr int border = 1;
 } // namespace
 
 BaseDialog::BaseDialog(QWidget* content, const QString& title, int buttonMode,
@@ -46,11 +56,11 @@ BaseDialog::BaseDialog(QWidget* content, const QString& title, int buttonMode,
     outer->addWidget(_box, 0, Qt::AlignCenter);
 
     auto* column = new QVBoxLayout(_box);
-    column->setContentsMargins(6, 1, 6, 1);
+    column->setContentsMargins(sideInset, 1, sideInset, 1);
     column->setSpacing(0);
 
     auto* titleBar = new QWidget(_box);
-    titleBar->setFixedHeight(30);
+    titleBar->setFixedHeight(titleHeight);
     auto* titleRow = new QHBoxLayout(titleBar);
     titleRow->setContentsMargins(0, 0, 5, 0);
     titleRow->setSpacing(0);
@@ -66,14 +76,14 @@ BaseDialog::BaseDialog(QWidget* content, const QString& title, int buttonMode,
     column->addWidget(titleBar);
 
     _content = content ? content : new QWidget;
-    auto* middle = new QWidget(_box);
-    auto* middleLayout = new QVBoxLayout(middle);
-    middleLayout->setContentsMargins(10, 10, 10, 10);
+    _middle = new QWidget(_box);
+    auto* middleLayout = new QVBoxLayout(_middle);
+    middleLayout->setContentsMargins(middleInset, middleInset, middleInset, middleInset);
     middleLayout->addWidget(_content, 0, Qt::AlignCenter);
-    column->addWidget(middle, 1);
+    column->addWidget(_middle, 1);
 
     auto* buttonBar = new QWidget(_box);
-    buttonBar->setFixedHeight(50);
+    buttonBar->setFixedHeight(buttonBarHeight);
     auto* buttons = new QHBoxLayout(buttonBar);
     buttons->setContentsMargins(10, 10, 10, 10);
     buttons->setSpacing(10);
@@ -122,7 +132,8 @@ QWidget* BaseDialog::messageContent(const QString& message, PromptIcon icon) {
     InterfaceTextStyle::detaultTextStyle.applyTo(text);
     text->setAlignment(Qt::AlignCenter);
     // The box is 350 wide: a message longer than its middle wraps there.
-    const int available = dialogWidth - 2 * 6 - 2 * 10 - (icon != PromptIcon::None ? 16 + 5 : 0);
+    const int available =
+        dialogWidth - 2 * border - 2 * sideInset - 2 * middleInset - (icon != PromptIcon::None ? 16 + 5 : 0);
     if (QFontMetrics(text->font()).horizontalAdvance(message) > available) {
         text->setWordWrap(true);
         text->setFixedWidth(available);
@@ -136,7 +147,56 @@ void BaseDialog::coverWindow() {
         setGeometry(_window->rect());
 }
 
+void BaseDialog::fitToContent() {
+    const int contentWidth = dialogWidth - 2 * border - 2 * sideInset - 2 * middleInset;
+    const int contentHeight = _content->hasHeightForWidth() ? _content->heightForWidth(contentWidth)
+                                                            : _content->sizeHint().height();
+    // The box's border, the column's own 1 above and below, the title bar,
+    // the middle's insets and the button bar.
+    const int chrome = 2 * border + 2 + titleHeight + 2 * middleInset + buttonBarHeight;
+    const int wanted = std::max(dialogHeight, contentHeight + chrome);
+    int room = 0;
+    if (_window)
+        room = _window->height();
+    else if (const QScreen* screen = this->screen())
+        room = screen->availableGeometry().height();
+    const int limit = std::max(dialogHeight, int(room * maxHeightShare));
+    _box->setFixedHeight(std::min(wanted, limit));
+    if (!_window)
+        setFixedHeight(_box->height());
+    if (wanted <= limit || _scroll)
+        return;
+
+    // Too tall even so: the content scrolls, its bar in the right inset.
+    auto* layout = static_cast<QVBoxLayout*>(_middle->layout());
+    layout->removeWidget(_content);
+    layout->setContentsMargins(middleInset, middleInset, middleInset - scrollBarWidth, middleInset);
+    _scroll = new QScrollArea(_middle);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    _scroll->setWidgetResizable(true);
+    _scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                       "QScrollBar:vertical { background: transparent; width: %1px; margin: 0px; }"
+                       "QScrollBar::handle:vertical { background: %2; border-radius: 3px; min-height: 20px; }"
+                       "QScrollBar::handle:vertical:hover, QScrollBar::handle:vertical:pressed"
+                       " { background: %3; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0px; width: 0px; }"
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+            .arg(scrollBarWidth)
+            .arg(CommonColors::scrollThumb.name(), CommonColors::scrollThumbActive.name()));
+    auto* holder = new QWidget;
+    auto* holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->addWidget(_content, 0, Qt::AlignHCenter | Qt::AlignTop);
+    _scroll->setWidget(holder);
+    layout->addWidget(_scroll);
+}
+
 void BaseDialog::showEvent(QShowEvent* event) {
+    if (_fitToContent)
+        fitToContent();
     coverWindow();
     raise();
     QDialog::showEvent(event);

@@ -11,9 +11,12 @@ class CommonButton;
 class IconWithHoverEffect;
 class QFrame;
 class QLabel;
+class QScrollArea;
 
-// The fixed-size prompt dialog: a 350 x 150 dark box with a title bar and
+// The prompt dialog: a dark box 350 wide and 150 high with a title bar and
 // close icon, the content in the middle and the buttons at the bottom right.
+// A prompt whose message needs more room grows in height (setFitToContent),
+// up to 60 % of its window, and scrolls beyond that.
 // The buttons only call their actions; the actions close the dialog (e.g.
 // with done()). The close icon, Escape and a click outside the box close it
 // with result 0 without calling either action.
@@ -33,6 +36,12 @@ public:
     // the message in the title style, centred.
     static QWidget* messageContent(const QString& message, PromptIcon icon = PromptIcon::None);
 
+    // Grow the box in height to fit the content when it is shown, keeping its
+    // width; a content taller than 60 % of the window scrolls.
+    void setFitToContent(bool fit) { _fitToContent = fit; }
+    // The scroll area round a content too tall for the box, or null.
+    QScrollArea* scrollArea() const { return _scroll; }
+
     CommonButton* confirmButton() const { return _confirm; }
     CommonButton* cancelButton() const { return _cancel; }
     IconWithHoverEffect* closeIcon() const { return _close; }
@@ -42,6 +51,7 @@ public:
 
     static constexpr int dialogWidth = 350;
     static constexpr int dialogHeight = 150;
+    static constexpr double maxHeightShare = 0.6;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,11 +61,15 @@ protected:
 
 private:
     void coverWindow();
+    void fitToContent();
 
     QPointer<QWidget> _window;
     QFrame* _box;
     QLabel* _title;
     QWidget* _content;
+    QWidget* _middle;
+    QScrollArea* _scroll = nullptr;
+    bool _fitToContent = false;
     IconWithHoverEffect* _close;
     CommonButton* _confirm = nullptr;
     CommonButton* _cancel = nullptr;
