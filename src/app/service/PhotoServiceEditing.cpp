@@ -18,8 +18,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcPhotoService)
 
 namespace {
 
-const QString addressType = QStringLiteral("address");
-const QString commonType = QStringLiteral("common");
+const QString& addressType = CustomText::addressType;
+const QString& commonType = CustomText::commonType;
 
 CustomText* findCustomText(const ImageDetailInfoPtr& photo, qint64 id) {
     if (!photo)

@@ -270,7 +270,7 @@ void BorderSettings::refreshCustomRows() {
             it = _customRows.insert(key, createCustomRow(text.id));
         CustomRow& row = it.value();
         row.row->setLabel(
-            wrappable(colon(text.type == QStringLiteral("address") ? S::current().labelCustomAddress()
+            wrappable(colon(text.type == CustomText::addressType ? S::current().labelCustomAddress()
                                                                    : S::current().labelCustomCommon())));
         row.field->setText(text.text);
         wanted.append(row.row);
