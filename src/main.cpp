@@ -107,9 +107,8 @@ int main(int argc, char* argv[]) {
     // is up, so a prompt about files of other types has the window behind it.
     const QStringList photos = parser.positionalArguments();
     if (!photos.isEmpty()) {
-        QTimer::singleShot(0, home, [home, photos] {
-            ImportPaths::importChosen(PhotoService::instance(), home, photos);
-        });
+        QTimer::singleShot(
+            0, home, [home, photos] { ImportPaths::importChosen(PhotoService::instance(), home, photos); });
     }
     return app.exec();
 }

@@ -271,7 +271,7 @@ void BorderSettings::refreshCustomRows() {
         CustomRow& row = it.value();
         row.row->setLabel(
             wrappable(colon(text.type == CustomText::addressType ? S::current().labelCustomAddress()
-                                                                   : S::current().labelCustomCommon())));
+                                                                 : S::current().labelCustomCommon())));
         row.field->setText(text.text);
         wanted.append(row.row);
     }
