@@ -192,13 +192,13 @@ TEST_F(ImageExToolSearch, FindsTheRealLibraryBesideTheProgramFromAnyFolder) {
     });
 }
 
-TEST_F(ImageExToolSearch, PrefersExtlibUnderTheWorkingFolder) {
+TEST_F(ImageExToolSearch, IgnoresAnExtlibUnderTheWorkingFolder) {
     QTemporaryDir working;
     ASSERT_TRUE(QDir(working.path()).mkdir("extlib"));
-    const QString local = working.path() + "/extlib/libimage-tool.so";
-    ASSERT_TRUE(QFile::copy(QStringLiteral(PROBE_LIBRARY), local));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PROBE_LIBRARY), working.path() + "/extlib/libimage-tool.so"));
     ASSERT_TRUE(QDir::setCurrent(working.path()));
-    EXPECT_EQ(ImageExTool::libraryPath(), local);
+    EXPECT_EQ(ImageExTool::libraryPath(),
+              QCoreApplication::applicationDirPath() + "/extlib/libimage-tool.so");
 }
 
 } // namespace

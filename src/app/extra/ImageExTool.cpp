@@ -111,10 +111,8 @@ QString ImageExTool::libraryPath() {
             return overridePath;
         }
     }
-    const QString underWorkingFolder = QDir::current().absoluteFilePath(QString::fromLatin1(kLibraryFile));
-    if (QFileInfo::exists(underWorkingFolder)) {
-        return underWorkingFolder;
-    }
+    // Only where the program itself lives: a library under the working folder
+    // (a folder of downloaded photos, say) would run foreign code in Quorvel.
     const QDir programFolder(QCoreApplication::instance()
                                  ? QCoreApplication::applicationDirPath()
                                  : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());

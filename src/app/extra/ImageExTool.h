@@ -34,7 +34,6 @@ public:
     static int openCountForThisThread();
 
     // The file the next opening would use: the override, else
-    // ./extlib/libimage-tool.so under the working folder if it exists, else
     // extlib/libimage-tool.so beside the running program (a build tree), else
     // ../lib/quorvel/extlib/libimage-tool.so from the program's folder (an
     // installed tree). When none exists, the one beside the program, so the
