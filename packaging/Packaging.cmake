@@ -61,8 +61,9 @@ endforeach()
 
 # ---- the photo types the file manager may open with Quorvel
 # The one list for the desktop entry's MimeType and the metadata's mediatypes.
-# It names the MIME types of the file name extensions the import takes, so a
-# new input format is added here as well.
+# It names the MIME types of the file name extensions the import takes
+# (PhotoFormats); install.DesktopEntry.* fails when the two differ, so a new
+# input format is added here as well.
 set(QUORVEL_MIME_TYPES image/jpeg)
 list(JOIN QUORVEL_MIME_TYPES ";" QUORVEL_DESKTOP_MIME_TYPES)
 string(APPEND QUORVEL_DESKTOP_MIME_TYPES ";")
