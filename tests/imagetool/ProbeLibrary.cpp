@@ -2,6 +2,9 @@
 // library that lacks one export, to show how the bridge treats a wrong file.
 #include "ProbeLibrary.h"
 
+// The stand-in must match the real library's exports exactly.
+#include "image_tool.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>

@@ -1,5 +1,9 @@
 #include "extra/ImageExTool.h"
 
+// The library is opened at run time, never linked; its header still gives the
+// function types, so the compiler checks every call against the library.
+#include "image_tool.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -17,19 +21,6 @@
 Q_LOGGING_CATEGORY(lcImageExTool, "ImageExTool")
 
 namespace {
-
-// The library's exports as the bridge calls them. They mirror
-// imagetool/image_tool.h; the library is opened at run time, never linked,
-// so the program does not depend on its header.
-using ImageToolCompressImageFn = uint8_t* (*)(const uint8_t*, int32_t, int32_t*, uint32_t, uint32_t, int32_t,
-                                              char**, char**);
-using ImageToolCompositeImagesFn = uint8_t* (*)(const uint8_t*, const uint8_t*, int32_t, int32_t, int32_t*,
-                                                int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, char**);
-using ImageToolApplyBlurShadowFn = uint8_t* (*)(const uint8_t*, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                                int32_t, int32_t, float, int32_t*, char**);
-using ImageToolAutoRotateImageFn = uint8_t* (*)(const uint8_t*, int32_t, int32_t*);
-using ImageToolVoidFn = void (*)();
-using ImageToolReleaseFn = void (*)(void*);
 
 const char* const kLibraryFile = "extlib/libimage-tool.so";
 // Where an installed tree keeps it, from the program's bin/ folder.
