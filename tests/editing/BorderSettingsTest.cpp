@@ -88,10 +88,11 @@ protected:
             return add->result();
         };
     }
-    // Waits for the render that every edit ends with.
+    // Waits for the render that every edit ends with, and for any render it
+    // started in turn.
     bool settle() {
         int before = notifications;
-        return waitUntil([&] { return notifications > before; }) && (QTest::qWait(100), true);
+        return waitUntil([&] { return notifications > before && !service.rendering(); });
     }
     QList<CustomText>& customTexts() { return photo->borderSettingInfo.customTextList; }
 

@@ -213,9 +213,14 @@ TEST_F(StyleEditorTest, ResizedLogoPastTheLeftEdgeComesBack) {
 
     // Still partly visible: stays where it is.
     logo->position = QPointF(-100, 40);
+    // The editor places the re-sized logo and then tells the views.
+    bool placed = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(&service, &PhotoService::changed, [&] { placed = placed || logo->height == 150; });
     retype(edit(editor.logoScaleField()), "1.5");
-    ASSERT_TRUE(waitUntil([&] { return logo->height == 150; }));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntil([&] { return placed; }));
+    QObject::disconnect(watch);
+    EXPECT_EQ(logo->height, 150);
     EXPECT_EQ(logo->position.x(), -100);
     EXPECT_DOUBLE_EQ(logo->standardHeight, 100);
 }

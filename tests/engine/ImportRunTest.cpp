@@ -87,9 +87,10 @@ TEST(ImportRun, SevenPhotosNotifyAtTheFifthAnswerTheEndAndTheSelection) {
     EXPECT_EQ(spy.count(), 1) << "the start of the import clears what the views show, once";
     ASSERT_TRUE(
         waitUntil([&] { return !service.processingThumbnail && service.templateImageBytes.has_value(); }));
-    // Let the selection's last notification arrive.
-    waitUntil([&] { return spy.count() >= 6; }, 5000);
-    QTest::qWait(50);
+    // Let the selection's last notification arrive: nothing is left to run
+    // once its render has ended and the events it posted are delivered.
+    ASSERT_TRUE(waitUntil([&] { return spy.count() >= 6 && !service.rendering(); }));
+    QCoreApplication::processEvents();
     // The start, the fifth answer, the end of the import, and three from the
     // automatic selection of photo 0 (its render, its end, and the import's
     // own once it is done).

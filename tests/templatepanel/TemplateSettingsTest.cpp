@@ -3,10 +3,11 @@
 #include "common/CommonButton.h"
 #include "common/CommonDropdown.h"
 #include "common/CommonTwoCellRow.h"
-#include "common/DialogHost.h"
 #include "common/IconWithHoverEffect.h"
 #include "generated/S.h"
 #include "service/PhotoService.h"
+#include "support/Wait.h"
+#include "view/dialog/DialogHost.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -77,7 +78,7 @@ protected:
     void TearDown() override {
         panel.reset();
         // Let the failed renders' continuations run while the service lives.
-        QTest::qWait(20);
+        EXPECT_TRUE(waitUntil([this] { return !service.rendering(); }));
         DialogHost::setInstance(nullptr);
     }
 
