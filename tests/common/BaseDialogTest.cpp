@@ -1,7 +1,7 @@
 #include "view/dialog/BaseDialog.h"
 #include "common/CommonButton.h"
-#include "common/DialogHost.h"
 #include "common/IconWithHoverEffect.h"
+#include "view/dialog/DialogHost.h"
 
 #include <QLabel>
 #include <QPointer>

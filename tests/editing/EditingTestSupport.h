@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/DialogHost.h"
 #include "support/InTempWorkingDir.h"
 #include "support/TestPhotos.h"
 #include "support/Wait.h"
+#include "view/dialog/DialogHost.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -6,6 +6,7 @@
 #include "service/PhotoService.h"
 #include "service/WatermarkPainter.h"
 #include "support/TestPhotos.h"
+#include "utils/ImageUtils.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -36,7 +37,7 @@ const QByteArray& framedJpeg() {
 }
 
 QByteArray png(const QImage& image) {
-    return WatermarkPainter::encodePng(image);
+    return ImageUtils::encodePng(image);
 }
 
 class PreviewTest : public ::testing::Test {

@@ -116,7 +116,7 @@ TEST(WatermarkPainter, PngRoundTripKeepsColoursAndAlpha) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, qRgba(x * 7, y * 50, 255 - x, (x * 13 + y * 31) % 256));
-    const QByteArray png = WatermarkPainter::encodePng(image);
+    const QByteArray png = ImageUtils::encodePng(image);
     QImage decoded;
     ASSERT_TRUE(decoded.loadFromData(png, "png"));
     ASSERT_EQ(decoded.size(), image.size());
@@ -126,7 +126,7 @@ TEST(WatermarkPainter, PngRoundTripKeepsColoursAndAlpha) {
             ASSERT_EQ(decoded.pixel(x, y), image.pixel(x, y)) << x << "," << y;
     // Premultiplied input is written with straight alpha.
     QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage again = QImage::fromData(WatermarkPainter::encodePng(premultiplied), "png");
+    const QImage again = QImage::fromData(ImageUtils::encodePng(premultiplied), "png");
     EXPECT_EQ(qAlpha(again.pixel(3, 2)), qAlpha(image.pixel(3, 2)));
     EXPECT_NEAR(qRed(again.convertToFormat(QImage::Format_ARGB32).pixel(36, 4)), qRed(image.pixel(36, 4)), 2);
 }

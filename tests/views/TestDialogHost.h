@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/DialogHost.h"
+#include "view/dialog/DialogHost.h"
 
 #include <QDialog>
 #include <QList>

@@ -193,16 +193,15 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
                                          QPoint(0, 0)};
                       });
                   }
-                  return QtConcurrent::run(RenderThreads::pool(), [snapshot =
-                                                                       snapshotOf(photo->templateSettingInfo),
-                                                                   canvas] {
-                      // Only the part of the frame that carries components is
-                      // painted and encoded; the library places it.
-                      QRect area = coveredArea(snapshot, canvas);
-                      if (area.isEmpty())
-                          area = QRect(0, 0, 1, 1);
-                      return Overlay{WatermarkPainter::encodePng(paintArea(snapshot, area)), area.topLeft()};
-                  });
+                  return QtConcurrent::run(
+                      RenderThreads::pool(), [snapshot = snapshotOf(photo->templateSettingInfo), canvas] {
+                          // Only the part of the frame that carries components is
+                          // painted and encoded; the library places it.
+                          QRect area = coveredArea(snapshot, canvas);
+                          if (area.isEmpty())
+                              area = QRect(0, 0, 1, 1);
+                          return Overlay{ImageUtils::encodePng(paintArea(snapshot, area)), area.topLeft()};
+                      });
               })
         .unwrap()
         .then([base, geometry](const Overlay& overlay) mutable {
@@ -225,6 +224,6 @@ QFuture<QByteArray> _createWatermarkImage(const ImageDetailInfoPtr& photo, int c
     if (photo)
         snapshot = snapshotOf(photo->templateSettingInfo);
     return QtConcurrent::run(RenderThreads::pool(), [snapshot, canvasWidth, canvasHeight] {
-        return WatermarkPainter::encodePng(paintArea(snapshot, QRect(0, 0, canvasWidth, canvasHeight)));
+        return ImageUtils::encodePng(paintArea(snapshot, QRect(0, 0, canvasWidth, canvasHeight)));
     });
 }

@@ -91,7 +91,7 @@ LineInfoPtr createSeparatorLine(double barHeight, const QPointF& position) {
     const double u = barHeight / 5;
     const QImage image = WatermarkPainter::renderSeparatorLine(barHeight - 2 * u, u / 12);
     auto line = std::make_shared<LineInfo>();
-    line->bytes = WatermarkPainter::encodePng(image);
+    line->bytes = ImageUtils::encodePng(image);
     line->width = image.width();
     line->height = image.height();
     line->position = position;

@@ -64,9 +64,4 @@ public:
     // half falls inside), grey #5A5A5A, on a transparent image of
     // ceil(strokeWidth) x ceil(length + strokeWidth) pixels.
     static QImage renderSeparatorLine(double length, double strokeWidth);
-
-    // PNG bytes (8-bit RGBA) of an image, written for speed: no row filters,
-    // the lightest deflate level. An overlay is mostly transparent, so this
-    // costs little size and a fraction of the usual writers' time.
-    static QByteArray encodePng(const QImage& image);
 };

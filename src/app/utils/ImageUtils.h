@@ -3,6 +3,7 @@
 #include "model/CammeraLogo.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <optional>
@@ -20,7 +21,12 @@ public:
     // cannot be read).
     static std::optional<QByteArray> getLogoBytesData(const CammeraLogo& logo);
 
-    // A fully transparent PNG of the given size (defined beside the image
-    // composition, in ImageUtilsEmptyPng.cpp).
+    // PNG bytes (8-bit RGBA) of an image, written for speed: no row filters,
+    // the lightest deflate level. An overlay is mostly transparent, so this
+    // costs little size and a fraction of the usual writers' time. Empty for
+    // a null image. (This and the next in ImageUtilsPng.cpp.)
+    static QByteArray encodePng(const QImage& image);
+
+    // A fully transparent PNG of the given size.
     static QByteArray createEmptyPng(int height, int width);
 };

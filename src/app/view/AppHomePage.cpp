@@ -2,7 +2,6 @@
 
 #include "common/CommonColors.h"
 #include "common/CommonPanel.h"
-#include "common/DialogHost.h"
 #include "common/IconWithHoverEffect.h"
 #include "common/ScrollWidget.h"
 #include "extra/ImageExTool.h"
@@ -17,6 +16,7 @@
 #include "view/PhotoListTitleBarInfo.h"
 #include "view/TemplateSettings.h"
 #include "view/dialog/BasicSettingDialog.h"
+#include "view/dialog/DialogHost.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -5,13 +5,13 @@
 #include "common/CommonDropdown.h"
 #include "common/CommonTextField.h"
 #include "common/CommonTwoCellRow.h"
-#include "common/DialogHost.h"
 #include "common/IconWithHoverEffect.h"
 #include "generated/S.h"
 #include "model/FrameKeys.h"
 #include "service/PhotoService.h"
 #include "view/DrawComponentEditor.h"
 #include "view/dialog/AddCustomTextDialog.h"
+#include "view/dialog/DialogHost.h"
 #include "view/dialog/LogoSettingDialog.h"
 
 #include <QFile>

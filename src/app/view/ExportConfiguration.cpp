@@ -5,13 +5,13 @@
 #include "common/CommonDropdown.h"
 #include "common/CommonTextField.h"
 #include "common/CommonTwoCellRow.h"
-#include "common/DialogHost.h"
 #include "common/InterfaceTextStyle.h"
 #include "generated/S.h"
 #include "model/FrameKeys.h"
 #include "service/PhotoService.h"
 #include "utils/PhotoFormats.h"
 #include "view/ImportPaths.h"
+#include "view/dialog/DialogHost.h"
 
 #include <QFileInfo>
 #include <QFrame>

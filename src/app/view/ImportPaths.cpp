@@ -1,6 +1,6 @@
 #include "view/ImportPaths.h"
 
-#include "common/DialogHost.h"
+#include "view/dialog/DialogHost.h"
 #include "generated/S.h"
 #include "service/PhotoService.h"
 #include "utils/PhotoFormats.h"

@@ -4,12 +4,12 @@
 #include "common/CommonColors.h"
 #include "common/CommonDropdown.h"
 #include "common/CommonTwoCellRow.h"
-#include "common/DialogHost.h"
 #include "common/IconWithHoverEffect.h"
 #include "generated/S.h"
 #include "model/FrameKeys.h"
 #include "model/TemplateSettingInfo.h"
 #include "service/PhotoService.h"
+#include "view/dialog/DialogHost.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -5,13 +5,13 @@
 #include "common/CommonIcons.h"
 #include "common/CommonTextField.h"
 #include "common/CommonTwoCellRow.h"
-#include "common/DialogHost.h"
 #include "common/InterfaceTextStyle.h"
 #include "common/ScrollWidget.h"
 #include "generated/S.h"
 #include "service/PhotoService.h"
 #include "utils/CommonUtils.h"
 #include "utils/Constants.h"
+#include "view/dialog/DialogHost.h"
 
 #include <QDir>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "common/DefaultDialogHost.h"
+#include "view/dialog/DefaultDialogHost.h"
 
 #include "generated/S.h"
 #include "view/dialog/BaseDialog.h"

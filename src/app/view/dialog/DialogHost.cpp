@@ -1,6 +1,6 @@
-#include "common/DialogHost.h"
+#include "view/dialog/DialogHost.h"
 
-#include "common/DefaultDialogHost.h"
+#include "view/dialog/DefaultDialogHost.h"
 
 namespace {
 DialogHost* installedHost = nullptr;

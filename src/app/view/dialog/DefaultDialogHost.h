@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/DialogHost.h"
+#include "view/dialog/DialogHost.h"
 
 // Opens real windows: prompts are BaseDialogs, pickers the Qt file dialogs.
 class DefaultDialogHost : public DialogHost {
