@@ -184,9 +184,9 @@ TEST_F(LogoSettingDialogTest, RequiredFieldsAreCheckedWithoutTrimming) {
 }
 
 TEST_F(LogoSettingDialogTest, DisplayValueCannotLeadTheImageOutOfTheImageFolder) {
-    EXPECT_EQ(LogoSettingDialog::imageFileName("a/b", 7), "a_b_7.png");
-    EXPECT_EQ(LogoSettingDialog::imageFileName("../../x", 7), ".._.._x_7.png");
-    EXPECT_EQ(LogoSettingDialog::imageFileName("C:\\w*?\"<>|", 7), "C__w_______7.png");
+    EXPECT_EQ(CustomLogoStore::imageFileName("a/b", 7), "a_b_7.png");
+    EXPECT_EQ(CustomLogoStore::imageFileName("../../x", 7), ".._.._x_7.png");
+    EXPECT_EQ(CustomLogoStore::imageFileName("C:\\w*?\"<>|", 7), "C__w_______7.png");
 
     host.files = {makePng("logo.png", Qt::green)};
     LogoSettingDialog dialog(service);

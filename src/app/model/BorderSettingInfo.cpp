@@ -29,7 +29,7 @@ const QList<CammeraLogo>& BorderSettingInfo::cameraLogoOptions() {
 
 void BorderSettingInfo::loadCameraLogo() {
     QList<CammeraLogo> catalog = CommonUtils::cameraLogoOptions();
-    const QList<CammeraLogo> custom = CommonUtils::loadLogoList();
+    const QList<CammeraLogo> custom = CommonUtils::customLogos();
     for (CammeraLogo logo : custom) {
         logo.label = logo.label + QStringLiteral(" (") + customLogoText() + QLatin1Char(')');
         catalog.append(std::move(logo));

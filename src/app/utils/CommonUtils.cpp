@@ -13,7 +13,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QSaveFile>
+
+#include <atomic>
+
+#include <sys/stat.h>
 
 Q_LOGGING_CATEGORY(lcCommonUtils, "CommonUtils")
 
@@ -81,6 +86,10 @@ QByteArray encodeLogoList(const QList<CammeraLogo>& logos) {
     text += ']';
     return text;
 }
+
+// Counts the writes of the logo data file by this program: a write within the
+// file system's timestamp resolution may leave its time and size as they were.
+std::atomic<quint64> logoListWrites{0};
 
 void setError(QString* error, const QString& text) {
     if (error)
@@ -183,6 +192,42 @@ QList<CammeraLogo> CommonUtils::loadLogoList() {
     return logos;
 }
 
+QList<CammeraLogo> CommonUtils::customLogos() {
+    // What identifies one state of the file: a write through QSaveFile makes
+    // a new file (new inode); a write in place changes the time or the size.
+    struct FileState {
+        QString path;
+        bool exists = false;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
+        quint64 writes = 0;
+        bool operator==(const FileState&) const = default;
+    };
+    static QMutex mutex;
+    static std::optional<FileState> readState;
+    static QList<CammeraLogo> cached;
+
+    FileState now;
+    now.path = Constants::cstomLogoDataFile();
+    now.writes = logoListWrites.load();
+    struct stat info {};
+    if (::stat(QFile::encodeName(now.path).constData(), &info) == 0) {
+        now.exists = true;
+        now.inode = info.st_ino;
+        now.size = info.st_size;
+        now.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+        now.changedNs = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    }
+    const QMutexLocker lock(&mutex);
+    if (readState != now) {
+        cached = loadLogoList();
+        readState = now;
+    }
+    return cached;
+}
+
 bool CommonUtils::writeLogoList(const QList<CammeraLogo>& logos, QString* error) {
     const QString path = Constants::cstomLogoDataFile();
     const QByteArray text = encodeLogoList(logos);
@@ -210,7 +255,9 @@ bool CommonUtils::writeLogoList(const QList<CammeraLogo>& logos, QString* error)
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    ++logoListWrites;
+    if (!written) {
         setError(error, file.errorString());
         qCCritical(lcCommonUtils).noquote() << "Custom logo file cannot be saved:" << file.errorString();
         return false;

@@ -31,6 +31,10 @@ public:
     // The user's own logos from the logo data file, in file order. A missing,
     // blank or malformed file gives an empty list.
     static QList<CammeraLogo> loadLogoList();
+    // The same list, read once and kept: read again only when the file has
+    // changed since (written by this program or by anyone else), so building
+    // the logo options for every photo costs no file read.
+    static QList<CammeraLogo> customLogos();
 
     // Writes the user's logos as the logo data file (compact JSON array),
     // creating its folder when missing. A file already there that cannot be

@@ -9,13 +9,12 @@
 #include "generated/S.h"
 #include "model/FrameKeys.h"
 #include "service/PhotoService.h"
+#include "utils/ImageUtils.h"
 #include "view/DrawComponentEditor.h"
 #include "view/dialog/AddCustomTextDialog.h"
 #include "view/dialog/DialogHost.h"
 #include "view/dialog/LogoSettingDialog.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,10 +59,10 @@ QPixmap logoPicture(const CammeraLogo& logo) {
             picture.load(QStringLiteral(":/") + logo.assetPath);
         return picture;
     }
-    if (logo.assetPath.isEmpty() || !QFileInfo::exists(logo.assetPath))
+    const std::optional<QByteArray> bytes = ImageUtils::getLogoBytesData(logo);
+    if (!bytes)
         return picture;
-    QFile file(logo.assetPath);
-    if (!file.open(QIODevice::ReadOnly) || !picture.loadFromData(file.readAll())) {
+    if (!picture.loadFromData(*bytes)) {
         qCCritical(lcBorderSettings).noquote()
             << QStringLiteral("Logo file read faild!!! Filepath: ") + logo.assetPath;
         return QPixmap();

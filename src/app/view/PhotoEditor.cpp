@@ -10,7 +10,6 @@
 #include "service/PhotoService.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QImageReader>
@@ -43,8 +42,7 @@ bool sameBytes(const QByteArray& a, const QByteArray& b) {
 // 34 megapixels) is decoded at a reduced size that fits: the preview shows
 // it at a fraction of its size anyway. A picture that cannot be decoded gives
 // a null image.
-std::pair<QImage, QSize> decode(QIODevice& device) {
-    QImageReader reader(&device);
+std::pair<QImage, QSize> decode(QImageReader& reader) {
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
     const double limitBytes = double(QImageReader::allocationLimit()) * 1024 * 1024;
@@ -153,7 +151,8 @@ void PhotoEditor::updateImage(const ImageDetailInfoPtr& photo) {
             _shownFile.clear();
             QBuffer buffer(&_shownBytes);
             buffer.open(QIODevice::ReadOnly);
-            auto [image, natural] = decode(buffer);
+            QImageReader reader(&buffer);
+            auto [image, natural] = decode(reader);
             _image->setImage(std::move(image), natural);
         }
     } else if (_source != Source::File || _shownFile != photo->file) {
@@ -161,8 +160,8 @@ void PhotoEditor::updateImage(const ImageDetailInfoPtr& photo) {
         _source = Source::File;
         _shownFile = photo->file;
         _shownBytes.clear();
-        QFile file(photo->file);
-        auto [image, natural] = file.open(QIODevice::ReadOnly) ? decode(file) : std::pair<QImage, QSize>();
+        QImageReader reader(photo->file);
+        auto [image, natural] = decode(reader);
         _image->setImage(std::move(image), natural);
     }
 

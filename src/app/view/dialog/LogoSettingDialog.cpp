@@ -9,15 +9,12 @@
 #include "common/ScrollWidget.h"
 #include "generated/S.h"
 #include "service/PhotoService.h"
-#include "utils/CommonUtils.h"
-#include "utils/Constants.h"
 #include "view/dialog/DialogHost.h"
 
-#include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPixmap>
@@ -40,40 +37,10 @@ QString required() {
     return QStringLiteral("(") + S::current().labelRequired() + QStringLiteral(")");
 }
 
-// Both paths name the same existing file.
-bool sameFile(const QString& a, const QString& b) {
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
-}
-
-// Copies through a temporary file beside the target, so a copy that fails
-// half-way never leaves a broken image or removes the one already there.
-bool replaceFile(const QString& source, const QString& target, QString* error) {
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    QFile in(source);
-    if (!in.copy(part)) {
-        *error = in.errorString();
-        return false;
-    }
-    if (QFileInfo::exists(target) && !QFile::remove(target)) {
-        QFile::remove(part);
-        *error = QStringLiteral("cannot replace ") + target;
-        return false;
-    }
-    if (!QFile::rename(part, target)) {
-        QFile::remove(part);
-        *error = QStringLiteral("cannot write ") + target;
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 LogoSettingDialog::LogoSettingDialog(PhotoService& service, QWidget* parent)
-    : BaseDialog(new QWidget, S::current().customLogo(), 1, {}, {}, parent), _service(service),
-      _logos(CommonUtils::loadLogoList()) {
+    : BaseDialog(new QWidget, S::current().customLogo(), 1, {}, {}, parent), _service(service) {
     box()->setFixedSize(boxWidth, boxHeight);
     if (!parent)
         setFixedSize(boxWidth, boxHeight);
@@ -199,7 +166,7 @@ void LogoSettingDialog::refreshList() {
     // The old ones may be delivering the click that changed it, so they go
     // later.
     QStringList labels;
-    for (const CammeraLogo& logo : std::as_const(_logos))
+    for (const CammeraLogo& logo : std::as_const(logos()))
         labels << logo.label;
     QStringList shown;
     for (QLabel* row : std::as_const(_rows))
@@ -228,10 +195,10 @@ void LogoSettingDialog::refreshList() {
 }
 
 void LogoSettingDialog::restyleRows() {
-    const QString selectedValue = _selected >= 0 ? _logos.at(_selected).value : QString();
+    const QString selectedValue = _selected >= 0 ? logos().at(_selected).value : QString();
     for (int i = 0; i < _rows.size(); ++i) {
         QString background = QStringLiteral("transparent");
-        if (_selected >= 0 && _logos.at(i).value == selectedValue)
+        if (_selected >= 0 && logos().at(i).value == selectedValue)
             background = CommonColors::focusBorder.name();
         else if (i == _hovered)
             background = CommonColors::fieldBorder.name();
@@ -244,14 +211,13 @@ void LogoSettingDialog::restyleRows() {
 void LogoSettingDialog::refreshPreview() {
     QPixmap picture;
     if (!_imageFile.isEmpty()) {
-        // Read whole each time: the file may have changed since it was chosen.
-        QFile file(_imageFile);
-        const QString absolute = QFileInfo(_imageFile).absoluteFilePath();
-        if (!file.open(QIODevice::ReadOnly) || !picture.loadFromData(file.readAll())) {
-            qCCritical(lcLogoSettingDialog).noquote()
-                << QStringLiteral("Logo file read faild!!! Filepath:") + absolute;
-            picture = QPixmap();
-        }
+        // Read anew each time, never from a cache: the file may have changed
+        // since it was chosen.
+        QImageReader reader(_imageFile);
+        picture = QPixmap::fromImage(reader.read());
+        if (picture.isNull())
+            qCCritical(lcLogoSettingDialog).noquote() << QStringLiteral("Logo file read faild!!! Filepath:") +
+                                                             QFileInfo(_imageFile).absoluteFilePath();
     }
     if (picture.isNull()) {
         _preview->setPixmap(QPixmap());
@@ -292,10 +258,10 @@ bool LogoSettingDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LogoSettingDialog::selectEntry(int index) {
-    if (index < 0 || index >= _logos.size())
+    if (index < 0 || index >= logos().size())
         return;
     _selected = index;
-    const CammeraLogo& entry = _logos.at(index);
+    const CammeraLogo& entry = logos().at(index);
     _imageFile.clear();
     if (!entry.assetPath.isEmpty()) {
         if (QFileInfo::exists(entry.assetPath))
@@ -326,134 +292,41 @@ void LogoSettingDialog::chooseImage() {
     refreshPreview();
 }
 
-QString LogoSettingDialog::imageFileName(const QString& displayValue, qint64 id) {
-    static const QString refused = QStringLiteral("/\\:*?\"<>|");
-    QString name = displayValue;
-    for (QChar& c : name) {
-        if (refused.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char('_');
+bool LogoSettingDialog::report(const LogoStoreResult& result, const QString& value) {
+    const S& s = S::current();
+    switch (result.error) {
+    case LogoStoreError::none:
+        return true;
+    case LogoStoreError::missingText:
+        DialogHost::instance().prompt(this, s.messageLabelAndValueMust(), PromptIcon::Info, 2);
+        return false;
+    case LogoStoreError::duplicateValue:
+        DialogHost::instance().prompt(this, s.messageDisplayValueInfo(value), PromptIcon::Info, 2);
+        return false;
+    case LogoStoreError::noSuchEntry:
+        return false;
+    case LogoStoreError::imageNotCopied:
+    case LogoStoreError::listNotWritten:
+        qCDebug(lcLogoSettingDialog).noquote() << QStringLiteral("Error: ") + result.detail;
+        DialogHost::instance().prompt(this, s.messageFailed() + QStringLiteral(" error:") + result.detail,
+                                      PromptIcon::Warning, 2);
+        return false;
     }
-    return name + QStringLiteral("_") + QString::number(id) + QStringLiteral(".png");
-}
-
-bool LogoSettingDialog::liesInCustomLogoDir(const QString& path) {
-    if (path.isEmpty())
-        return false;
-    const QString folder = QDir(Constants::customLogoDir()).canonicalPath();
-    if (folder.isEmpty())
-        return false;
-    // The folder the file sits in, resolved; the file itself may be a link.
-    const QFileInfo file(path);
-    const QString parent = QFileInfo(file.absolutePath()).canonicalFilePath();
-    if (parent.isEmpty())
-        return false;
-    return parent == folder || parent.startsWith(folder + QLatin1Char('/'));
-}
-
-void LogoSettingDialog::deleteLogoImage(const QString& path) {
-    if (path.isEmpty())
-        return;
-    if (!liesInCustomLogoDir(path)) {
-        qCWarning(lcLogoSettingDialog).noquote()
-            << QStringLiteral("Logo image outside the custom logo folder is kept:") + path;
-        return;
-    }
-    CommonUtils::deleteFile(path);
-}
-
-void LogoSettingDialog::showFailure(const QString& error) {
-    DialogHost::instance().prompt(this, S::current().messageFailed() + QStringLiteral(" error:") + error,
-                                  PromptIcon::Warning, 2);
-}
-
-bool LogoSettingDialog::saveLogoList(const QList<CammeraLogo>& list, QString* error) {
-    QString reason;
-    const bool written = CommonUtils::writeLogoList(list, &reason);
-    if (written)
-        qCDebug(lcLogoSettingDialog).noquote()
-            << QStringLiteral("String written to file successfully. Path:") + Constants::cstomLogoDataFile();
-    else
-        qCDebug(lcLogoSettingDialog).noquote() << QStringLiteral("Error: ") + reason;
-    if (error)
-        *error = reason;
-    reloadLogoOptions();
-    return written;
+    return false;
 }
 
 void LogoSettingDialog::save() {
     qCDebug(lcLogoSettingDialog) << "Clicked confirm button";
     const QString name = _name->text();
     const QString value = _value->text();
-    // No trimming: a blank is text.
-    if (name.isEmpty() || value.isEmpty()) {
-        DialogHost::instance().prompt(this, S::current().messageLabelAndValueMust(), PromptIcon::Info, 2);
-        return;
-    }
-
     const bool adding = _selected < 0;
-    CammeraLogo entry;
-    if (adding) {
-        entry.id = CommonUtils::generateUniqueId();
-        entry.isCustom = true;
-    } else {
-        entry = _logos.at(_selected);
-    }
-
-    for (int i = 0; i < _logos.size(); ++i) {
-        if (i != _selected && _logos.at(i).value == value) {
-            DialogHost::instance().prompt(this, S::current().messageDisplayValueInfo(value), PromptIcon::Info,
-                                          2);
-            return;
-        }
-    }
-
-    const QString previousImage = entry.assetPath;
-    QString newImage;
-    if (_imageChanged) {
-        const QString target = Constants::customLogoDir() + imageFileName(value, entry.id);
-        if (!QDir().mkpath(Constants::customLogoDir())) {
-            const QString error = QStringLiteral("cannot create folder ") + Constants::customLogoDir();
-            qCCritical(lcLogoSettingDialog).noquote() << QStringLiteral("更新保存图片失败，") + error;
-            showFailure(error);
-            return;
-        }
-        if (_imageFile.isEmpty()) {
-            qCCritical(lcLogoSettingDialog) << "Save custom cameraLogo png file faild.";
-            return;
-        }
-        QString error;
-        if (!sameFile(_imageFile, target) && !replaceFile(_imageFile, target, &error)) {
-            qCCritical(lcLogoSettingDialog).noquote() << QStringLiteral("更新保存图片失败，") + error;
-            showFailure(error);
-            return;
-        }
-        entry.assetPath = target;
-        newImage = target;
-        refreshPreview();
-        qCDebug(lcLogoSettingDialog).noquote()
-            << QStringLiteral("Update or add logo file path:") + entry.assetPath;
-    }
-    entry.label = name;
-    entry.value = value;
-
-    QList<CammeraLogo> updated = _logos;
-    if (adding)
-        updated.append(entry);
-    else
-        updated[_selected] = entry;
-    QString error;
-    if (!saveLogoList(updated, &error)) {
-        // The list and its file stay as they were; an image copied for
-        // nothing goes again.
-        if (!newImage.isEmpty() && newImage != previousImage)
-            deleteLogoImage(newImage);
-        showFailure(error);
+    const QString image = _imageChanged ? _imageFile : QString();
+    const LogoStoreResult result =
+        adding ? _store.add(name, value, image) : _store.modify(_selected, name, value, image);
+    if (result.listTouched())
+        _service.reloadLogoOptions();
+    if (!report(result, value))
         return;
-    }
-    _logos = updated;
-    // The old image goes only once the list no longer names it.
-    if (!newImage.isEmpty() && newImage != previousImage)
-        deleteLogoImage(previousImage);
 
     if (adding)
         resetContent();
@@ -466,25 +339,15 @@ void LogoSettingDialog::save() {
 }
 
 void LogoSettingDialog::deleteSelected() {
-    if (_selected < 0 || _selected >= _logos.size())
+    if (_selected < 0 || _selected >= logos().size())
         return;
     if (!DialogHost::instance().confirm(this, S::current().messageConfirmDelete(), PromptIcon::Warning))
         return;
-    const CammeraLogo entry = _logos.at(_selected);
-    QList<CammeraLogo> updated = _logos;
-    updated.removeAt(_selected);
-    QString error;
-    if (!saveLogoList(updated, &error)) {
-        // Still listed and still in the file: its image stays too.
-        showFailure(error);
+    const LogoStoreResult result = _store.remove(_selected);
+    if (result.listTouched())
+        _service.reloadLogoOptions();
+    if (!report(result, QString()))
         return;
-    }
-    _logos = updated;
-    deleteLogoImage(entry.assetPath);
     resetContent();
     refreshContent();
-}
-
-void LogoSettingDialog::reloadLogoOptions() {
-    _service.reloadLogoOptions();
 }

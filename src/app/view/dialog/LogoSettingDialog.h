@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CammeraLogo.h"
+#include "service/CustomLogoStore.h"
 #include "view/dialog/BaseDialog.h"
 
 #include <QList>
@@ -14,16 +15,15 @@ class QLabel;
 class QVBoxLayout;
 
 // Manages the user's own camera logos: lists them, adds one with a PNG image,
-// changes its name, display value or image, deletes it. Every change is
-// written at once to the logo data file (images into the custom logo folder)
-// and the photo service reloads the logo options, so the border settings
-// offer the changed logos at once.
+// changes its name, display value or image, deletes it. The files are the
+// CustomLogoStore's; after every change the photo service reloads the logo
+// options, so the border settings offer the changed logos at once.
 class LogoSettingDialog : public BaseDialog {
     Q_OBJECT
 public:
     explicit LogoSettingDialog(PhotoService& service, QWidget* parent = nullptr);
 
-    const QList<CammeraLogo>& logos() const { return _logos; }
+    const QList<CammeraLogo>& logos() const { return _store.logos(); }
     // The index of the entry being modified; -1 in add mode.
     int selectedIndex() const { return _selected; }
     QString imageFile() const { return _imageFile; }
@@ -46,19 +46,6 @@ public:
     void save();
     void deleteSelected();
 
-    // Writes the list as the logo data file and has the photo service reload
-    // the logo options (also after a failed write, from whatever the file
-    // holds). False, with the reason in error, when the file was not written.
-    bool saveLogoList(const QList<CammeraLogo>& list, QString* error = nullptr);
-
-    // The file name of a logo's image: the display value with every character
-    // a file name cannot hold (path separators above all) replaced by "_",
-    // then "_", the id and ".png".
-    static QString imageFileName(const QString& displayValue, qint64 id);
-    // True when the path names a file inside the custom logo folder: only
-    // such files are the program's to delete.
-    static bool liesInCustomLogoDir(const QString& path);
-
     static constexpr int boxWidth = 800;
     static constexpr int boxHeight = 500;
 
@@ -71,13 +58,11 @@ private:
     void refreshList();
     void restyleRows();
     void refreshPreview();
-    void showFailure(const QString& error);
-    void deleteLogoImage(const QString& path);
-    // Defined apart from the interface code: it needs the photo service.
-    void reloadLogoOptions();
+    // Tells the user why a change was not made; true when it was.
+    bool report(const LogoStoreResult& result, const QString& value);
 
     PhotoService& _service;
-    QList<CammeraLogo> _logos;
+    CustomLogoStore _store;
     int _selected = -1;
     QString _imageFile;
     bool _imageChanged = false;
