@@ -1,5 +1,5 @@
-#include "generated/S.h"
 #include "service/PhotoService.h"
+#include "generated/S.h"
 
 #include <QSignalSpy>
 

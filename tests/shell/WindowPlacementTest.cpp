@@ -23,7 +23,8 @@ QList<Display> twoDisplays() {
 TEST(WindowPlacement, CentresInWorkAreaOfDisplayUnderPointer) {
     EXPECT_EQ(centredTopLeft(twoDisplays(), 0, QPoint(3000, 700), kWindow),
               QPoint(1920 + (2560 - 1270) / 2, (1440 - 950) / 2));
-    EXPECT_EQ(centredTopLeft(twoDisplays(), 0, QPoint(10, 10), kWindow), QPoint((1920 - 1270) / 2, (1040 - 950) / 2));
+    EXPECT_EQ(centredTopLeft(twoDisplays(), 0, QPoint(10, 10), kWindow),
+              QPoint((1920 - 1270) / 2, (1040 - 950) / 2));
 }
 
 TEST(WindowPlacement, PointerOutsideEveryDisplayUsesPrimary) {
@@ -34,7 +35,8 @@ TEST(WindowPlacement, PointerOutsideEveryDisplayUsesPrimary) {
 
 TEST(WindowPlacement, MissingWorkAreaUsesFullSizeAtOrigin) {
     const QList<Display> displays{{QSize(1600, 1200), std::nullopt}};
-    EXPECT_EQ(centredTopLeft(displays, 0, QPoint(5, 5), kWindow), QPoint((1600 - 1270) / 2, (1200 - 950) / 2));
+    EXPECT_EQ(centredTopLeft(displays, 0, QPoint(5, 5), kWindow),
+              QPoint((1600 - 1270) / 2, (1200 - 950) / 2));
 }
 
 TEST(WindowPlacement, WindowLargerThanWorkAreaGoesNegative) {

@@ -5,8 +5,8 @@
 //   templatepanel_shot <out.png> [template key | "info" | "apply"] [locale]
 //
 // "info" and "apply" save the window while the panel's prompt is open.
-#include "common/ApplicationTheme.h"
 #include "common/ApplicationFonts.h"
+#include "common/ApplicationTheme.h"
 #include "common/CommonButton.h"
 #include "common/CommonDropdown.h"
 #include "common/IconWithHoverEffect.h"

@@ -16,7 +16,8 @@ void handler(QtMsgType type, const QMessageLogContext& context, const QString& m
     if (!g_sink) {
         return; // nowhere to write: the record is dropped
     }
-    const QString logger = context.category ? QString::fromLatin1(context.category) : QStringLiteral("default");
+    const QString logger =
+        context.category ? QString::fromLatin1(context.category) : QStringLiteral("default");
     const QString line =
         AppLogging::formatRecord(type, QDateTime::currentDateTime(), logger, message) + QLatin1Char('\n');
     QMutexLocker lock(&g_sinkMutex);
@@ -44,7 +45,8 @@ QString levelName(QtMsgType type) {
 }
 
 QString formatRecord(QtMsgType type, const QDateTime& time, const QString& logger, const QString& message) {
-    return QStringList{levelName(type), time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")), logger, message}
+    return QStringList{levelName(type), time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")), logger,
+                       message}
         .join(QStringLiteral(": "));
 }
 

@@ -1,9 +1,9 @@
 #include "view/ImportPaths.h"
 
-#include "view/dialog/DialogHost.h"
 #include "generated/S.h"
 #include "service/PhotoService.h"
 #include "utils/PhotoFormats.h"
+#include "view/dialog/DialogHost.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>

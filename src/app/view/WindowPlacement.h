@@ -12,8 +12,8 @@
 namespace WindowPlacement {
 
 struct Display {
-    QSize size;                    // the display's full size
-    std::optional<QRect> visible;  // its work area, when the platform reports one
+    QSize size;                   // the display's full size
+    std::optional<QRect> visible; // its work area, when the platform reports one
 };
 
 // displays in the platform's order; primary is an index into them.
