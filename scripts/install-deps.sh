@@ -15,6 +15,8 @@ packages=(
   librsvg2-bin help2man gzip dpkg-dev file
   # run
   qt6-qpa-plugins libxkbcommon-x11-0 fonts-noto-cjk qt6-translations-l10n
+  # the format check of .ci/run
+  clang-format
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libvips-tools
   # the exiv2 program: the reference for the lens names read from maker notes
