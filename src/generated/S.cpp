@@ -349,6 +349,22 @@ QString S::loading() const {
     return tr("Loading", "loading");
 }
 
+QString S::noPhotoYet() const {
+    return tr("No photo yet", "noPhotoYet");
+}
+
+QString S::emptyPreviewHint() const {
+    return tr("Drop photos here or choose Select Photo (Ctrl+O)", "emptyPreviewHint");
+}
+
+QString S::dropToImport(int count) const {
+    return tr("Drop to import %1 photos", "dropToImport").arg(QString::number(count));
+}
+
+QString S::dropNotPhotos() const {
+    return tr("These files are not photos", "dropNotPhotos");
+}
+
 QString S::manufacturer() const {
     return tr("Manufacturer", "manufacturer");
 }

@@ -90,6 +90,10 @@ public:
     QString lensMake() const;
     QString lensModel() const;
     QString loading() const;
+    QString noPhotoYet() const;
+    QString emptyPreviewHint() const;
+    QString dropToImport(int count) const;
+    QString dropNotPhotos() const;
     QString manufacturer() const;
     QString messageAddSuccess() const;
     QString messageApplyToAll() const;

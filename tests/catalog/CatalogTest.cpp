@@ -98,6 +98,11 @@ const CatalogRow kCatalog[] = {
     {"lensMake", "Lens Manufacturer", "镜头厂商", "鏡頭廠商"},
     {"lensModel", "Lens Model", "镜头型号", "鏡頭型號"},
     {"loading", "Loading", "加载中", "加載中"},
+    {"noPhotoYet", "No photo yet", "还没有照片", "還沒有照片"},
+    {"emptyPreviewHint", "Drop photos here or choose Select Photo (Ctrl+O)",
+     "将照片拖到这里，或点击“选择照片”(Ctrl+O)", "將照片拖到這裡，或點擊「選擇照片」(Ctrl+O)"},
+    {"dropToImport", "Drop to import 3 photos", "松开以导入 3 张照片", "放開以匯入 3 張照片"},
+    {"dropNotPhotos", "These files are not photos", "这些文件不是照片", "這些檔案不是照片"},
     {"manufacturer", "Manufacturer", "厂商", "廠商"},
     {"messageAddSuccess", "Added successfully!", "新增成功！", "新增成功！"},
     {"messageApplyToAll",
@@ -265,6 +270,10 @@ const std::map<std::string, Accessor>& accessors() {
         TEXT(lensMake),
         TEXT(lensModel),
         TEXT(loading),
+        TEXT(noPhotoYet),
+        TEXT(emptyPreviewHint),
+        {"dropToImport", [](const S& s) { return s.dropToImport(3); }},
+        TEXT(dropNotPhotos),
         TEXT(manufacturer),
         TEXT(messageAddSuccess),
         TEXT(messageApplyToAll),
@@ -366,8 +375,8 @@ TEST(Catalog, LocaleChoiceAndFallback) {
 }
 
 TEST(Catalog, EveryKeyHasTheTableTextInEveryLanguage) {
-    ASSERT_EQ(std::size(kCatalog), 109u);
-    ASSERT_EQ(accessors().size(), 109u);
+    ASSERT_EQ(std::size(kCatalog), 113u);
+    ASSERT_EQ(accessors().size(), 113u);
     struct Language {
         QLocale locale;
         const char* CatalogRow::*text;

@@ -110,9 +110,13 @@ protected:
 
 TEST_F(BorderSettingsTest, EmptyWithoutPhotoThenFilledFromTheCurrentPhoto) {
     BorderSettings panel(service);
-    EXPECT_FALSE(panel.showsContent());
+    // Before the first import: the rows are shown, empty and greyed.
+    EXPECT_TRUE(panel.showsContent());
+    EXPECT_FALSE(panel.textField("cameraModel")->isEnabled());
+    EXPECT_EQ(panel.textField("cameraModel")->text(), QString());
     load("Canon_40D.jpg");
     ASSERT_TRUE(panel.showsContent());
+    EXPECT_TRUE(panel.textField("cameraModel")->isEnabled());
     EXPECT_EQ(panel.chosenLogo(), "Canon");
     EXPECT_EQ(panel.logoDropdown()->value(), "Canon");
     EXPECT_EQ(panel.textField("cameraBrand")->text(), photo->borderSettingInfo.cameraBrand);

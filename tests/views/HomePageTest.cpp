@@ -4,10 +4,14 @@
 #include "common/CommonButton.h"
 #include "common/CommonDropdown.h"
 #include "common/CommonPanel.h"
+#include "common/EmptyPreview.h"
 #include "common/IconWithHoverEffect.h"
 #include "view/AppHomePage.h"
 #include "view/ExportConfiguration.h"
 #include "view/MainWindow.h"
+#include "view/PhotoEditor.h"
+#include "view/BasicInfo.h"
+#include "view/TemplateSettings.h"
 #include "view/QuorvelApp.h"
 #include "view/dialog/BasicSettingDialog.h"
 
@@ -101,6 +105,48 @@ TEST_F(HomePageTest, PanelSlotsTakeTheirColumnsAndSizesInsideTheMargin) {
     EXPECT_LT(page->eyeIcon()->mapTo(page->borderPanel(), QPoint(0, 0)).x(), 10);
     EXPECT_GT(page->borderPanel()->titleLabel()->geometry().right(), 350 - 10);
     EXPECT_GT(page->settingsIcon()->mapTo(page->basicInfoPanel(), QPoint(0, 0)).x(), 350 - 30);
+}
+
+TEST_F(HomePageTest, FirstStartShowsHowToBeginUntilAPhotoIsImported) {
+    auto* editor = page->previewSlot()->findChild<PhotoEditor*>();
+    auto* info = page->basicInfoPanel()->findChild<BasicInfo*>();
+    auto* templates = page->templatePanel()->findChild<TemplateSettings*>();
+    ASSERT_TRUE(editor && info && templates);
+    EmptyPreview* empty = editor->emptyPreview();
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->hintLabel()->text(), "Drop photos here or choose Select Photo (Ctrl+O)");
+    EXPECT_EQ(empty->selectButton()->text(), "Select Photo");
+    EXPECT_EQ(info->placeholderText(), "No photo yet");
+    // The template panel is greyed but names the template a new photo gets.
+    EXPECT_FALSE(templates->isEnabled());
+    auto* dropdown = templates->findChild<CommonDropdown*>();
+    ASSERT_NE(dropdown, nullptr);
+    EXPECT_EQ(dropdown->value(), "templateBottomNormal");
+
+    // The button is the export panel's "Select Photo": a cancelled picker
+    // imports nothing, a chosen photo is imported.
+    host.files = {};
+    empty->selectButton()->click();
+    EXPECT_EQ(host.openFilesCalls, 1);
+    EXPECT_TRUE(service.imageList.isEmpty());
+    host.files = {copyPhoto("Canon_40D.jpg", "first.jpg")};
+    empty->selectButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return service.selectItem && !service.processingThumbnail && service.templateImageBytes; },
+        30000));
+    EXPECT_FALSE(empty->isVisible());
+    EXPECT_NE(info->placeholderText(), "No photo yet");
+    EXPECT_TRUE(templates->isEnabled());
+
+    // In Simplified Chinese the first start speaks Chinese.
+    service.imageList.clear();
+    service.selectItem.reset();
+    service.selectFileIndex = -1;
+    S::load(QLocale(QLocale::Chinese, QLocale::China));
+    service.notifyListeners();
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->hintLabel()->text(), QStringLiteral("将照片拖到这里，或点击“选择照片”(Ctrl+O)"));
+    EXPECT_EQ(info->placeholderText(), QStringLiteral("还没有照片"));
 }
 
 TEST_F(HomePageTest, DropAsksAboutTheJpegFilesAndImportsThemInDropOrder) {

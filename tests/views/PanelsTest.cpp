@@ -238,7 +238,13 @@ TEST_F(PanelsTest, PhotoListTilesSayLoadingUntilTheThumbnailExists) {
 TEST_F(PanelsTest, BasicInfoListsTheRowsWithoutTheBrandAndSaysLoadingOtherwise) {
     BasicInfo panel(service);
     EXPECT_TRUE(panel.showsLoading());
+    EXPECT_EQ(panel.placeholderText(), "No photo yet");
+    // A photo whose data has not come yet is loading, not missing.
     addRecords(1);
+    service.selectFileIndex = 0;
+    service.notifyListeners();
+    EXPECT_TRUE(panel.showsLoading());
+    EXPECT_EQ(panel.placeholderText(), "Loading");
     service.imageList[0]->basicEntity.showInfo = makeInfoRowList({{"cameraBrand", "Canon"},
                                                                   {"cameraMake", "Canon"},
                                                                   {"fNumber", "F7.1"},

@@ -71,8 +71,8 @@ AppHomePage::AppHomePage(PhotoService& service, QWidget* parent) : QWidget(paren
     connect(_settings, &IconWithHoverEffect::tapped, this, &AppHomePage::openSettings);
     _basicInfoPanel = new CommonPanel(s.basicInfoTitle(), new BasicInfo(_service), {nullptr, _settings}, 1,
                                       Qt::AlignRight, this);
-    _exportPanel =
-        new CommonPanel(s.exportTitle(), new ExportConfiguration(_service), {}, 1, Qt::AlignLeft, this);
+    auto* exportConfiguration = new ExportConfiguration(_service);
+    _exportPanel = new CommonPanel(s.exportTitle(), exportConfiguration, {}, 1, Qt::AlignLeft, this);
     _exportPanel->setFixedHeight(exportHeight);
     auto* left = new QWidget(this);
     left->setFixedWidth(columnWidth);
@@ -90,7 +90,11 @@ AppHomePage::AppHomePage(PhotoService& service, QWidget* parent) : QWidget(paren
     _previewSlot->setPalette(grey);
     auto* previewLayout = new QVBoxLayout(_previewSlot);
     previewLayout->setContentsMargins(0, 0, 0, 0);
-    previewLayout->addWidget(new PhotoEditor(_service, _previewSlot), 1);
+    auto* editor = new PhotoEditor(_service, _previewSlot);
+    previewLayout->addWidget(editor, 1);
+    // The empty preview's button is the export panel's "Select Photo".
+    connect(editor, &PhotoEditor::selectPhotoRequested, exportConfiguration,
+            &ExportConfiguration::selectPhoto);
 
     // Right column: border settings (scrolled) over template settings. The
     // eye sits at the left edge, the title at the right edge.

@@ -73,7 +73,8 @@ QString BasicInfo::labelForKey(const QString& key) {
 }
 
 void BasicInfo::refresh() {
-    _loading->setText(S::current().loading());
+    // "Loading" only while a photo's data is on its way.
+    _loading->setText(_service.imageList.isEmpty() ? S::current().noPhotoYet() : S::current().loading());
     const InfoRowList rows = _service.getSelectItem() ? _service.getSelectItemBasicData() : InfoRowList();
     if (!rows || rows->isEmpty()) {
         _stack->setCurrentWidget(_loading);
@@ -173,6 +174,10 @@ QList<BasicInfo::Line> BasicInfo::lines() const {
         result.append({label, _lines[i].value->text()});
     }
     return result;
+}
+
+QString BasicInfo::placeholderText() const {
+    return _loading->text();
 }
 
 bool BasicInfo::showsLoading() const {

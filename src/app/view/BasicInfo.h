@@ -29,6 +29,8 @@ public:
     };
     QList<Line> lines() const;
     bool showsLoading() const;
+    // "No photo yet" before the first import, "Loading" while data comes.
+    QString placeholderText() const;
 
     static constexpr int labelWidth = 100;
 

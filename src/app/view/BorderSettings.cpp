@@ -207,10 +207,24 @@ void BorderSettings::retranslate() {
 
 void BorderSettings::refresh() {
     const ImageDetailInfoPtr photo = _service.selectItem;
+    if (!photo && _service.imageList.isEmpty()) {
+        // Before the first import the panel shows what it will offer, greyed.
+        retranslate();
+        for (const TextRow& row : _textRows)
+            row.field->setText(QString());
+        for (const CustomRow& row : std::as_const(_customRows))
+            row.row->hide();
+        _logoDropdown->setOptions(logoOptions());
+        _logoDropdown->setValue(_chosenLogo);
+        _content->setEnabled(false);
+        _content->show();
+        return;
+    }
     if (!photo || !photo->borderSettingInfo.initialized) {
         _content->hide();
         return;
     }
+    _content->setEnabled(true);
     retranslate();
     setDefaultData();
     _logoDropdown->setOptions(logoOptions());

@@ -1,6 +1,7 @@
 #include "view/PhotoEditor.h"
 
 #include "common/CustomMovedWidget.h"
+#include "common/EmptyPreview.h"
 #include "common/FramedImageItem.h"
 #include "common/PreviewGeometry.h"
 #include "common/PreviewMessageItem.h"
@@ -75,9 +76,12 @@ PhotoEditor::PhotoEditor(PhotoService& service, QWidget* parent) : QWidget(paren
     outer->setSpacing(0);
 
     // The body holds everything; with no photo selected the preview shows
-    // nothing at all.
+    // nothing at all, and before the first import it shows how to begin.
     _body = new QWidget(this);
     outer->addWidget(_body);
+    _empty = new EmptyPreview(this);
+    outer->addWidget(_empty);
+    connect(_empty, &EmptyPreview::selectPhotoClicked, this, &PhotoEditor::selectPhotoRequested);
     auto* column = new QVBoxLayout(_body);
     column->setContentsMargins(1, 1, 1, 1); // inside the black border
     column->setSpacing(0);
@@ -130,6 +134,9 @@ QSizeF PhotoEditor::imageSize() const {
 void PhotoEditor::refresh() {
     _statusBar->setFitText(S::current().fit());
     _noFile->setText(S::current().noFileSelected());
+
+    _empty->retranslate();
+    _empty->setVisible(_service.imageList.isEmpty());
 
     const ImageDetailInfoPtr photo = _service.getSelectItem();
     _body->setVisible(photo != nullptr);

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class CustomMovedWidget;
+class EmptyPreview;
 class DrawComponent;
 class FramedImageItem;
 class PhotoService;
@@ -32,6 +33,8 @@ public:
 
     ZoomableImageWidget* view() const { return _view; }
     PreviewStatusBar* statusBar() const { return _statusBar; }
+    // Shown instead of the preview until the first photo is imported.
+    EmptyPreview* emptyPreview() const { return _empty; }
     QLabel* fitLabel() const;
     QLabel* zoomLabel() const;
     // The item showing a component, or null when it is not shown.
@@ -39,6 +42,10 @@ public:
     QList<CustomMovedWidget*> items() const { return _items.values(); }
     // The shown image's size in pixels; empty while no image is shown.
     QSizeF imageSize() const;
+
+Q_SIGNALS:
+    // The empty preview's "Select Photo" button.
+    void selectPhotoRequested();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -57,6 +64,7 @@ private:
 
     PhotoService& _service;
     QWidget* _body = nullptr;
+    EmptyPreview* _empty = nullptr;
     ZoomableImageWidget* _view = nullptr;
     PreviewStatusBar* _statusBar = nullptr;
 

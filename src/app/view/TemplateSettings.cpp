@@ -99,14 +99,24 @@ void TemplateSettings::refresh() {
 
     _templateRow->setLabel(withColon(s.labelTemplte()));
     _dropdown->setOptions(TemplateSettingInfo::getTemplateOptions());
-    _dropdown->setValue(photo ? photo->templateSettingInfo._selectValue : QString());
+    // Before the first import the panel is greyed and shows the template a
+    // new photo gets.
+    const bool empty = !photo && _service.imageList.isEmpty();
+    setEnabled(!empty);
+    const TemplateSettingInfo defaults;
+    _dropdown->setValue(photo ? photo->templateSettingInfo._selectValue
+                              : (empty ? defaults._selectValue : QString()));
 
     _optionsRow->setLabel(withColon(s.labelTemplateSettings()));
-    _optionsRow->setVisible(photo != nullptr);
+    _optionsRow->setVisible(photo != nullptr || empty);
     _textAndLogo->setText(s.labelShowTextAndLogo());
     _shootingDate->setText(s.labelShowShootingDate());
     _lensParameters->setText(s.labelShowLensParameters());
-    if (photo) {
+    if (empty) {
+        _textAndLogo->setChecked(defaults.showTemplateTextAndLogo);
+        _shootingDate->setVisible(false);
+        _lensParameters->setVisible(false);
+    } else if (photo) {
         const TemplateSettingInfo& settings = photo->templateSettingInfo;
         const bool blur = settings._selectValue == FrameKeys::templateGaussianBlur;
         _textAndLogo->setChecked(settings.showTemplateTextAndLogo);

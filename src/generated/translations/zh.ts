@@ -653,5 +653,29 @@
         <comment>messageSaveLocationGone</comment>
         <translation>保存位置已不存在</translation>
     </message>
+    <message>
+        <location filename="../S.cpp" line="352"/>
+        <source>No photo yet</source>
+        <comment>noPhotoYet</comment>
+        <translation>还没有照片</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="352"/>
+        <source>Drop photos here or choose Select Photo (Ctrl+O)</source>
+        <comment>emptyPreviewHint</comment>
+        <translation>将照片拖到这里，或点击“选择照片”(Ctrl+O)</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="352"/>
+        <source>Drop to import %1 photos</source>
+        <comment>dropToImport</comment>
+        <translation>松开以导入 %1 张照片</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="352"/>
+        <source>These files are not photos</source>
+        <comment>dropNotPhotos</comment>
+        <translation>这些文件不是照片</translation>
+    </message>
 </context>
 </TS>

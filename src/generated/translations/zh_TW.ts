@@ -653,5 +653,29 @@
         <comment>messageSaveLocationGone</comment>
         <translation>儲存位置已不存在</translation>
     </message>
+    <message>
+        <location filename="../S.cpp" line="352"/>
+        <source>No photo yet</source>
+        <comment>noPhotoYet</comment>
+        <translation>還沒有照片</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="352"/>
+        <source>Drop photos here or choose Select Photo (Ctrl+O)</source>
+        <comment>emptyPreviewHint</comment>
+        <translation>將照片拖到這裡，或點擊「選擇照片」(Ctrl+O)</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="352"/>
+        <source>Drop to import %1 photos</source>
+        <comment>dropToImport</comment>
+        <translation>放開以匯入 %1 張照片</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="352"/>
+        <source>These files are not photos</source>
+        <comment>dropNotPhotos</comment>
+        <translation>這些檔案不是照片</translation>
+    </message>
 </context>
 </TS>
