@@ -4,19 +4,23 @@
 #include "common/CommonButton.h"
 #include "common/CommonDropdown.h"
 #include "common/CommonPanel.h"
+#include "common/DropHint.h"
 #include "common/EmptyPreview.h"
 #include "common/IconWithHoverEffect.h"
+#include "common/ZoomableImageWidget.h"
 #include "view/AppHomePage.h"
+#include "view/BasicInfo.h"
 #include "view/ExportConfiguration.h"
 #include "view/MainWindow.h"
 #include "view/PhotoEditor.h"
-#include "view/BasicInfo.h"
-#include "view/TemplateSettings.h"
 #include "view/QuorvelApp.h"
+#include "view/TemplateSettings.h"
 #include "view/dialog/BasicSettingDialog.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDropEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,6 +153,38 @@ TEST_F(HomePageTest, FirstStartShowsHowToBeginUntilAPhotoIsImported) {
     EXPECT_EQ(info->placeholderText(), QStringLiteral("还没有照片"));
 }
 
+TEST_F(HomePageTest, ALargerWindowGivesItsExtraSpaceToThePreviewOnly) {
+    addRecords(1);
+    service.selectFileIndex = 0;
+    service.selectItem = service.imageList[0];
+    // A frame far larger than the preview, so that the fit scale is below 1.
+    QImage frame(4000, 3000, QImage::Format_RGB32);
+    frame.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(frame.save(&buffer, "JPG"));
+    service.templateImageBytes = bytes;
+    service.notifyListeners();
+    auto* editor = page->previewSlot()->findChild<PhotoEditor*>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([editor] { return !editor->imageSize().isEmpty(); }, 10000));
+
+    const QSize before = page->previewSlot()->size();
+    const double scaleBefore = editor->view()->totalScale();
+    window->resize(1270 + 600, 950 + 300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->previewSlot()->width() == before.width() + 600; }, 5000));
+    EXPECT_EQ(page->previewSlot()->height(), before.height() + 300);
+    for (CommonPanel* side :
+         {page->basicInfoPanel(), page->exportPanel(), page->borderPanel(), page->templatePanel()})
+        EXPECT_EQ(side->width(), 350);
+    EXPECT_EQ(page->exportPanel()->height(), 230);
+    EXPECT_EQ(page->templatePanel()->height(), 180);
+    EXPECT_EQ(page->photoListPanel()->height(), 175);
+    // The shown photo is refitted to the larger preview.
+    EXPECT_GT(editor->view()->totalScale(), scaleBefore * 1.2);
+}
+
 TEST_F(HomePageTest, DropAsksAboutTheJpegFilesAndImportsThemInDropOrder) {
     struct Case {
         const char* name;
@@ -175,6 +211,50 @@ TEST_F(HomePageTest, DropAsksAboutTheJpegFilesAndImportsThemInDropOrder) {
         EXPECT_EQ(host.prompts[0].icon, PromptIcon::Info);
         EXPECT_EQ(filesOf(service), c.imports ? QStringList({a, jpe}) : QStringList());
     }
+}
+
+TEST_F(HomePageTest, DragOverTheWindowSaysWhatADropWouldDo) {
+    host.answer = DialogHost::Answer::Cancelled;
+    const QString a = copyPhoto("Canon_40D.jpg", "A.JPG");
+    const QString b = copyPhoto("Nikon_D70.jpg", "b.jpe");
+    const QString text = touch("notes.txt");
+    const QString fake = touch("photo.jpeg.txt");
+    struct Case {
+        QStringList paths;
+        const char* hint;
+        bool accepting;
+    };
+    for (const Case& c : {Case{{a, text, b}, "Drop to import 2 photos", true},
+                          Case{{text, fake}, "These files are not photos", false}}) {
+        SCOPED_TRACE(c.hint);
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString& path : c.paths)
+            urls << QUrl::fromLocalFile(path);
+        mime.setUrls(urls);
+        // Entered over the export panel: the hint lies over the preview.
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(page->exportPanel(), &enter);
+        DropHint* hint = page->dropHint();
+        ASSERT_TRUE(hint->isVisible());
+        EXPECT_EQ(hint->text(), c.hint);
+        EXPECT_EQ(hint->accepting(), c.accepting);
+        EXPECT_EQ(hint->geometry(), page->previewSlot()->rect());
+
+        // Passing from one panel to the next keeps it; leaving the window
+        // takes it away.
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(page->exportPanel(), &leave);
+        QDragEnterEvent next(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(page->borderPanel(), &next);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(hint->isVisible());
+        QApplication::sendEvent(page->borderPanel(), &leave);
+        EXPECT_TRUE(QTest::qWaitFor([hint] { return !hint->isVisible(); }, 5000));
+    }
+    // A drop takes the hint away too.
+    EXPECT_TRUE(dropOn(page, {a}));
+    EXPECT_FALSE(page->dropHint()->isVisible());
 }
 
 TEST_F(HomePageTest, DropOnAnyPartOfTheWindowIsTheSameDrop) {
@@ -338,6 +418,9 @@ TEST_F(HomePageTest, WindowTitleIsExactlyNameAndVersion) {
     main.setCentralWidget(root);
     main.prepareAndShow();
     EXPECT_EQ(main.windowTitle(), QStringLiteral("Quorvel 1.0.5"));
+    EXPECT_EQ(main.size(), QSize(1270, 950));
+    EXPECT_EQ(main.minimumSize(), QSize(1270, 950));
+    EXPECT_GT(main.maximumWidth(), 1270);
     // Qt appends an application display name, once one is set, to every
     // window title the platform shows; none may be set.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());

@@ -2,6 +2,7 @@
 
 #include "common/CommonColors.h"
 #include "common/CommonPanel.h"
+#include "common/DropHint.h"
 #include "common/IconWithHoverEffect.h"
 #include "common/ScrollWidget.h"
 #include "extra/ImageExTool.h"
@@ -26,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -95,6 +97,8 @@ AppHomePage::AppHomePage(PhotoService& service, QWidget* parent) : QWidget(paren
     // The empty preview's button is the export panel's "Select Photo".
     connect(editor, &PhotoEditor::selectPhotoRequested, exportConfiguration,
             &ExportConfiguration::selectPhoto);
+
+    _dropHint = new DropHint(_previewSlot);
 
     // Right column: border settings (scrolled) over template settings. The
     // eye sits at the left edge, the title at the right edge.
@@ -217,6 +221,21 @@ bool AppHomePage::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragMove:
     case QEvent::Drop:
         return handleDragEvent(watched, event);
+    case QEvent::DragLeave:
+        // Moving from one widget to the next is a leave and an enter; only a
+        // leave that no enter follows takes the hint away.
+        if (_dropHint->isVisible() && belongsToPage(watched)) {
+            _dragLeft = true;
+            QTimer::singleShot(0, this, [this] {
+                if (_dragLeft)
+                    _dropHint->hide();
+            });
+        }
+        return false;
+    case QEvent::Resize:
+        if (watched == _previewSlot)
+            _dropHint->setGeometry(_previewSlot->rect());
+        return false;
     default:
         return false;
     }
@@ -261,7 +280,13 @@ bool AppHomePage::handleDragEvent(QObject* watched, QEvent* event) {
     // The whole window is the drop area, whatever lies under the pointer.
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
-    if (event->type() == QEvent::Drop)
+    _dragLeft = false;
+    if (event->type() == QEvent::Drop) {
+        _dropHint->hide();
         dropFiles(localPaths(drop->mimeData()));
+    } else if (event->type() == QEvent::DragEnter) {
+        // Counted by the same rule the import uses.
+        _dropHint->showFor(int(PhotoFormats::split(localPaths(drop->mimeData())).accepted.size()));
+    }
     return true;
 }

@@ -8,6 +8,7 @@
 class BasicInfo;
 class BorderSettings;
 class CommonPanel;
+class DropHint;
 class ExportConfiguration;
 class IconWithHoverEffect;
 class PhotoEditor;
@@ -55,6 +56,8 @@ public:
     CommonPanel* templatePanel() const { return _templatePanel; }
     CommonPanel* photoListPanel() const { return _photoListPanel; }
     QWidget* previewSlot() const { return _previewSlot; }
+    // The highlight over the preview while files are dragged over the window.
+    DropHint* dropHint() const { return _dropHint; }
     IconWithHoverEffect* eyeIcon() const { return _eye; }
     IconWithHoverEffect* settingsIcon() const { return _settings; }
 
@@ -83,6 +86,10 @@ private:
     CommonPanel* _templatePanel;
     CommonPanel* _photoListPanel;
     QWidget* _previewSlot;
+    DropHint* _dropHint;
+    // Set by a drag leaving some widget; a drag entering another one clears
+    // it before the hint would go.
+    bool _dragLeft = false;
     IconWithHoverEffect* _eye;
     IconWithHoverEffect* _settings;
 };

@@ -16,6 +16,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
 void MainWindow::prepareAndShow() {
     setWindowState(windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized));
+    // It opens at the size the panels were laid out for, never gets smaller,
+    // and any larger size goes to the preview.
+    setMinimumSize(kWidth, kHeight);
     resize(kWidth, kHeight);
 
     QList<WindowPlacement::Display> displays;

@@ -14,7 +14,7 @@ public:
 
     explicit MainWindow(QWidget* parent = nullptr);
 
-    // Normal state, 1270 x 950, centred on the display under the pointer,
+    // Normal state, 1270 x 950 (also the smallest it may get), centred on the display under the pointer,
     // in the taskbar, titled; then shown and focused.
     void prepareAndShow();
 
