@@ -276,7 +276,7 @@ TEST_F(TemplatePanel, InfoIconOnlyShowsTheWarning) {
     EXPECT_EQ(current->borderSettingInfo.customTextList.size(), 1);
 }
 
-TEST(TemplatePanelWithoutPhotos, ShowsNoChoiceNoOptionsAndChangesNothing) {
+TEST(TemplatePanelWithoutPhotos, ShowsTheDefaultsGreyedAndChangesNothing) {
     RecordingHost host;
     DialogHost::setInstance(&host);
     PhotoService service;
@@ -285,18 +285,19 @@ TEST(TemplatePanelWithoutPhotos, ShowsNoChoiceNoOptionsAndChangesNothing) {
     panel.resize(350, 150);
     panel.show();
 
-    EXPECT_EQ(panel.templateDropdown()->currentIndex(), -1);
-    EXPECT_TRUE(panel.templateDropdown()->currentText().isEmpty());
-    EXPECT_FALSE(panel.optionsRow()->isVisible());
+    // Before the first import: the template a new photo gets, greyed.
+    EXPECT_FALSE(panel.isEnabled());
+    EXPECT_EQ(panel.templateDropdown()->currentIndex(), 0);
+    EXPECT_FALSE(panel.templateDropdown()->currentText().isEmpty());
+    EXPECT_TRUE(panel.optionsRow()->isVisible());
     EXPECT_TRUE(panel.applyAllButton()->isVisible());
 
     QTest::mouseClick(panel.applyAllButton(), Qt::LeftButton);
-    EXPECT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(host.messages.size(), 0);
 
     // A choice with nothing selected only clears the preview.
     Q_EMIT panel.templateDropdown()->activated(2);
     EXPECT_FALSE(service.templateImageBytes.has_value());
-    EXPECT_FALSE(panel.optionsRow()->isVisible());
     DialogHost::setInstance(nullptr);
 }
 
