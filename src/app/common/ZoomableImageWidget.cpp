@@ -120,11 +120,7 @@ void ZoomableImageWidget::wheelEvent(QWheelEvent* event) {
     }
     const double current = PreviewGeometry::maxAxisScale(_viewTransform);
     if (event->modifiers() & Qt::ControlModifier) {
-        const double factor = PreviewGeometry::zoomStepFactor(current, delta < 0);
-        const QSizeF outer = _outerSize ? _outerSize() : QSizeF(size());
-        setViewTransform(PreviewGeometry::zoomStepTransform(factor, viewport()->size(), outer));
-        if (_onZoomStep)
-            _onZoomStep(factor);
+        zoomStep(delta < 0);
     } else {
         const double wanted = current * std::pow(kWheelRatioPerNotch, delta / 120.0);
         const double factor = std::clamp(wanted, PreviewGeometry::minZoom, PreviewGeometry::maxZoom);
@@ -138,6 +134,15 @@ void ZoomableImageWidget::wheelEvent(QWheelEvent* event) {
         }
     }
     event->accept();
+}
+
+void ZoomableImageWidget::zoomStep(bool out) {
+    const double current = PreviewGeometry::maxAxisScale(_viewTransform);
+    const double factor = PreviewGeometry::zoomStepFactor(current, out);
+    const QSizeF outer = _outerSize ? _outerSize() : QSizeF(size());
+    setViewTransform(PreviewGeometry::zoomStepTransform(factor, viewport()->size(), outer));
+    if (_onZoomStep)
+        _onZoomStep(factor);
 }
 
 QTransform ZoomableImageWidget::keepContentVisible(const QTransform& transform) const {

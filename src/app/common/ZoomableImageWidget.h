@@ -41,6 +41,9 @@ public:
     void setOuterSizeProvider(std::function<QSizeF()> provider) { _outerSize = std::move(provider); }
     // Called with the new factor after each Control-wheel step.
     void setZoomStepCallback(std::function<void(double)> callback) { _onZoomStep = std::move(callback); }
+    // One zoom step about the middle, as a Control-wheel notch (the keyboard's
+    // Ctrl++ and Ctrl+-).
+    void zoomStep(bool out);
 
     // The one conversion between view (viewport) and image coordinates.
     QPointF viewToImage(const QPointF& viewPoint) const;

@@ -19,14 +19,17 @@
 #include "view/dialog/BasicSettingDialog.h"
 #include "view/dialog/DialogHost.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMimeData>
+#include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -44,6 +47,17 @@ QStringList localPaths(const QMimeData* mime) {
             paths << url.toLocalFile();
     }
     return paths;
+}
+
+// A widget that takes typed text keeps the keys that edit it (Shift+arrows
+// select, Delete deletes, Escape is its own).
+bool takesText(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QTextEdit*>(widget);
+}
+
+Qt::KeyboardModifiers withoutKeypad(Qt::KeyboardModifiers modifiers) {
+    return modifiers & ~Qt::KeypadModifier;
 }
 
 IconWithHoverEffect* titleIcon(CommonIcon icon, QWidget* parent) {
@@ -73,8 +87,8 @@ AppHomePage::AppHomePage(PhotoService& service, QWidget* parent) : QWidget(paren
     connect(_settings, &IconWithHoverEffect::tapped, this, &AppHomePage::openSettings);
     _basicInfoPanel = new CommonPanel(s.basicInfoTitle(), new BasicInfo(_service), {nullptr, _settings}, 1,
                                       Qt::AlignRight, this);
-    auto* exportConfiguration = new ExportConfiguration(_service);
-    _exportPanel = new CommonPanel(s.exportTitle(), exportConfiguration, {}, 1, Qt::AlignLeft, this);
+    _export = new ExportConfiguration(_service);
+    _exportPanel = new CommonPanel(s.exportTitle(), _export, {}, 1, Qt::AlignLeft, this);
     _exportPanel->setFixedHeight(exportHeight);
     auto* left = new QWidget(this);
     left->setFixedWidth(columnWidth);
@@ -92,11 +106,10 @@ AppHomePage::AppHomePage(PhotoService& service, QWidget* parent) : QWidget(paren
     _previewSlot->setPalette(grey);
     auto* previewLayout = new QVBoxLayout(_previewSlot);
     previewLayout->setContentsMargins(0, 0, 0, 0);
-    auto* editor = new PhotoEditor(_service, _previewSlot);
-    previewLayout->addWidget(editor, 1);
+    _editor = new PhotoEditor(_service, _previewSlot);
+    previewLayout->addWidget(_editor, 1);
     // The empty preview's button is the export panel's "Select Photo".
-    connect(editor, &PhotoEditor::selectPhotoRequested, exportConfiguration,
-            &ExportConfiguration::selectPhoto);
+    connect(_editor, &PhotoEditor::selectPhotoRequested, _export, &ExportConfiguration::selectPhoto);
 
     _dropHint = new DropHint(_previewSlot);
 
@@ -104,7 +117,8 @@ AppHomePage::AppHomePage(PhotoService& service, QWidget* parent) : QWidget(paren
     // eye sits at the left edge, the title at the right edge.
     _eye = titleIcon(_service.showWatermark ? CommonIcon::Eye : CommonIcon::EyeOff, this);
     connect(_eye, &IconWithHoverEffect::tapped, this, &AppHomePage::toggleWatermark);
-    auto* borderScroll = new ScrollWidget(new BorderSettings(_service), Qt::Vertical, false);
+    _border = new BorderSettings(_service);
+    auto* borderScroll = new ScrollWidget(_border, Qt::Vertical, false);
     _borderPanel =
         new CommonPanel(s.borderSettings(), borderScroll, {_eye, nullptr}, 2, Qt::AlignRight, this);
     _templatePanel =
@@ -242,18 +256,109 @@ bool AppHomePage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool AppHomePage::handleKey(QKeyEvent* event) {
-    if (event->isAutoRepeat())
-        return false;
-    const int key = event->key();
-    if (key != Qt::Key_Left && key != Qt::Key_Right)
-        return false;
-    // Open lists and dialogs keep their own arrow keys.
+    // Open lists and dialogs keep their own keys.
     if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
         return false;
     for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
         if (qobject_cast<QDialog*>(w))
             return false;
     }
+    return handleCommandKey(event) || handleItemKey(event) || switchPhoto(event);
+}
+
+bool AppHomePage::handleCommandKey(QKeyEvent* event) {
+    // Undo and redo are the frame's, also in a text field: a field's edit is
+    // one step of the photo's history, and the field shows what is undone.
+    const Qt::KeyboardModifiers modifiers = withoutKeypad(event->modifiers());
+    const int key = event->key();
+    if (event->matches(QKeySequence::Undo)) {
+        _service.undo();
+        return true;
+    }
+    if (event->matches(QKeySequence::Redo) || (key == Qt::Key_Y && modifiers == Qt::ControlModifier) ||
+        (key == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        _service.redo();
+        return true;
+    }
+    if (!(modifiers & Qt::ControlModifier))
+        return false;
+    // Ctrl++ comes as Ctrl+= or Ctrl+Shift++ depending on the keyboard.
+    const bool shiftFree = !(modifiers & ~(Qt::ControlModifier | Qt::ShiftModifier));
+    if (shiftFree && (key == Qt::Key_Plus || key == Qt::Key_Equal)) {
+        _editor->zoomIn();
+        return true;
+    }
+    if (shiftFree && (key == Qt::Key_Minus || key == Qt::Key_Underscore)) {
+        _editor->zoomOut();
+        return true;
+    }
+    if (modifiers != Qt::ControlModifier || event->isAutoRepeat())
+        return false;
+    switch (key) {
+    case Qt::Key_0:
+        _editor->fit();
+        return true;
+    case Qt::Key_O:
+        _export->selectPhoto();
+        return true;
+    case Qt::Key_E:
+        _export->exportImages();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool AppHomePage::handleItemKey(QKeyEvent* event) {
+    if (takesText(QApplication::focusWidget()))
+        return false;
+    const Qt::KeyboardModifiers modifiers = withoutKeypad(event->modifiers());
+    const int key = event->key();
+    if (modifiers == Qt::NoModifier && key == Qt::Key_Escape) {
+        _editor->clearSelection();
+        return true;
+    }
+    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    const auto selected = photo ? photo->templateSettingInfo.getDrawComponent() : nullptr;
+    if (modifiers == Qt::NoModifier && key == Qt::Key_Delete) {
+        // Only a custom text can go; its key is its id.
+        const auto* text = dynamic_cast<const TextWatermark*>(selected.get());
+        bool isCustom = false;
+        const qint64 id = text ? text->key.toLongLong(&isCustom) : 0;
+        if (isCustom && !event->isAutoRepeat())
+            _border->deleteCustomText(id);
+        return isCustom;
+    }
+    if (!(modifiers & Qt::ShiftModifier) || (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)))
+        return false;
+    const double step = (modifiers & Qt::ControlModifier) ? 10 : 1;
+    QPointF delta;
+    switch (key) {
+    case Qt::Key_Left:
+        delta = {-step, 0};
+        break;
+    case Qt::Key_Right:
+        delta = {step, 0};
+        break;
+    case Qt::Key_Up:
+        delta = {0, -step};
+        break;
+    case Qt::Key_Down:
+        delta = {0, step};
+        break;
+    default:
+        return false;
+    }
+    // Shift+arrows without a selected item do nothing, and never switch photos.
+    _editor->nudgeSelected(delta);
+    return true;
+}
+
+bool AppHomePage::switchPhoto(QKeyEvent* event) {
+    const int key = event->key();
+    if (event->isAutoRepeat() || (key != Qt::Key_Left && key != Qt::Key_Right) ||
+        withoutKeypad(event->modifiers()) != Qt::NoModifier)
+        return false;
     const int count = int(_service.imageList.size());
     if (count == 0)
         return true;

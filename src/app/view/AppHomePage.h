@@ -19,8 +19,9 @@ class QKeyEvent;
 class TemplateSettings;
 
 // The whole content of the main window: the six panels in their columns,
-// files dropped anywhere on the window, the arrow keys that step through the
-// photos, and the confirmation that ends the program.
+// files dropped anywhere on the window, the keys of the whole window (arrows
+// step through the photos; undo and redo; open, export, zoom; nudge, delete
+// and deselect a frame item), and the confirmation that ends the program.
 class AppHomePage : public QWidget {
     Q_OBJECT
 public:
@@ -58,6 +59,9 @@ public:
     QWidget* previewSlot() const { return _previewSlot; }
     // The highlight over the preview while files are dragged over the window.
     DropHint* dropHint() const { return _dropHint; }
+    PhotoEditor* photoEditor() const { return _editor; }
+    BorderSettings* borderSettings() const { return _border; }
+    ExportConfiguration* exportConfiguration() const { return _export; }
     IconWithHoverEffect* eyeIcon() const { return _eye; }
     IconWithHoverEffect* settingsIcon() const { return _settings; }
 
@@ -73,6 +77,9 @@ protected:
 private:
     void refresh();
     bool handleKey(QKeyEvent* event);
+    bool handleCommandKey(QKeyEvent* event);
+    bool handleItemKey(QKeyEvent* event);
+    bool switchPhoto(QKeyEvent* event);
     bool handleDragEvent(QObject* watched, QEvent* event);
     bool belongsToPage(QObject* object) const;
 
@@ -90,6 +97,9 @@ private:
     // Set by a drag leaving some widget; a drag entering another one clears
     // it before the hint would go.
     bool _dragLeft = false;
+    PhotoEditor* _editor;
+    BorderSettings* _border;
+    ExportConfiguration* _export;
     IconWithHoverEffect* _eye;
     IconWithHoverEffect* _settings;
 };

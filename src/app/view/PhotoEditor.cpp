@@ -245,6 +245,31 @@ void PhotoEditor::finishDrag() {
     _dragStart.reset();
 }
 
+bool PhotoEditor::nudgeSelected(QPointF delta) {
+    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    const QSizeF image = _image->size();
+    if (!photo || image.isEmpty())
+        return false;
+    const std::shared_ptr<DrawComponent> component = photo->templateSettingInfo.getDrawComponent();
+    CustomMovedWidget* item = component ? itemFor(component.get()) : nullptr;
+    if (!item || !item->isSelectable())
+        return false;
+    // Held keys repeat: the moves of one item until another edit are one step.
+    _service.recordFrameEdit(
+        QStringLiteral("Move"),
+        [&] {
+            component->position =
+                PreviewGeometry::boundedDragPosition(component->position, item->contentSize(), image, delta);
+        },
+        QStringLiteral("nudge:%1").arg(quintptr(component.get())));
+    item->sync();
+    return true;
+}
+
+void PhotoEditor::zoomStep(bool out) {
+    _view->zoomStep(out);
+}
+
 void PhotoEditor::fit() {
     _view->resetViewTransform();
     setZoomText(PreviewGeometry::zoomPercentText(1.0));

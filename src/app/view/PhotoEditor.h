@@ -43,6 +43,17 @@ public:
     // The shown image's size in pixels; empty while no image is shown.
     QSizeF imageSize() const;
 
+    // "Fit" and the zoom steps, also reached from the keyboard.
+    void fit();
+    void zoomIn() { zoomStep(false); }
+    void zoomOut() { zoomStep(true); }
+    // Moves the selected text or logo by `delta` frame pixels, kept on the
+    // image as a drag is; a run of moves of one item is one undo step. False
+    // when nothing that moves is selected.
+    bool nudgeSelected(QPointF delta);
+    // Clears the selection of a text or logo (as a click beside the items).
+    void clearSelection() { select(nullptr); }
+
 Q_SIGNALS:
     // The empty preview's "Select Photo" button.
     void selectPhotoRequested();
@@ -59,7 +70,7 @@ private:
     void select(CustomMovedWidget* item);
     void drag(CustomMovedWidget* item, QPointF imageDelta);
     void finishDrag();
-    void fit();
+    void zoomStep(bool out);
     void setZoomText(const QString& text);
 
     PhotoService& _service;

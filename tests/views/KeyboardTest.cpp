@@ -1,0 +1,182 @@
+#include "TestDialogHost.h"
+#include "ViewsFixture.h"
+
+#include "common/CommonPanel.h"
+#include "common/CommonTextField.h"
+#include "common/CustomMovedWidget.h"
+#include "common/ZoomableImageWidget.h"
+#include "service/WatermarkLayout.h"
+#include "view/AppHomePage.h"
+#include "view/BorderSettings.h"
+#include "view/PhotoEditor.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// The whole home page in a window, with a real photo imported and shown.
+class KeyboardTest : public ViewsFixture {
+protected:
+    void SetUp() override {
+        ViewsFixture::SetUp();
+        window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        page = new AppHomePage(service, window.get());
+        layout->addWidget(page);
+        window->resize(1270, 950);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        service.loadSelectedFiles({photo("Canon_40D.jpg")});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !service.processingThumbnail && service.selectItem && !service.rendering() &&
+                       !page->photoEditor()->imageSize().isEmpty();
+            },
+            60000));
+        current = service.selectItem;
+    }
+    void TearDown() override {
+        window.reset();
+        ViewsFixture::TearDown();
+    }
+
+    // A key press as the platform sends it to the focus widget (the page when
+    // none has the focus); whether it was taken.
+    bool key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QWidget* target = nullptr) {
+        QWidget* to = target ? target : page;
+        QKeyEvent down(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(to, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(to, &up);
+        return down.isAccepted();
+    }
+
+    TextWatermarkPtr frameText(const QString& textKey) const {
+        return getTextWatermarkListByKey(current->templateSettingInfo.textWatermarkList, textKey);
+    }
+    void select(const TextWatermarkPtr& text) {
+        current->templateSettingInfo.selectDrawComponent(text);
+        service.notifyListeners();
+    }
+    bool settled() const { return !service.rendering(); }
+
+    TestDialogHost host;
+    std::unique_ptr<QWidget> window;
+    AppHomePage* page = nullptr;
+    ImageDetailInfoPtr current;
+};
+
+} // namespace
+
+// Shift+arrows move the selected text by one frame pixel, with Control by
+// ten; the run of moves is one step that Ctrl+Z takes back and both redo keys
+// bring again. Plain arrows keep switching photos.
+TEST_F(KeyboardTest, ShiftArrowsNudgeTheSelectedTextAsOneUndoableStep) {
+    const TextWatermarkPtr model = frameText(QStringLiteral("cameraModel"));
+    ASSERT_TRUE(model);
+    select(model);
+    const QPointF start = model->position;
+
+    EXPECT_TRUE(key(Qt::Key_Right, Qt::ShiftModifier));
+    EXPECT_TRUE(key(Qt::Key_Right, Qt::ShiftModifier));
+    EXPECT_TRUE(key(Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier));
+    EXPECT_EQ(model->position, start + QPointF(2, -10));
+    EXPECT_EQ(page->photoEditor()->itemFor(model.get())->pos(), model->position) << "the preview follows";
+    EXPECT_EQ(service.selectFileIndex, 0) << "no photo switch";
+
+    EXPECT_TRUE(key(Qt::Key_Z, Qt::ControlModifier));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 30000));
+    EXPECT_EQ(frameText(QStringLiteral("cameraModel"))->position, start);
+    EXPECT_FALSE(service.canUndo());
+
+    for (const auto& redo : {QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z),
+                             QKeyCombination(Qt::ControlModifier, Qt::Key_Y)}) {
+        EXPECT_TRUE(key(redo.key(), redo.keyboardModifiers()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 30000));
+        EXPECT_EQ(frameText(QStringLiteral("cameraModel"))->position, start + QPointF(2, -10));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 30000));
+    }
+
+    // Nothing selected: Shift+arrows move nothing and switch no photo.
+    select(nullptr);
+    EXPECT_TRUE(key(Qt::Key_Right, Qt::ShiftModifier));
+    EXPECT_FALSE(service.canUndo());
+}
+
+// In a text field the frame's undo takes the whole field edit back and the
+// field shows it; Shift+arrows and Delete stay the field's own.
+TEST_F(KeyboardTest, UndoInATextFieldTakesTheFieldEditBack) {
+    CommonTextField* field = page->borderSettings()->textField(QStringLiteral("cameraModel"));
+    ASSERT_TRUE(field);
+    const QString before = field->text();
+    ASSERT_FALSE(before.isEmpty());
+    field->lineEdit()->setFocus();
+    field->lineEdit()->end(false);
+    QTest::keyClicks(field->lineEdit(), " II");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 30000));
+    ASSERT_EQ(frameText(QStringLiteral("cameraModel"))->text, before + " II");
+
+    key(Qt::Key_Left, Qt::ShiftModifier, field->lineEdit());
+    EXPECT_EQ(field->lineEdit()->selectedText(), "I") << "Shift+Left selects in the field";
+
+    EXPECT_TRUE(key(Qt::Key_Z, Qt::ControlModifier, field->lineEdit()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 30000));
+    EXPECT_EQ(field->text(), before) << "three keys, one step";
+    EXPECT_EQ(frameText(QStringLiteral("cameraModel"))->text, before);
+}
+
+// Delete asks before it removes the selected custom text; frame texts of the
+// photo's own cannot be deleted. Escape clears the selection.
+TEST_F(KeyboardTest, DeleteRemovesASelectedCustomTextAfterConfirmingAndEscapeDeselects) {
+    ASSERT_EQ(service.addCustomText(QStringLiteral("common")), PhotoService::AddCustomTextResult::Added);
+    const qint64 id = current->borderSettingInfo.customTextList.last().id;
+    service.editCustomText(id, QStringLiteral("Morning walk"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled() && frameText(QString::number(id)); }, 30000));
+
+    select(frameText(QStringLiteral("cameraModel")));
+    EXPECT_FALSE(key(Qt::Key_Delete));
+    EXPECT_TRUE(host.prompts.isEmpty());
+
+    select(frameText(QString::number(id)));
+    host.answer = DialogHost::Answer::Cancelled;
+    EXPECT_TRUE(key(Qt::Key_Delete));
+    ASSERT_EQ(host.prompts.size(), 1);
+    EXPECT_EQ(host.prompts.last().message, S::current().messageConfirmDeleteCustomText());
+    EXPECT_EQ(current->borderSettingInfo.customTextList.size(), 1);
+
+    host.answer = DialogHost::Answer::Confirmed;
+    EXPECT_TRUE(key(Qt::Key_Delete));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 30000));
+    EXPECT_TRUE(current->borderSettingInfo.customTextList.isEmpty());
+    EXPECT_FALSE(frameText(QString::number(id)));
+
+    select(frameText(QStringLiteral("cameraBrand")) ? frameText(QStringLiteral("cameraBrand"))
+                                                    : frameText(QStringLiteral("cameraModel")));
+    ASSERT_TRUE(current->templateSettingInfo.getDrawComponent());
+    EXPECT_TRUE(key(Qt::Key_Escape));
+    EXPECT_FALSE(current->templateSettingInfo.getDrawComponent());
+}
+
+TEST_F(KeyboardTest, ControlKeysZoomFitOpenAndExport) {
+    QLabel* zoom = page->photoEditor()->zoomLabel();
+    EXPECT_TRUE(key(Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_EQ(zoom->text(), "110%");
+    EXPECT_TRUE(key(Qt::Key_Equal, Qt::ControlModifier));
+    EXPECT_EQ(zoom->text(), "121%");
+    EXPECT_TRUE(key(Qt::Key_Minus, Qt::ControlModifier));
+    EXPECT_EQ(zoom->text(), "109%");
+    EXPECT_TRUE(key(Qt::Key_0, Qt::ControlModifier));
+    EXPECT_EQ(zoom->text(), "100%");
+    EXPECT_TRUE(page->photoEditor()->view()->viewTransform().isIdentity());
+
+    EXPECT_TRUE(key(Qt::Key_O, Qt::ControlModifier));
+    EXPECT_EQ(host.openFilesCalls, 1);
+    EXPECT_TRUE(key(Qt::Key_E, Qt::ControlModifier));
+    EXPECT_EQ(host.pickFolderCalls, 1) << "an export asks for its folder first";
+}
