@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMimeData>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -454,4 +455,43 @@ TEST(BasicSettingDialogChoice, StartsFromTheInterfaceLocale) {
     }
     EXPECT_EQ(BasicSettingDialog::localeForOption("zh-TW"), QLocale(QLocale::Chinese, QLocale::Taiwan));
     EXPECT_EQ(BasicSettingDialog::localeForOption("en").language(), QLocale::English);
+}
+
+// A file that is no photo at all and a damaged photo: their tiles and the
+// preview say they could not be read (never "Loading" for ever), the tile's
+// tooltip tells why, and the end of the import counts them.
+TEST_F(HomePageTest, UnreadablePhotosSaySoAndTheImportCountsThem) {
+    const QString fake = touch("fake.jpg");
+    service.loadSelectedFiles({photo("Canon_40D.jpg"), fake, photo("corrupted.jpg")});
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !service.processingThumbnail && !host.prompts.isEmpty(); }, 60000));
+    ASSERT_EQ(host.prompts.size(), 1);
+    EXPECT_EQ(host.prompts[0].message, "Photos that could not be read: 2");
+    EXPECT_EQ(host.prompts[0].buttonMode, 2);
+
+    ASSERT_EQ(service.imageList.size(), 3);
+    EXPECT_FALSE(service.imageList[0]->thumbnail.unreadable());
+    EXPECT_TRUE(service.imageList[1]->thumbnail.unreadable());
+    EXPECT_TRUE(service.imageList[2]->thumbnail.unreadable());
+
+    auto* strip = page->photoListPanel()->findChild<QListView*>();
+    ASSERT_TRUE(strip);
+    const QString tip = strip->model()->data(strip->model()->index(1, 0), Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.startsWith("fake.jpg\nThis photo could not be read: ")) << tip.toStdString();
+    EXPECT_GT(tip.size(), QStringLiteral("fake.jpg\nThis photo could not be read: ").size())
+        << "with the reason";
+    EXPECT_TRUE(strip->model()->data(strip->model()->index(0, 0), Qt::ToolTipRole).isNull());
+
+    auto* editor = page->findChild<PhotoEditor*>();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.rendering(); }, 30000));
+    EXPECT_EQ(editor->message(), QString()) << "the readable photo is shown";
+    for (int index : {1, 2}) {
+        service.setSelectFileIndex(index);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !service.rendering(); }, 30000));
+        EXPECT_EQ(editor->message(), "This photo could not be read") << index;
+    }
+    S::load(QLocale(QLocale::Chinese, QLocale::China));
+    service.notifyListeners();
+    EXPECT_EQ(editor->message(), QStringLiteral("无法读取这张照片"));
 }

@@ -86,6 +86,11 @@ void ImportRun::onAnswer(int index, const ThumbnailResult& result) {
     if (!result.ok) {
         qCWarning(lcPhotoService).noquote()
             << QStringLiteral("Thumbnail of %1 failed: %2").arg(record->file, result.error);
+        // The tile and the preview say so instead of "Loading" for ever.
+        record->thumbnail.bytes.clear();
+        record->thumbnail.error =
+            result.error.isEmpty() ? QStringLiteral("the photo could not be decoded") : result.error;
+        ++_unreadable;
     }
     if (index == 0 && _service.selectFileIndex == -1) {
         QPointer<PhotoService> service(&_service);
@@ -106,6 +111,7 @@ void ImportRun::onAnswer(int index, const ThumbnailResult& result) {
     if (_doneCounter == _records.size()) {
         _service.processingThumbnail = false;
         _service.notifyListeners();
+        Q_EMIT _service.importEnded(int(_records.size()), _unreadable);
         qCDebug(lcPhotoService).noquote() << QStringLiteral("Processed %1 photos, total time: %2 s")
                                                  .arg(_records.size())
                                                  .arg(_timer.elapsed() / 1000.0, 0, 'f', 2);

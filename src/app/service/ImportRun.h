@@ -51,5 +51,6 @@ private:
     QThreadPool _pool;
     QElapsedTimer _timer;
     int _doneCounter = 0;
+    int _unreadable = 0;
     bool _abandoned = false;
 };

@@ -167,6 +167,9 @@ public:
 Q_SIGNALS:
     void changed();
     void refreshCounterChanged(int value);
+    // An import has applied the answers for all its photos; `unreadable` of
+    // them could not be read (their thumbnails carry the reason).
+    void importEnded(int photos, int unreadable);
 
 private:
     // No preview image, and none from a render still under way.

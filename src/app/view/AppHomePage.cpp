@@ -154,6 +154,9 @@ AppHomePage::AppHomePage(PhotoService& service, QWidget* parent) : QWidget(paren
     // does every drag over the window, whichever child is under the pointer.
     qApp->installEventFilter(this);
     connect(&_service, &PhotoService::changed, this, &AppHomePage::refresh);
+    // Told once the import's last answer is in, outside its bookkeeping.
+    connect(&_service, &PhotoService::importEnded, this, &AppHomePage::reportUnreadable,
+            Qt::QueuedConnection);
     refresh();
 }
 
@@ -187,6 +190,13 @@ void AppHomePage::dropFiles(const QStringList& paths) {
     }
     if (DialogHost::instance().confirm(this, s.messageConfirmImport(int(accepted.size())), PromptIcon::Info))
         _service.loadSelectedFiles(accepted);
+}
+
+void AppHomePage::reportUnreadable(int, int unreadable) {
+    if (unreadable > 0 && _listening) {
+        DialogHost::instance().prompt(this, S::current().messageImportUnreadable(unreadable),
+                                      PromptIcon::Warning, 2);
+    }
 }
 
 void AppHomePage::requestClose() {

@@ -76,6 +76,8 @@ protected:
 
 private:
     void refresh();
+    // The end of an import: how many of its photos could not be read.
+    void reportUnreadable(int photos, int unreadable);
     bool handleKey(QKeyEvent* event);
     bool handleCommandKey(QKeyEvent* event);
     bool handleItemKey(QKeyEvent* event);

@@ -131,9 +131,12 @@ QSizeF PhotoEditor::imageSize() const {
     return _image->size();
 }
 
+QString PhotoEditor::message() const {
+    return _body->isVisible() && _noFile->isVisible() ? _noFile->text() : QString();
+}
+
 void PhotoEditor::refresh() {
     _statusBar->setFitText(S::current().fit());
-    _noFile->setText(S::current().noFileSelected());
 
     _empty->retranslate();
     _empty->setVisible(_service.imageList.isEmpty());
@@ -150,7 +153,15 @@ void PhotoEditor::refresh() {
 }
 
 void PhotoEditor::updateImage(const ImageDetailInfoPtr& photo) {
-    if (_service.templateImageBytes) {
+    if (photo->thumbnail.unreadable()) {
+        // Nothing to show; the file is not read again at every refresh.
+        if (_source != Source::None) {
+            _source = Source::None;
+            _shownBytes.clear();
+            _shownFile.clear();
+            _image->setImage(QImage(), QSize());
+        }
+    } else if (_service.templateImageBytes) {
         const QByteArray& bytes = *_service.templateImageBytes;
         if (_source != Source::Bytes || !sameBytes(bytes, _shownBytes)) {
             _source = Source::Bytes;
@@ -174,6 +185,8 @@ void PhotoEditor::updateImage(const ImageDetailInfoPtr& photo) {
 
     const QSizeF size = _image->size();
     const bool hasImage = !size.isEmpty();
+    // A photo is selected, so an empty picture is one that could not be read.
+    _noFile->setText(S::current().messagePhotoUnreadable());
     _noFile->setVisible(!hasImage);
     _clip->setRect(QRectF(QPointF(0, 0), size));
     const QRectF shown = hasImage ? QRectF(QPointF(0, 0), size) : _noFile->boundingRect();

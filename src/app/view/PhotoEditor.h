@@ -42,6 +42,8 @@ public:
     QList<CustomMovedWidget*> items() const { return _items.values(); }
     // The shown image's size in pixels; empty while no image is shown.
     QSizeF imageSize() const;
+    // The message shown in place of a picture; empty while none is shown.
+    QString message() const;
 
     // "Fit" and the zoom steps, also reached from the keyboard.
     void fit();

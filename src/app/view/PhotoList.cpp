@@ -8,6 +8,7 @@
 
 #include <QAbstractListModel>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHash>
 #include <QListView>
 #include <QLoggingCategory>
@@ -25,7 +26,17 @@ public:
         : QAbstractListModel(parent), _service(service) {}
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : _rows; }
-    QVariant data(const QModelIndex&, int) const override { return {}; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        // An unreadable photo's tile tells why when the pointer rests on it.
+        if (role != Qt::ToolTipRole)
+            return {};
+        const ImageDetailInfoPtr record = _service.getItem(index.row());
+        if (!record || !record->thumbnail.unreadable())
+            return {};
+        return QStringLiteral("%1\n%2: %3")
+            .arg(QFileInfo(record->file).fileName(), S::current().messagePhotoUnreadable(),
+                 record->thumbnail.error);
+    }
 
     PhotoService& service() const { return _service; }
 
@@ -104,8 +115,11 @@ public:
         p->drawRect(QRectF(outer).adjusted(1, 1, -1, -1));
 
         const QRect box = outer.adjusted(5, 5, -5, -5);
-        const QPixmap thumb = _model.thumbnail(service.getItem(index.row()));
-        if (thumb.isNull()) {
+        const ImageDetailInfoPtr record = service.getItem(index.row());
+        const QPixmap thumb = _model.thumbnail(record);
+        if (record && record->thumbnail.unreadable()) {
+            paintUnreadable(p, box);
+        } else if (thumb.isNull()) {
             p->setFont(InterfaceTextStyle{12, QColor()}.font());
             p->setPen(CommonColors::lightText);
             p->drawText(box, Qt::AlignCenter, S::current().loading());
@@ -128,6 +142,30 @@ public:
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return tileSize; }
+
+    // A broken picture (a frame split by a jagged crack) over "Unreadable".
+    static void paintUnreadable(QPainter* p, const QRect& box) {
+        const QRectF mark(box.center().x() - 18, box.center().y() - 26, 36, 30);
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setPen(QPen(CommonColors::lightText, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p->setBrush(Qt::NoBrush);
+        const QPolygonF crack(
+            {QPointF(mark.center().x() + 2, mark.top()), QPointF(mark.center().x() - 4, mark.top() + 10),
+             QPointF(mark.center().x() + 4, mark.top() + 18), QPointF(mark.center().x() - 2, mark.bottom())});
+        QPolygonF left(
+            {crack[0] - QPointF(3, 0), mark.topLeft(), mark.bottomLeft(), crack[3] - QPointF(3, 0)});
+        for (int i = 2; i >= 1; --i)
+            left << crack[i] - QPointF(3, 0);
+        QPolygonF right(
+            {crack[0] + QPointF(3, 0), mark.topRight(), mark.bottomRight(), crack[3] + QPointF(3, 0)});
+        for (int i = 2; i >= 1; --i)
+            right << crack[i] + QPointF(3, 0);
+        p->drawPolygon(left);
+        p->drawPolygon(right);
+        p->setFont(InterfaceTextStyle{12, QColor()}.font());
+        p->drawText(QRect(box.left(), int(mark.bottom()) + 6, box.width(), 20),
+                    Qt::AlignHCenter | Qt::AlignTop, S::current().labelUnreadable());
+    }
 
     QSize tileSize{PhotoList::tileWidth, 135};
 
