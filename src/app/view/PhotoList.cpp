@@ -118,7 +118,7 @@ public:
         const ImageDetailInfoPtr record = service.getItem(index.row());
         const QPixmap thumb = _model.thumbnail(record);
         if (record && record->thumbnail.unreadable()) {
-            paintUnreadable(p, box);
+            paintUnreadable(p, box, selected ? tileBackground : CommonColors::lightText);
         } else if (thumb.isNull()) {
             p->setFont(InterfaceTextStyle{12, QColor()}.font());
             p->setPen(CommonColors::lightText);
@@ -144,10 +144,10 @@ public:
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return tileSize; }
 
     // A broken picture (a frame split by a jagged crack) over "Unreadable".
-    static void paintUnreadable(QPainter* p, const QRect& box) {
+    static void paintUnreadable(QPainter* p, const QRect& box, const QColor& colour) {
         const QRectF mark(box.center().x() - 18, box.center().y() - 26, 36, 30);
         p->setRenderHint(QPainter::Antialiasing);
-        p->setPen(QPen(CommonColors::lightText, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p->setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p->setBrush(Qt::NoBrush);
         const QPolygonF crack(
             {QPointF(mark.center().x() + 2, mark.top()), QPointF(mark.center().x() - 4, mark.top() + 10),
