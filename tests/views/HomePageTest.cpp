@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -494,4 +495,46 @@ TEST_F(HomePageTest, UnreadablePhotosSaySoAndTheImportCountsThem) {
     S::load(QLocale(QLocale::Chinese, QLocale::China));
     service.notifyListeners();
     EXPECT_EQ(editor->message(), QStringLiteral("无法读取这张照片"));
+}
+
+// In English every row label of the panels fits its column on one line, the
+// template box shows the whole template name, its list and the logo list are
+// wide enough for their longest entries, and the long logo list shows its
+// scroll bar.
+TEST_F(HomePageTest, LabelsAndDropdownsShowTheirWholeTexts) {
+    service.loadSelectedFiles({photo("gps-DSCN0010.jpg")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.processingThumbnail && service.selectItem; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.rendering(); }, 30000));
+    QApplication::processEvents();
+
+    QStringList checked;
+    for (CommonPanel* panel :
+         {page->basicInfoPanel(), page->exportPanel(), page->borderPanel(), page->templatePanel()}) {
+        for (QLabel* label : panel->findChildren<QLabel*>()) {
+            QString text = label->text();
+            text.remove(QChar(0x200B));
+            if (!label->wordWrap() || !text.endsWith(':') || label->width() <= 0)
+                continue;
+            checked << text;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->width()) << text.toStdString();
+        }
+    }
+    for (const char* wanted : {"Camera Manufacturer:", "Focal Length (mm):", "Save Location:",
+                               "TPL Settings:", "Font Family:", "Letter spacing:"})
+        EXPECT_TRUE(checked.contains(QString::fromLatin1(wanted))) << wanted;
+
+    auto* templates = page->templatePanel()->findChild<CommonDropdown*>();
+    ASSERT_TRUE(templates);
+    EXPECT_GE(templates->width(), templates->widthForLongestLabel());
+    for (CommonDropdown* dropdown : {templates, page->borderPanel()->findChild<CommonDropdown*>()}) {
+        dropdown->showPopup();
+        int widest = 0;
+        for (const DropdownOption& option : dropdown->options())
+            widest = std::max(widest, dropdown->view()->fontMetrics().horizontalAdvance(option.label));
+        EXPECT_GE(dropdown->view()->width(), widest + 2 * 14) << dropdown->currentText().toStdString();
+        if (dropdown->count() > dropdown->maxVisibleItems()) {
+            EXPECT_TRUE(dropdown->view()->verticalScrollBar()->isVisible());
+        }
+        dropdown->hidePopup();
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <QListView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
@@ -21,6 +22,14 @@ CommonDropdown::CommonDropdown(const QList<DropdownOption>& options, const QStri
     auto* view = new QListView(this);
     view->setFont(InterfaceTextStyle::detaultButtonTextStyle.font());
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The combo's own style sheet does not reach the list's bar inside its
+    // popup: the bar carries its look itself, thumb always drawn.
+    view->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: %1; width: 6px; margin: 0px; }"
+                       "QScrollBar::handle:vertical { background: %2; border-radius: 3px; min-height: 20px; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0px; width: 0px; }"
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+            .arg(CommonColors::panel.name(), CommonColors::scrollThumbActive.name()));
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setView(view);
     const QString text = InterfaceTextStyle::detaultButtonTextStyle.color.name();
@@ -65,7 +74,30 @@ void CommonDropdown::setOptions(const QList<DropdownOption>& options) {
     clear();
     for (const DropdownOption& option : _options)
         addItem(option.label, option.value);
+    // A list longer than the popup always shows where in it the user is.
+    view()->setVerticalScrollBarPolicy(_options.size() > maxVisibleItems() ? Qt::ScrollBarAlwaysOn
+                                                                           : Qt::ScrollBarAsNeeded);
     syncIndex();
+}
+
+int CommonDropdown::widthForLongestLabel() const {
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (const DropdownOption& option : _options)
+        widest = std::max(widest, metrics.horizontalAdvance(option.label));
+    // The text insets and the arrow of paintEvent.
+    return widest + 10 + 12 + 2 + 10 + 2;
+}
+
+void CommonDropdown::showPopup() {
+    // The list is as wide as its longest entry (entry insets and the bar
+    // included), never narrower than the box.
+    const QFontMetrics metrics(view()->font());
+    int widest = 0;
+    for (const DropdownOption& option : _options)
+        widest = std::max(widest, metrics.horizontalAdvance(option.label));
+    view()->setMinimumWidth(std::max(width(), widest + 2 * 14 + 6 + 4));
+    QComboBox::showPopup();
 }
 
 void CommonDropdown::setValue(const QString& value) {

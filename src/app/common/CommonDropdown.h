@@ -22,6 +22,9 @@ public:
     // The value shown; a value that no option has shows an empty button.
     QString value() const { return _value; }
     void setValue(const QString& value);
+    // The width that shows the longest label whole in the closed box.
+    int widthForLongestLabel() const;
+    void showPopup() override;
 
     static constexpr int entryHeight = 22;
     static constexpr int maxListHeight = 200;

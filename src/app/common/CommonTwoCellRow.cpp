@@ -2,8 +2,11 @@
 
 #include "common/InterfaceTextStyle.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+
+#include <algorithm>
 
 CommonTwoCellRow::CommonTwoCellRow(const QString& label, int labelWidth, const QList<QWidget*>& children,
                                    QWidget* parent, int labelTopInset)
@@ -45,4 +48,31 @@ void CommonTwoCellRow::addSpacing(int size) {
 
 void CommonTwoCellRow::addStretch() {
     _layout->insertStretch(_layout->count() - 1, 1);
+}
+
+void CommonTwoCellRow::setLabelWidth(int width) {
+    if (_label->width() != width || _label->minimumWidth() != width)
+        _label->setFixedWidth(width);
+}
+
+int CommonTwoCellRow::labelColumnWidth(const QFont& font, const QStringList& labels, int minimum,
+                                       int maximum) {
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& label : labels) {
+        QString text = label;
+        widest = std::max(widest, metrics.horizontalAdvance(text.remove(QChar(0x200B))) + 2);
+    }
+    return std::clamp(widest, minimum, maximum);
+}
+
+void CommonTwoCellRow::fitLabelColumn(const QList<CommonTwoCellRow*>& rows, int minimum, int maximum) {
+    if (rows.isEmpty())
+        return;
+    QStringList labels;
+    for (const CommonTwoCellRow* row : rows)
+        labels << row->label();
+    const int width = labelColumnWidth(rows.first()->labelWidget()->font(), labels, minimum, maximum);
+    for (CommonTwoCellRow* row : rows)
+        row->setLabelWidth(width);
 }

@@ -19,6 +19,11 @@ public:
     QString label() const;
     void setLabel(const QString& label);
     QLabel* labelWidget() const { return _label; }
+    void setLabelWidth(int width);
+    // Makes the label column of rows as wide as their longest label in the
+    // current language, between minimum and maximum (a longer label wraps).
+    static void fitLabelColumn(const QList<CommonTwoCellRow*>& rows, int minimum, int maximum);
+    static int labelColumnWidth(const QFont& font, const QStringList& labels, int minimum, int maximum);
 
     void addWidget(QWidget* widget);
     void addSpacing(int size);

@@ -1,6 +1,7 @@
 #include "view/BasicInfo.h"
 
 #include "common/CommonColors.h"
+#include "common/CommonTwoCellRow.h"
 #include "common/InterfaceTextStyle.h"
 #include "common/ScrollWidget.h"
 #include "generated/S.h"
@@ -97,6 +98,15 @@ void BasicInfo::refresh() {
     }
     for (int i = shown; i < _lines.size(); ++i)
         _lines[i].row->setVisible(false);
+    // The label column is as wide as the longest label of the language shown.
+    QStringList labels;
+    for (int i = 0; i < shown; ++i)
+        labels << _lines[i].label->text();
+    const int width = CommonTwoCellRow::labelColumnWidth(_lines[0].label->font(), labels, labelWidth, 150);
+    for (const LineWidgets& line : _lines) {
+        if (line.label->width() != width || line.label->minimumWidth() != width)
+            line.label->setFixedWidth(width);
+    }
     _shown = shown;
     _stack->setCurrentWidget(_scroll);
 }

@@ -199,8 +199,12 @@ void BorderSettings::retranslate() {
         {FrameKeys::fNumber, colon(s.fNumber())},
         {FrameKeys::shootDateTime, colon(s.shootingDate())},
     };
-    for (const TextRow& row : _textRows)
+    QList<CommonTwoCellRow*> rows{_logoRow};
+    for (const TextRow& row : _textRows) {
         row.row->setLabel(labels.value(row.key));
+        rows << row.row;
+    }
+    CommonTwoCellRow::fitLabelColumn(rows, labelWidth, 120);
     _addButton->setText(s.labelAddCustomText());
     _revertButton->setText(s.labelRevert());
 }

@@ -177,6 +177,8 @@ void DrawComponentEditor::retranslate() {
     colorLabel->setFixedWidth(qMax(30, colorLabel->fontMetrics().horizontalAdvance(colorLabel->text()) + 1));
     _letterSpacingRow->setLabel(colon(s.labelLetterSpacing()));
     _logoScaleRow->setLabel(colon(s.labelScale()));
+    CommonTwoCellRow::fitLabelColumn({_fontFamilyRow, _fontStyleRow, _letterSpacingRow, _logoScaleRow}, 60,
+                                     100);
 }
 
 void DrawComponentEditor::refresh() {

@@ -109,6 +109,7 @@ void ExportConfiguration::refresh() {
     _targetRow->setLabel(withColon(s.targetFiles()));
     _locationRow->setLabel(withColon(s.saveLocation()));
     _namingRow->setLabel(withColon(s.fileNaming()));
+    CommonTwoCellRow::fitLabelColumn({_targetRow, _locationRow, _namingRow}, labelWidth, 100);
     _selectPhoto->setText(s.selectPhoto());
     _browse->setText(s.browse());
     _export->setText(s.executeExport());

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcTemplateSettings, "TemplateSettings")
 
@@ -73,10 +74,10 @@ TemplateSettings::TemplateSettings(PhotoService& service, QWidget* parent)
     column->addWidget(_optionsRow);
 
     _applyAll = new CommonButton({}, buttonWidth, this);
-    auto* applyRow = new CommonTwoCellRow({}, labelWidth, {}, this, labelTopInset);
-    applyRow->addSpacing(5);
-    applyRow->addWidget(_applyAll);
-    column->addWidget(applyRow);
+    _applyRow = new CommonTwoCellRow({}, labelWidth, {}, this, labelTopInset);
+    _applyRow->addSpacing(5);
+    _applyRow->addWidget(_applyAll);
+    column->addWidget(_applyRow);
     column->addStretch(1);
 
     connect(_dropdown, &CommonDropdown::changed, this, &TemplateSettings::chooseTemplate);
@@ -93,6 +94,11 @@ TemplateSettings::TemplateSettings(PhotoService& service, QWidget* parent)
 
 // Sets texts, choices and visibility from the current photo; the controls
 // themselves stay, so an open dropdown or a focused checkbox is not lost.
+void TemplateSettings::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    refresh();
+}
+
 void TemplateSettings::refresh() {
     const S& s = S::current();
     const ImageDetailInfoPtr photo = _service.selectItem;
@@ -108,6 +114,11 @@ void TemplateSettings::refresh() {
                               : (empty ? defaults._selectValue : QString()));
 
     _optionsRow->setLabel(withColon(s.labelTemplateSettings()));
+    CommonTwoCellRow::fitLabelColumn({_templateRow, _optionsRow, _applyRow}, labelWidth, 100);
+    // The closed box shows the whole template name while the row has room.
+    const int room = width() - _templateRow->labelWidget()->width() - 5 - 14 - 30;
+    _dropdown->setFixedWidth(
+        std::max(dropdownWidth, std::min(_dropdown->widthForLongestLabel(), std::max(room, dropdownWidth))));
     _optionsRow->setVisible(photo != nullptr || empty);
     _textAndLogo->setText(s.labelShowTextAndLogo());
     _shootingDate->setText(s.labelShowShootingDate());

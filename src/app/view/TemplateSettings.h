@@ -1,5 +1,7 @@
 #pragma once
 
+class QResizeEvent;
+
 #include <QList>
 #include <QWidget>
 
@@ -31,6 +33,7 @@ public:
     static constexpr int buttonWidth = 80;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -50,6 +53,7 @@ private:
     CommonDropdown* _dropdown;
     IconWithHoverEffect* _infoIcon;
     CommonTwoCellRow* _optionsRow;
+    CommonTwoCellRow* _applyRow = nullptr;
     QWidget* _options;
     QCheckBox* _textAndLogo;
     QCheckBox* _shootingDate;

@@ -38,6 +38,17 @@ AddCustomTextDialog::AddCustomTextDialog(QWidget* parent)
 
     _common = new QRadioButton;
     _address = new QRadioButton;
+    // The stock indicator is drawn from the light-theme palette (dark ring,
+    // dark dot), which vanishes on this dark body: a light ring and dot.
+    const QString indicator =
+        QStringLiteral(
+            "QRadioButton::indicator { width: 12px; height: 12px; border: 1px solid %1;"
+            " border-radius: 7px; background: %2; }"
+            "QRadioButton::indicator:checked { background: qradialgradient(cx: 0.5, cy: 0.5,"
+            " radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 %1, stop: 0.5 %1, stop: 0.6 %2, stop: 1 %2); }")
+            .arg(CommonColors::lightText.name(), CommonColors::field.name());
+    _common->setStyleSheet(indicator);
+    _address->setStyleSheet(indicator);
     _commonLabel = new QLabel(S::current().radioLabelCommon());
     _addressLabel = new QLabel(S::current().radioLabelAddress());
     InterfaceTextStyle::detaultTextStyle.applyTo(_commonLabel);
