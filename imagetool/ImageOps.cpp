@@ -17,8 +17,7 @@ namespace imagetool {
 
 namespace {
 
-// JPEG cannot store more than 65535 pixels a side; libjpeg stops a bit lower.
-constexpr int64_t kMaxSide = 65500;
+constexpr int64_t kMaxSide = IMAGE_TOOL_MAX_SIDE;
 constexpr int kCompositeQuality = 92;
 // autoRotate's output is an intermediate that is encoded again later.
 constexpr int kRotateQuality = 95;

@@ -37,6 +37,8 @@ extern "C" {
 
 /* Largest number of pixels the library decodes or produces. */
 #define IMAGE_TOOL_MAX_PIXELS 200000000LL
+/* Widest or tallest canvas the library produces (JPEG stops a bit below 65535). */
+#define IMAGE_TOOL_MAX_SIDE 65500LL
 
 /*
  * Shrinks (or enlarges) an image with its aspect ratio kept: to `width` when

@@ -6,10 +6,13 @@
 #include "common/CommonTwoCellRow.h"
 #include "service/PhotoService.h"
 #include "service/WatermarkLayout.h"
+#include "utils/CommonUtils.h"
 #include "view/BorderSettings.h"
 #include "view/dialog/AddCustomTextDialog.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPromise>
@@ -18,6 +21,8 @@
 #include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -121,7 +126,7 @@ TEST_F(BorderSettingsTest, EmptyWithoutPhotoThenFilledFromTheCurrentPhoto) {
     EXPECT_EQ(panel.logoDropdown()->value(), "Canon");
     EXPECT_EQ(panel.textField("cameraBrand")->text(), photo->borderSettingInfo.cameraBrand);
     EXPECT_EQ(panel.textField("cameraModel")->text(), "Canon EOS 40D");
-    EXPECT_FALSE(panel.logoPreview()->pixmap().isNull());
+    EXPECT_TRUE(waitUntil([&] { return !panel.logoPreview()->pixmap().isNull(); }, 60000));
 
     // Choosing a logo puts its value into the brand field and the frame.
     panel.chooseLogo("Panasonic");
@@ -403,5 +408,44 @@ TEST(AddCustomTextDialog, AnswersTheChosenTypeOnlyOnConfirm) {
         EXPECT_FALSE(dialog.commonRadio()->isChecked());
         dialog.cancelButton()->click();
         EXPECT_EQ(dialog.answer(), std::nullopt);
+    }
+}
+
+// Custom logos whose picture is a link to /dev/zero or a pipe: choosing them
+// neither crashes nor freezes the panel; the frame prints the brand instead.
+TEST_F(BorderSettingsTest, LogoPictureThatIsNoRegularFileLeavesTheLogoOut) {
+    QTemporaryDir workDir;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(workDir.path()));
+    const auto restore = qScopeGuard([&] {
+        QDir::setCurrent(previous);
+        service.reloadLogoOptions();
+    });
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("config/images")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), QStringLiteral("config/images/Zeros_1.png")));
+    ASSERT_EQ(::mkfifo("config/images/Pipe_2.png", 0600), 0);
+    CammeraLogo zeros(QStringLiteral("config/images/Zeros_1.png"), 1, QStringLiteral("Zeros"),
+                      QStringLiteral("Zeros"), 0, 0, true);
+    CammeraLogo pipe(QStringLiteral("config/images/Pipe_2.png"), 2, QStringLiteral("Pipe"), QStringLiteral("Pipe"),
+                     0, 0, true);
+    ASSERT_TRUE(CommonUtils::writeLogoList({zeros, pipe}));
+
+    BorderSettings panel(service);
+    load("Canon_40D.jpg");
+    service.reloadLogoOptions();
+    for (const QString& value : {QStringLiteral("Zeros"), QStringLiteral("Pipe")}) {
+        SCOPED_TRACE(value.toStdString());
+        panel.chooseLogo(value);
+        // The frame is laid out again, perhaps before chooseLogo returns (the
+        // unreadable picture is refused at once): wait for the state itself.
+        const auto brand = [&] {
+            return getTextWatermarkListByKey(photo->templateSettingInfo.textWatermarkList,
+                                             QStringLiteral("cameraBrand"));
+        };
+        ASSERT_TRUE(waitUntil([&] { return brand() && brand()->text == value; }, 60000));
+        EXPECT_EQ(photo->borderSettingInfo.selectLogo, value);
+        EXPECT_TRUE(photo->templateSettingInfo.logoPaintInfoList.isEmpty());
+        EXPECT_EQ(photo->templateSettingInfo.lineInfoList.size(), 1);
+        EXPECT_TRUE(panel.logoPreview()->pixmap().isNull());
     }
 }

@@ -15,6 +15,8 @@
 #include <QJsonDocument>
 #include <QLabel>
 
+#include <sys/stat.h>
+
 namespace {
 
 class LogoSettingDialogTest : public InTempWorkingDir {
@@ -59,7 +61,8 @@ TEST_F(LogoSettingDialogTest, AddModifyDuplicateAndDeleteCycle) {
     dialog.chooseImage();
     EXPECT_EQ(host.lastExtensions, QStringList{"png"});
     EXPECT_TRUE(dialog.imageChanged());
-    EXPECT_FALSE(dialog.preview()->pixmap().isNull());
+    // Read off the UI thread: the picture shows once it is there.
+    EXPECT_TRUE(waitUntil([&] { return !dialog.preview()->pixmap().isNull(); }, 60000));
     fill(dialog, "Leica", "Leica");
     dialog.save();
     ASSERT_EQ(host.prompts.last(), "Added successfully!");
@@ -252,4 +255,27 @@ TEST_F(LogoSettingDialogTest, SelectingAnEntryWhoseImageVanishedShowsNoImage) {
     EXPECT_TRUE(dialog.imageFile().isEmpty());
     EXPECT_EQ(dialog.preview()->text(), "No Image");
     EXPECT_EQ(dialog.valueField()->text(), "Gone");
+}
+
+// A picture that is a pipe or a link to /dev/zero neither freezes nor crashes
+// the dialog: no preview, and saving says why and writes nothing.
+TEST_F(LogoSettingDialogTest, PictureThatIsNoRegularFileIsRefused) {
+    const QString pipe = QDir::current().filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zeros = QDir::current().filePath(QStringLiteral("zeros.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeros));
+    for (const QString& picture : {pipe, zeros}) {
+        SCOPED_TRACE(picture.toStdString());
+        host.prompts.clear();
+        host.files = {picture};
+        LogoSettingDialog dialog(service);
+        dialog.chooseImage();
+        fill(dialog, "Odd", "Odd");
+        dialog.save();
+        ASSERT_EQ(host.prompts.size(), 1);
+        EXPECT_TRUE(host.prompts.first().contains("It is not a regular file")) << host.prompts.first().toStdString();
+        EXPECT_TRUE(dialog.logos().isEmpty());
+        EXPECT_TRUE(imagesOnDisk().isEmpty());
+        EXPECT_TRUE(waitUntil([&] { return dialog.preview()->text() == "No Image"; }, 60000));
+    }
 }

@@ -9,6 +9,12 @@
 #include <QTimer>
 
 #include <functional>
+#include <ostream>
+
+// Readable failures: texts as texts, not as lists of UTF-16 units.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace faults {
 

@@ -4,6 +4,7 @@
 #include "NativeCalls.h"
 #include "TestImages.h"
 
+#include "extra/ImageLimits.h"
 #include "image_tool.h"
 
 #include <QJsonDocument>
@@ -141,3 +142,13 @@ TEST(BadInput, MissingOutCellsAreTolerated) {
 }
 
 } // namespace
+
+// The program checks sizes against its own copy of the library's limits
+// before it allocates anything: the copy must not drift.
+TEST(ImageLimits, ProgramChecksTheLimitsTheLibraryEnforces) {
+    EXPECT_EQ(ImageLimits::kMaxPixels, IMAGE_TOOL_MAX_PIXELS);
+    EXPECT_EQ(ImageLimits::kMaxSide, IMAGE_TOOL_MAX_SIDE);
+    EXPECT_TRUE(ImageLimits::fits(IMAGE_TOOL_MAX_SIDE, 3000));
+    EXPECT_FALSE(ImageLimits::fits(IMAGE_TOOL_MAX_SIDE + 1, 1));
+    EXPECT_FALSE(ImageLimits::fits(20000, 10001));
+}

@@ -1,16 +1,14 @@
 #include "RenderTestSupport.h"
 #include "service/PhotoService.h"
+#include "service/TemplateComposer.h"
 
 #include <QFile>
 #include <QImage>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace render_test;
 
@@ -26,14 +24,11 @@ class PreviewRender : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
-    // A render still waiting on a pipe (a failed test) gets its end of file,
-    // so it does not hold a render thread for the tests that follow.
+    // A render still held back (a failed test) is let go, so it does not hold
+    // a render thread for the tests that follow.
     void TearDown() override {
-        for (const QString& pipe : pipes) {
-            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0)
-                ::close(fd);
-        }
+        held.release(100);
+        setPhotoReaderForTesting({});
         waitFor(QtFuture::makeReadyFuture());
     }
 
@@ -44,16 +39,21 @@ protected:
     }
 
     QTemporaryDir dir;
-    QStringList pipes;
+    QSemaphore held;
     PhotoService service;
 };
 
-// The first photo's file is a pipe: its render cannot finish until the test
-// feeds it, long after the second photo's render has finished.
+// The first photo's file read is held back: its render cannot finish until
+// the test lets it go, long after the second photo's render has finished.
 TEST_F(PreviewRender, EarlierRenderFinishingLastDoesNotReplaceTheNewerPhoto) {
     const QString slowPath = dir.filePath(QStringLiteral("slow.jpg"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(slowPath).constData(), 0600), 0);
-    pipes.append(slowPath);
+    const QString slowPhoto = testPhoto(QStringLiteral("orientation-landscape_1.jpg"));
+    setPhotoReaderForTesting([this, slowPath, slowPhoto](const QString& file) {
+        if (file != slowPath)
+            return RegularFile::read(file, RegularFile::kPhotoLimit);
+        held.acquire();
+        return RegularFile::read(slowPhoto, RegularFile::kPhotoLimit);
+    });
     service.imageList = {makePhoto(slowPath, 600, 450),
                          makePhoto(testPhoto(QStringLiteral("gps-DSCN0010.jpg")), 640, 480)};
     QSignalSpy changed(&service, &PhotoService::changed);
@@ -66,11 +66,7 @@ TEST_F(PreviewRender, EarlierRenderFinishingLastDoesNotReplaceTheNewerPhoto) {
     EXPECT_FALSE(first.isFinished());
     EXPECT_EQ(previewImage().size(), QSize(640, 480 + 57));
 
-    {
-        QFile pipe(slowPath);
-        ASSERT_TRUE(pipe.open(QIODevice::WriteOnly));
-        pipe.write(fileBytes(testPhoto(QStringLiteral("orientation-landscape_1.jpg"))));
-    }
+    held.release();
     ASSERT_TRUE(waitFor(first));
     // Still the second photo's frame; both renders announced themselves.
     EXPECT_EQ(previewImage().size(), QSize(640, 480 + 57));

@@ -47,6 +47,57 @@ TEST(CreateTemplateImage, UnreadablePhotoFileFailsTheRender) {
     EXPECT_THROW(future.waitForFinished(), RenderError);
 }
 
+QString renderError(QFuture<QByteArray> future) {
+    try {
+        future.waitForFinished();
+    } catch (const RenderError& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
+}
+
+// Sizes come from a photo's header, which may declare anything: each is
+// checked against the image library's limits (200 megapixels, 65500 a side)
+// before a pixel is allocated.
+TEST(FrameSize, PhotosAndFramesBeyondTheLibraryLimitsAreNamed) {
+    const struct {
+        const char* templateKey;
+        int w;
+        int h;
+        const char* problem;
+    } cases[] = {
+        {"templateBottomNormal", 6000, 4000, ""},
+        {"templateGaussianBlur", 10000, 10000, ""},
+        {"templateBottomNormal", 65000, 65000, "The photo is too large (65000 x 65000)"},
+        {"templateBottomNormal", 70000, 10, "The photo is too large (70000 x 10)"},
+        {"templateBottomNormal", 50000, 1, "The framed photo would be too large (50000 x 4501)"},
+        {"templateBottomNormal", 14000, 14000, "The framed photo would be too large (14000 x 15400)"},
+        {"templateAroundBoder", 13000, 14000, "The framed photo would be too large (13520 x 15560)"},
+        {"templateGaussianBlur", 12000, 15000, "The framed photo would be too large (13920 x 16950)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2x%3").arg(QLatin1String(c.templateKey)).arg(c.w).arg(c.h).toStdString());
+        EXPECT_EQ(frameSizeProblem(frameGeometry(QString::fromLatin1(c.templateKey), c.w, c.h)),
+                  QString::fromLatin1(c.problem));
+    }
+}
+
+TEST(CreateTemplateImage, TooLargeOrUnreadablePhotoFailsWithItsReasonBeforeAnyLayout) {
+    auto giant = makePhoto(testPhoto(kPhoto), 65000, 65000);
+    auto unread = makePhoto(testPhoto(kPhoto), 600, 450);
+    unread->thumbnail.error = QStringLiteral("It is not a regular file");
+    for (const auto& [photo, reason] : {std::pair{giant, QStringLiteral("The photo is too large (65000 x 65000)")},
+                                        std::pair{unread, QStringLiteral("It is not a regular file")}}) {
+        for (const bool refresh : {false, true}) {
+            QFuture<QByteArray> future = createTemplateImage(photo, !refresh, refresh);
+            ASSERT_TRUE(waitFor(future));
+            EXPECT_EQ(renderError(future), reason);
+            EXPECT_TRUE(photo->templateSettingInfo.textWatermarkList.isEmpty());
+            EXPECT_TRUE(photo->templateSettingInfo.logoPaintInfoList.isEmpty());
+        }
+    }
+}
+
 TEST(CreateTemplateImage, RefreshOnlyLaysOutAndGivesNoImage) {
     // The file is not even read: a text edit costs a layout run only.
     auto photo = makePhoto(testPhoto(QStringLiteral("no-such-photo.jpg")), 600, 450);

@@ -4,10 +4,13 @@
 #include "utils/CommonUtils.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace render_test;
 
@@ -221,6 +224,38 @@ TEST_F(BarLayout, LogoWithoutPictureLeavesLogoLineAndBrandAsTheyAre) {
     ASSERT_EQ(photo->templateSettingInfo.logoPaintInfoList.size(), 1);
     EXPECT_EQ(photo->templateSettingInfo.logoPaintInfoList.first(), before);
     EXPECT_EQ(photo->templateSettingInfo.lineInfoList.size(), 1);
+}
+
+// A logo whose file is there but unusable costs the frame its logo picture,
+// never the photo: the brand is printed in its place, as for "Others".
+TEST_F(BarLayout, UnusableLogoPicturePrintsTheBrandInItsPlace) {
+    const QString damaged = dir.filePath(QStringLiteral("damaged.png"));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(300, '\x42'));
+    }
+    const QString empty = dir.filePath(QStringLiteral("empty.png"));
+    ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+    const QString pipe = dir.filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zeros = dir.filePath(QStringLiteral("zeros.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeros));
+
+    for (const QString& path : {damaged, empty, pipe, zeros}) {
+        SCOPED_TRACE(path.toStdString());
+        layout(customLogo(700, 700, 700, 700));
+        ASSERT_EQ(photo->templateSettingInfo.logoPaintInfoList.size(), 1);
+        CammeraLogo unusable = customLogo(10, 10, 10, 10);
+        unusable.assetPath = path;
+        layout(unusable);
+        EXPECT_TRUE(photo->templateSettingInfo.logoPaintInfoList.isEmpty());
+        EXPECT_EQ(photo->templateSettingInfo.lineInfoList.size(), 1);
+        const auto brand = text(QStringLiteral("cameraBrand"));
+        ASSERT_TRUE(brand);
+        EXPECT_EQ(brand->text, QStringLiteral("Canon"));
+        EXPECT_DOUBLE_EQ(*brand->textStyle.fontSize, 1.7 * u);
+    }
 }
 
 TEST_F(BarLayout, SecondRunKeepsAMovedTextButPutsLogoAndLineBack) {

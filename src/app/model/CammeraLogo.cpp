@@ -1,5 +1,7 @@
 #include "CammeraLogo.h"
 
+#include "utils/RegularFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -26,10 +28,19 @@ void CammeraLogo::loadAsset() {
         candidates.append(QDir(QCoreApplication::applicationDirPath()).filePath(assetPath));
     candidates.append(assetPath);
     for (const QString& candidate : candidates) {
-        QFile file(candidate);
-        if (!file.exists() || !file.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray bytes = file.readAll();
+        QByteArray bytes;
+        if (candidate.startsWith(QLatin1Char(':'))) {
+            QFile resource(candidate);
+            if (!resource.open(QIODevice::ReadOnly))
+                continue;
+            bytes = resource.readAll();
+        } else {
+            // A loose file is checked like any logo picture.
+            FileRead read = RegularFile::read(candidate, RegularFile::kLogoLimit);
+            if (!read.ok())
+                continue;
+            bytes = std::move(read.bytes);
+        }
         const QImage image = QImage::fromData(bytes);
         if (image.isNull())
             continue;

@@ -1,7 +1,9 @@
 #include "CustomLogoStore.h"
 
 #include "utils/CommonUtils.h"
+#include "utils/AtomicFile.h"
 #include "utils/Constants.h"
+#include "utils/ImageUtils.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,24 +20,19 @@ bool sameFile(const QString& a, const QString& b) {
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-// Copies through a temporary file beside the target, so a copy that fails
-// half-way never leaves a broken image or removes the one already there.
+// Reads the picture as every logo picture is read (a regular file of at most
+// the logo size limit, so that neither a pipe nor a device can hold the
+// dialog) and writes it whole: a write that fails half-way never leaves a
+// broken image or removes the one already there.
 bool replaceFile(const QString& source, const QString& target, QString* error) {
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    QFile in(source);
-    if (!in.copy(part)) {
-        *error = in.errorString();
+    const FileRead picture = ImageUtils::readLogoFile(source);
+    if (!picture.ok()) {
+        *error = picture.error + QStringLiteral(": ") + source;
         return false;
     }
-    if (QFileInfo::exists(target) && !QFile::remove(target)) {
-        QFile::remove(part);
-        *error = QStringLiteral("cannot replace ") + target;
-        return false;
-    }
-    if (!QFile::rename(part, target)) {
-        QFile::remove(part);
-        *error = QStringLiteral("cannot write ") + target;
+    const QString written = AtomicFile::write(target, picture.bytes);
+    if (!written.isEmpty()) {
+        *error = written;
         return false;
     }
     return true;

@@ -77,6 +77,7 @@ void ExportRun::composeNext() {
     auto fail = [this, fileName](const QString& why) {
         qCWarning(lcPhotoService).noquote() << QStringLiteral("Export of %1 failed: %2").arg(fileName, why);
         _result.failed.append(fileName);
+        _result.failedReasons.append(why);
     };
 
     createTemplateImage(photo, true)
@@ -114,6 +115,7 @@ void ExportRun::onWritten(int position, const QString& path, const QString& file
     } else {
         qCWarning(lcPhotoService).noquote() << QStringLiteral("Writing %1 failed: %2").arg(path, error);
         _result.failed.append(fileName);
+        _result.failedReasons.append(error);
     }
     finishIfDone();
 }

@@ -1,11 +1,11 @@
 #include "service/ImportRun.h"
 
 #include "extra/ImageExTool.h"
+#include "extra/ImageLimits.h"
 #include "model/FrameKeys.h"
 #include "service/PhotoService.h"
+#include "utils/RegularFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QThread>
 #include <QtConcurrent>
@@ -29,32 +29,40 @@ int ImportRun::poolSize(int processors) {
 
 ThumbnailResult ImportRun::processImageThumbnailBytes(const QString& file) {
     ThumbnailResult result;
-    const QFileInfo info(file);
     QVariantMap infoMap;
-    // The file's own size on disk is what the photographer knows it by.
-    const qint64 size = info.exists() ? info.size() : 0;
-    const QDateTime modified = info.lastModified();
+    // Only a regular file is opened, up to the photo size limit: a pipe
+    // would block this worker for good, /dev/zero would fill the memory.
+    const FileRead read = RegularFile::read(file, RegularFile::kPhotoLimit);
     try {
-        QFile in(file);
-        if (!in.open(QIODevice::ReadOnly)) {
-            result.error = QStringLiteral("cannot read the file: ") + in.errorString();
+        if (!read.ok()) {
+            result.error = read.error;
         } else {
-            const QByteArray bytes = in.readAll();
             // The library turns the picture upright itself while it shrinks it,
             // so the full-size photo is never decoded just to be turned.
-            const CompressImageResult compressed = ImageExTool::compressImage(bytes, 300, 0, 90);
+            const CompressImageResult compressed = ImageExTool::compressImage(read.bytes, 300, 0, 90);
             infoMap = compressed.srcImageInfoMap;
             result.thumbnail.bytes = compressed.imageBytes;
             result.ok = !compressed.imageBytes.isEmpty();
             if (!result.ok) {
-                result.error = QStringLiteral("the image library could not decode the photo");
+                result.error = QStringLiteral("The photo could not be decoded");
             }
         }
     } catch (const std::exception& e) {
         result.error = QString::fromUtf8(e.what());
         result.thumbnail.bytes.clear();
     }
-    result.basicEntity.initExifData(infoMap, modified, size, file);
+    // The file's own size on disk is what the photographer knows it by; size
+    // and time come from the file that was read, so a later change shows.
+    std::optional<QDateTime> modified;
+    if (read.modified.isValid()) {
+        modified = read.modified;
+    }
+    result.basicEntity.initExifData(infoMap, modified, std::max<qint64>(read.size, 0), file);
+    const PhotoBasicEntity& entity = result.basicEntity;
+    if (!result.ok && entity.width && entity.height && !ImageLimits::fits(*entity.width, *entity.height)) {
+        result.error = ImageLimits::photoTooLarge(*entity.width, *entity.height);
+    }
+    result.thumbnail.error = result.ok ? QString() : result.error;
     return result;
 }
 

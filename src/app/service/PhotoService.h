@@ -22,8 +22,9 @@ class QUndoStack;
 
 // The outcome of one export run.
 struct ExportResult {
-    QStringList written; // target paths written
-    QStringList failed;  // file names of the photos that could not be written
+    QStringList written;       // target paths written
+    QStringList failed;        // file names of the photos that could not be written
+    QStringList failedReasons; // why, at the same index as in `failed`
     bool allWritten() const { return failed.isEmpty(); }
 };
 

@@ -4,8 +4,8 @@
 #include "service/RenderThreads.h"
 #include "service/TemplateComposer.h"
 #include "utils/CommonUtils.h"
+#include "utils/RegularFile.h"
 
-#include <QFile>
 #include <QLoggingCategory>
 #include <QtConcurrent>
 
@@ -29,11 +29,10 @@ bool isLatestPreviewRender(const PhotoService& service, quint64 ticket) {
 }
 
 QByteArray readPhotoFile(const QString& file) {
-    QFile photoFile(file);
-    if (!photoFile.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("The photo file could not be read: %1").arg(file).toStdString());
-    return photoFile.readAll();
+    FileRead read = RegularFile::read(file, RegularFile::kPhotoLimit);
+    if (!read.ok())
+        throw std::runtime_error(read.error.toStdString());
+    return std::move(read.bytes);
 }
 
 } // namespace

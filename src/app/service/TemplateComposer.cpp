@@ -6,10 +6,11 @@
 #include "service/RenderThreads.h"
 #include "service/WatermarkLayout.h"
 #include "service/WatermarkPainter.h"
-#include "utils/ImageUtils.h"
+#include "extra/ImageLimits.h"
+#include "utils/RegularFile.h"
 
-#include <QFile>
 #include <QImage>
+#include <QMutex>
 #include <QPainter>
 #include <QtConcurrent>
 
@@ -80,15 +81,23 @@ QByteArray composite(const QByteArray& base, int originX, int originY, const Ove
 
 // Runs on a render thread: the photo file, upright, and for the blurred
 // template its blurred canvas.
+QMutex readerMutex;
+std::function<FileRead(const QString&)> photoReader;
+
+FileRead readPhoto(const QString& file) {
+    std::function<FileRead(const QString&)> reader;
+    {
+        QMutexLocker lock(&readerMutex);
+        reader = photoReader;
+    }
+    return reader ? reader(file) : RegularFile::read(file, RegularFile::kPhotoLimit);
+}
+
 QByteArray baseImage(const QString& file, const FrameGeometry& geometry) {
-    QFile photoFile(file);
-    if (!photoFile.open(QIODevice::ReadOnly))
-        throw RenderError(QStringLiteral("The photo file could not be read: %1").arg(file));
-    const QByteArray bytes = photoFile.readAll();
-    if (photoFile.error() != QFileDevice::NoError)
-        throw RenderError(QStringLiteral("The photo file could not be read: %1").arg(file));
-    photoFile.close();
-    const QByteArray upright = ImageExTool::autoRotateImage(bytes);
+    const FileRead read = readPhoto(file);
+    if (!read.ok())
+        throw RenderError(read.error);
+    const QByteArray upright = ImageExTool::autoRotateImage(read.bytes);
     if (geometry.templateKey != FrameKeys::templateGaussianBlur)
         return upright;
     return ImageExTool::applyBlurShadow(geometry.shadow1, geometry.shadow2, geometry.marginLeft,
@@ -108,6 +117,19 @@ QFuture<void> runLayout(const ImageDetailInfoPtr& photo, const FrameGeometry& ge
 }
 
 } // namespace
+
+void setPhotoReaderForTesting(std::function<FileRead(const QString&)> reader) {
+    QMutexLocker lock(&readerMutex);
+    photoReader = std::move(reader);
+}
+
+QString frameSizeProblem(const FrameGeometry& geometry) {
+    if (!ImageLimits::fits(geometry.photoWidth, geometry.photoHeight))
+        return ImageLimits::photoTooLarge(geometry.photoWidth, geometry.photoHeight);
+    if (!ImageLimits::fits(geometry.canvasWidth, geometry.canvasHeight))
+        return ImageLimits::frameTooLarge(geometry.canvasWidth, geometry.canvasHeight);
+    return {};
+}
 
 FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photoWidth, int photoHeight) {
     const int w = photoWidth;
@@ -161,6 +183,12 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
     if (!photo)
         return QtFuture::makeExceptionalFuture<QByteArray>(
             std::make_exception_ptr(RenderError(QStringLiteral("No photo to frame"))));
+    // A photo the import could not read is not read again for every render:
+    // its reason stands.
+    if (!photo->thumbnail.error.isEmpty())
+        return QtFuture::makeExceptionalFuture<QByteArray>(
+            std::make_exception_ptr(RenderError(photo->thumbnail.error)));
+
     const PhotoBasicEntity& entity = photo->basicEntity;
     if (!entity.width || !entity.height || *entity.width <= 0 || *entity.height <= 0)
         return QtFuture::makeExceptionalFuture<QByteArray>(std::make_exception_ptr(
@@ -170,6 +198,11 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
     const std::optional<QString> key =
         settings.selectOption ? std::optional<QString>(settings.selectOption->value) : std::nullopt;
     const FrameGeometry geometry = frameGeometry(key, *entity.width, *entity.height);
+    // The sizes come from the photo's header: check them before the layout
+    // sizes a logo for them or anything is painted or decoded.
+    const QString tooLarge = frameSizeProblem(geometry);
+    if (!tooLarge.isEmpty())
+        return QtFuture::makeExceptionalFuture<QByteArray>(std::make_exception_ptr(RenderError(tooLarge)));
 
     if (refreshWatermark) {
         // Only the components change; the preview keeps its image, so there is
@@ -187,11 +220,10 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
               [photo, geometry, isExport]() -> QFuture<Overlay> {
                   const QRect canvas(0, 0, geometry.canvasWidth, geometry.canvasHeight);
                   if (!isExport || !photo->templateSettingInfo.showTemplateTextAndLogo) {
-                      return QtConcurrent::run(RenderThreads::pool(), [geometry] {
-                          return Overlay{ImageUtils::createEmptyPng(geometry.emptyOverlayHeight,
-                                                                    geometry.emptyOverlayWidth),
-                                         QPoint(0, 0)};
-                      });
+                      // Nothing to draw: no overlay at all. A fully transparent
+                      // picture of the bar would change no pixel and cost a
+                      // full-width image in memory and time.
+                      return QtFuture::makeReadyFuture(Overlay{});
                   }
                   return QtConcurrent::run(
                       RenderThreads::pool(), [snapshot = snapshotOf(photo->templateSettingInfo), canvas] {

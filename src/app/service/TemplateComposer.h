@@ -2,11 +2,13 @@
 
 #include "model/ImageDetailInfo.h"
 #include "service/FrameGeometry.h"
+#include "utils/RegularFile.h"
 
 #include <QByteArray>
 #include <QFuture>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The framed image of a photo: geometry per template, layout of texts, logo
@@ -22,15 +24,24 @@
 // gives the bottom template's frame.
 FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photoWidth, int photoHeight);
 
+// Why a frame cannot be made at this size: the photo or its canvas exceeds
+// what the image library handles. Empty when it fits.
+QString frameSizeProblem(const FrameGeometry& geometry);
+
 // The framed image (JPEG) of a photo. Runs the layout first, so the photo's
 // component lists are always refreshed. With refreshWatermark only the layout
 // runs and the result is empty (no file read, no composition). With isExport
 // and the photo's showTemplateTextAndLogo on, the texts, logo and line are
-// drawn into the image. The future fails (RenderError) when the photo's width
-// or height is unknown (before any layout), when its file cannot be read, or
-// when the layout fails. A native failure gives an empty result, not an error.
+// drawn into the image. The future fails (RenderError) before any layout when
+// the photo's width or height is unknown, when its import could not read it,
+// or when it or its frame is too large for the image library; later when its
+// file cannot be read, or when the layout fails. A native failure gives an empty result, not an error.
 QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool isExport = false,
                                         bool refreshWatermark = false);
+
+// How compositions read photo files: tests hold a render back with a reader
+// of their own. An empty function restores the checked read.
+void setPhotoReaderForTesting(std::function<FileRead(const QString&)> reader);
 
 // A PNG of canvasWidth x canvasHeight with the photo's components (logos, then
 // lines, then texts) on a transparent background.

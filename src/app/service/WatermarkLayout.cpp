@@ -9,9 +9,12 @@
 #include "utils/ImageUtils.h"
 
 #include <QImage>
+#include <QLoggingCategory>
 #include <QtConcurrent>
 
 #include <cmath>
+
+Q_LOGGING_CATEGORY(lcWatermarkLayout, "WatermarkLayout")
 
 namespace {
 
@@ -174,37 +177,56 @@ QFuture<void> initTemplateTextAndLogo(const ImageDetailInfoPtr& photo, const std
     };
     QObject* context = RenderThreads::modelContext();
 
+    // The brand printed as text where the logo would be: for the "Others"
+    // entry, and for a logo whose picture cannot be used.
+    const auto printBrand = [=] {
+        TemplateSettingInfo& s = photo->templateSettingInfo;
+        s.logoPaintInfoList = {};
+        const TextStyle brandStyle = frameStyle(kBlack, 1.7 * u, true);
+        ensureText(s.textWatermarkList, FrameKeys::cameraBrand, cameraBrand, [&] {
+            const QSizeF size = WatermarkPainter::measureText(cameraBrand, brandStyle, W);
+            return std::make_shared<TextWatermark>(FrameKeys::cameraBrand, brandStyle, cameraBrand,
+                                                   QPointF(xr - g - size.width(), barTop + (B - size.height()) / 2));
+        });
+        s.lineInfoList = separator();
+    };
+    const auto leaveLogoOut = [=](const QString& why) {
+        qCWarning(lcWatermarkLayout).noquote()
+            << QStringLiteral("The logo %1 is left out of the frame: %2").arg(chosen.value, why);
+        printBrand();
+    };
+
     // A custom logo's picture is a file: read it off the UI thread.
     return QtConcurrent::run(RenderThreads::pool(), [chosen] { return ImageUtils::getLogoBytesData(chosen); })
         .then(context,
               [=](const std::optional<QByteArray>& bytes) -> QFuture<void> {
-                  // Without a picture the logo, the line and the brand text stay
-                  // as they are.
-                  if (!bytes || bytes->isEmpty())
+                  // Without a picture file the logo, the line and the brand
+                  // text stay as they are.
+                  if (!bytes)
                       return QtFuture::makeReadyFuture();
                   if (chosen.value.toLower() == QStringLiteral("others")) {
-                      TemplateSettingInfo& s = photo->templateSettingInfo;
-                      s.logoPaintInfoList = {};
-                      const TextStyle brandStyle = frameStyle(kBlack, 1.7 * u, true);
-                      ensureText(s.textWatermarkList, FrameKeys::cameraBrand, cameraBrand, [&] {
-                          const QSizeF size = WatermarkPainter::measureText(cameraBrand, brandStyle, W);
-                          return std::make_shared<TextWatermark>(
-                              FrameKeys::cameraBrand, brandStyle, cameraBrand,
-                              QPointF(xr - g - size.width(), barTop + (B - size.height()) / 2));
-                      });
-                      s.lineInfoList = separator();
+                      printBrand();
                       return QtFuture::makeReadyFuture();
                   }
-                  removeTextWatermarkByKey(photo->templateSettingInfo.textWatermarkList,
-                                           FrameKeys::cameraBrand);
+                  // A damaged picture costs the frame its logo, not the photo
+                  // its export.
+                  if (bytes->isEmpty()) {
+                      leaveLogoOut(QStringLiteral("its picture cannot be read"));
+                      return QtFuture::makeReadyFuture();
+                  }
                   const double v = logoDrawHeight(chosen, W, B);
                   return getLogoPaintInfo(chosen, canvasWidth, barHeight)
-                      .then(context, [=](const LogoPaintInfoPtr& info) {
-                          const double drawWidth = info->height > 0 ? v / info->height * info->width : 0;
-                          info->position = QPointF(xr - g - drawWidth, barTop + (B - v) / 2);
-                          TemplateSettingInfo& s = photo->templateSettingInfo;
-                          s.logoPaintInfoList = {info};
-                          s.lineInfoList = separator();
+                      .then(context,
+                            [=](const LogoPaintInfoPtr& info) {
+                                TemplateSettingInfo& s = photo->templateSettingInfo;
+                                removeTextWatermarkByKey(s.textWatermarkList, FrameKeys::cameraBrand);
+                                const double drawWidth = info->height > 0 ? v / info->height * info->width : 0;
+                                info->position = QPointF(xr - g - drawWidth, barTop + (B - v) / 2);
+                                s.logoPaintInfoList = {info};
+                                s.lineInfoList = separator();
+                            })
+                      .onFailed(context, [=](const RenderError& error) {
+                          leaveLogoOut(QString::fromUtf8(error.what()));
                       });
               })
         .unwrap();
@@ -291,9 +313,15 @@ QFuture<LogoPaintInfoPtr> reGenerateLogoInfo(const LogoPaintInfoPtr& logoPaintIn
     return QtConcurrent::run(RenderThreads::pool(),
                              [logo, drawHeight]() -> std::optional<ResizedLogo> {
                                  const std::optional<QByteArray> bytes = ImageUtils::getLogoBytesData(logo);
-                                 if (!bytes)
+                                 if (!bytes || bytes->isEmpty())
                                      return std::nullopt;
-                                 return resizeLogo(*bytes, drawHeight);
+                                 try {
+                                     return resizeLogo(*bytes, drawHeight);
+                                 } catch (const RenderError& error) {
+                                     // The logo keeps the size it has.
+                                     qCWarning(lcWatermarkLayout).noquote() << error.what();
+                                     return std::nullopt;
+                                 }
                              })
         .then(RenderThreads::modelContext(),
               [logoPaintInfo, drawHeight](const std::optional<ResizedLogo>& resized) {

@@ -4,6 +4,7 @@
 #include "Constants.h"
 #include "model/BorderSettingInfo.h"
 #include "model/FrameKeys.h"
+#include "utils/RegularFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -24,19 +25,21 @@ Q_LOGGING_CATEGORY(lcCommonUtils, "CommonUtils")
 
 namespace {
 
-enum class LogoFileState { missing, ok, unreadable };
+// "notAFile": a pipe, a device or a folder in the file's place; it holds
+// nothing worth keeping.
+enum class LogoFileState { missing, ok, unreadable, notAFile };
 
 // Reads the logo data file. "ok" also covers a blank file (no logos).
 LogoFileState readLogoFile(const QString& path, QList<CammeraLogo>* logos) {
     logos->clear();
     if (!QFileInfo::exists(path))
         return LogoFileState::missing;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile())
+        return LogoFileState::notAFile;
+    const FileRead read = RegularFile::read(path, RegularFile::kSettingsLimit);
+    if (!read.ok())
         return LogoFileState::unreadable;
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return LogoFileState::unreadable;
+    const QByteArray& text = read.bytes;
     if (text.trimmed().isEmpty())
         return LogoFileState::ok;
 
@@ -184,7 +187,8 @@ const QList<CammeraLogo>& CommonUtils::cameraLogoOptions() {
 QList<CammeraLogo> CommonUtils::loadLogoList() {
     const QString path = Constants::cstomLogoDataFile();
     QList<CammeraLogo> logos;
-    if (readLogoFile(path, &logos) == LogoFileState::unreadable)
+    const LogoFileState state = readLogoFile(path, &logos);
+    if (state == LogoFileState::unreadable || state == LogoFileState::notAFile)
         qCCritical(lcCommonUtils).noquote() << "Custom logo file cannot be read:" << path;
     // Image paths are stored relative to the data folder.
     for (CammeraLogo& logo : logos)

@@ -50,26 +50,6 @@ QList<DropdownOption> logoOptions() {
     return options;
 }
 
-QPixmap logoPicture(const CammeraLogo& logo) {
-    QPixmap picture;
-    if (!logo.isCustom) {
-        if (!logo.imageData.isEmpty())
-            picture.loadFromData(logo.imageData);
-        if (picture.isNull())
-            picture.load(QStringLiteral(":/") + logo.assetPath);
-        return picture;
-    }
-    const std::optional<QByteArray> bytes = ImageUtils::getLogoBytesData(logo);
-    if (!bytes)
-        return picture;
-    if (!picture.loadFromData(*bytes)) {
-        qCCritical(lcBorderSettings).noquote()
-            << QStringLiteral("Logo file read faild!!! Filepath: ") + logo.assetPath;
-        return QPixmap();
-    }
-    return picture;
-}
-
 } // namespace
 
 BorderSettings::BorderSettings(PhotoService& service, QWidget* parent) : QWidget(parent), _service(service) {
@@ -264,16 +244,25 @@ void BorderSettings::refreshLogoPreview() {
     if (key == _shownLogoKey)
         return;
     _shownLogoKey = key;
-    QPixmap picture = _chosenEntry ? logoPicture(*_chosenEntry) : QPixmap();
-    if (picture.isNull()) {
+    if (!_chosenEntry) {
         _logoPreview->setPixmap(QPixmap());
         return;
     }
-    const qreal ratio = devicePixelRatioF();
-    picture = picture.scaled(QSize(logoBoxWidth, logoBoxHeight) * ratio, Qt::KeepAspectRatio,
-                             Qt::SmoothTransformation);
-    picture.setDevicePixelRatio(ratio);
-    _logoPreview->setPixmap(picture);
+    // Read and decoded off the UI thread; only the answer for the logo still
+    // chosen is shown.
+    ImageUtils::loadLogoPicture(*_chosenEntry).then(this, [this, key](const QImage& image) {
+        if (key != _shownLogoKey)
+            return;
+        if (image.isNull()) {
+            _logoPreview->setPixmap(QPixmap());
+            return;
+        }
+        const qreal ratio = devicePixelRatioF();
+        QPixmap picture = QPixmap::fromImage(image.scaled(QSize(logoBoxWidth, logoBoxHeight) * ratio,
+                                                          Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        picture.setDevicePixelRatio(ratio);
+        _logoPreview->setPixmap(picture);
+    });
 }
 
 void BorderSettings::refreshCustomRows() {

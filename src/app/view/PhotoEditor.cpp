@@ -9,6 +9,7 @@
 #include "common/ZoomableImageWidget.h"
 #include "generated/S.h"
 #include "service/PhotoService.h"
+#include "utils/RegularFile.h"
 
 #include <QBuffer>
 #include <QGraphicsRectItem>
@@ -178,8 +179,13 @@ void PhotoEditor::updateImage(const ImageDetailInfoPtr& photo) {
         _source = Source::File;
         _shownFile = photo->file;
         _shownBytes.clear();
-        QImageReader reader(photo->file);
-        auto [image, natural] = decode(reader);
+        // Checked like every photo read: a pipe or a device in the photo's
+        // place must not hold the interface.
+        FileRead read = RegularFile::read(photo->file, RegularFile::kPhotoLimit);
+        QBuffer buffer(&read.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        auto [image, natural] = read.ok() ? decode(reader) : std::pair<QImage, QSize>();
         _image->setImage(std::move(image), natural);
     }
 

@@ -9,12 +9,12 @@
 #include "common/ScrollWidget.h"
 #include "generated/S.h"
 #include "service/PhotoService.h"
+#include "utils/ImageUtils.h"
 #include "view/dialog/DialogHost.h"
 
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPixmap>
@@ -209,22 +209,27 @@ void LogoSettingDialog::restyleRows() {
 }
 
 void LogoSettingDialog::refreshPreview() {
-    QPixmap picture;
-    if (!_imageFile.isEmpty()) {
-        // Read anew each time, never from a cache: the file may have changed
-        // since it was chosen.
-        QImageReader reader(_imageFile);
-        picture = QPixmap::fromImage(reader.read());
-        if (picture.isNull())
-            qCCritical(lcLogoSettingDialog).noquote() << QStringLiteral("Logo file read faild!!! Filepath:") +
-                                                             QFileInfo(_imageFile).absoluteFilePath();
+    // Read whole each time, off the UI thread (the file may have changed
+    // since it was chosen); only the answer of the newest read is shown.
+    const quint64 generation = ++_pictureGeneration;
+    if (_imageFile.isEmpty()) {
+        showPicture(QImage());
+        return;
     }
-    if (picture.isNull()) {
+    ImageUtils::loadPictureFile(_imageFile).then(this, [this, generation](const LoadedPicture& loaded) {
+        if (generation == _pictureGeneration)
+            showPicture(loaded.image);
+    });
+}
+
+void LogoSettingDialog::showPicture(const QImage& image) {
+    if (image.isNull()) {
         _preview->setPixmap(QPixmap());
         _preview->setText(S::current().labelNoPicture());
         return;
     }
     const qreal ratio = _preview->devicePixelRatioF();
+    QPixmap picture = QPixmap::fromImage(image);
     QSize room = QSize(previewWidth, previewHeight) * ratio;
     if (picture.width() > room.width() || picture.height() > room.height())
         picture = picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);

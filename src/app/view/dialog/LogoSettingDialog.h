@@ -60,12 +60,15 @@ private:
     void refreshPreview();
     // Tells the user why a change was not made; true when it was.
     bool report(const LogoStoreResult& result, const QString& value);
+    void showPicture(const QImage& image);
 
     PhotoService& _service;
     CustomLogoStore _store;
     int _selected = -1;
     QString _imageFile;
     bool _imageChanged = false;
+    // Counts preview reads: only the newest one is shown.
+    quint64 _pictureGeneration = 0;
     int _hovered = -1;
 
     CommonButton* _add = nullptr;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The sizes the image library refuses (imagetool/image_tool.h:
+// IMAGE_TOOL_MAX_PIXELS, IMAGE_TOOL_MAX_SIDE; the library is opened at run
+// time, so the values are mirrored here). Everything the program sizes from
+// a photo's header (canvas, overlay, logo) is checked against them before a
+// single pixel is allocated: a 172-byte file may declare 65000 x 65000.
+class ImageLimits {
+public:
+    static constexpr qint64 kMaxPixels = 200000000LL;
+    static constexpr qint64 kMaxSide = 65500;
+
+    // A picture the library would decode or produce.
+    static bool fits(qint64 width, qint64 height) {
+        return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+               width * height <= kMaxPixels;
+    }
+
+    // The reasons given for a photo, and for its frame, that exceed them.
+    static QString photoTooLarge(qint64 width, qint64 height) {
+        return QStringLiteral("The photo is too large (%1 x %2)").arg(width).arg(height);
+    }
+    static QString frameTooLarge(qint64 width, qint64 height) {
+        return QStringLiteral("The framed photo would be too large (%1 x %2)").arg(width).arg(height);
+    }
+};
