@@ -12,11 +12,11 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPromise>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
@@ -426,8 +426,8 @@ TEST_F(BorderSettingsTest, LogoPictureThatIsNoRegularFileLeavesTheLogoOut) {
     ASSERT_EQ(::mkfifo("config/images/Pipe_2.png", 0600), 0);
     CammeraLogo zeros(QStringLiteral("config/images/Zeros_1.png"), 1, QStringLiteral("Zeros"),
                       QStringLiteral("Zeros"), 0, 0, true);
-    CammeraLogo pipe(QStringLiteral("config/images/Pipe_2.png"), 2, QStringLiteral("Pipe"), QStringLiteral("Pipe"),
-                     0, 0, true);
+    CammeraLogo pipe(QStringLiteral("config/images/Pipe_2.png"), 2, QStringLiteral("Pipe"),
+                     QStringLiteral("Pipe"), 0, 0, true);
     ASSERT_TRUE(CommonUtils::writeLogoList({zeros, pipe}));
 
     BorderSettings panel(service);

@@ -273,7 +273,8 @@ TEST_F(LogoSettingDialogTest, PictureThatIsNoRegularFileIsRefused) {
         fill(dialog, "Odd", "Odd");
         dialog.save();
         ASSERT_EQ(host.prompts.size(), 1);
-        EXPECT_TRUE(host.prompts.first().contains("It is not a regular file")) << host.prompts.first().toStdString();
+        EXPECT_TRUE(host.prompts.first().contains("It is not a regular file"))
+            << host.prompts.first().toStdString();
         EXPECT_TRUE(dialog.logos().isEmpty());
         EXPECT_TRUE(imagesOnDisk().isEmpty());
         EXPECT_TRUE(waitUntil([&] { return dialog.preview()->text() == "No Image"; }, 60000));

@@ -80,14 +80,14 @@ TEST(RegularFile, ReadsOnlyRegularFilesUpToTheLimit) {
 TEST(FilePath, NamesThatAreNotUtf8SurviveTheRoundTrip) {
     const QByteArray names[] = {
         "plain.jpg",
-        "\xc3\xa9t\xc3\xa9.jpg",     // été, valid
-        "\xf0\x9f\x93\xb7.jpg",      // a four-byte character, valid
-        "bad\xff\xfe.jpg",           // Latin-1 leftovers
-        "\xc0\xaf.jpg",              // overlong slash
-        "\xed\xa0\x80.jpg",          // an encoded surrogate
-        "\xf4\x90\x80\x80.jpg",      // above U+10FFFF
-        "cut\xe2\x82",               // a sequence cut short at the end
-        "\xe2\x82(.jpg",             // ... and in the middle
+        "\xc3\xa9t\xc3\xa9.jpg", // été, valid
+        "\xf0\x9f\x93\xb7.jpg",  // a four-byte character, valid
+        "bad\xff\xfe.jpg",       // Latin-1 leftovers
+        "\xc0\xaf.jpg",          // overlong slash
+        "\xed\xa0\x80.jpg",      // an encoded surrogate
+        "\xf4\x90\x80\x80.jpg",  // above U+10FFFF
+        "cut\xe2\x82",           // a sequence cut short at the end
+        "\xe2\x82(.jpg",         // ... and in the middle
     };
     for (const QByteArray& name : names) {
         SCOPED_TRACE(name.toHex().toStdString());
@@ -97,11 +97,13 @@ TEST(FilePath, NamesThatAreNotUtf8SurviveTheRoundTrip) {
             EXPECT_EQ(decoded, QString::fromUtf8(name));
         }
     }
-    EXPECT_EQ(FilePath::printable(FilePath::fromNative("bad\xff\xfe.jpg")), QStringLiteral("bad\\xff\\xfe.jpg"));
+    EXPECT_EQ(FilePath::printable(FilePath::fromNative("bad\xff\xfe.jpg")),
+              QStringLiteral("bad\\xff\\xfe.jpg"));
     EXPECT_EQ(FilePath::printable(QStringLiteral("two\nlines.jpg")), QStringLiteral("two\\x0alines.jpg"));
     EXPECT_EQ(FilePath::toNative(FilePath::fromUrl(QUrl::fromEncoded("file:///tmp/bad%FF%FE.jpg"))),
               QByteArray("/tmp/bad\xff\xfe.jpg"));
-    EXPECT_EQ(FilePath::fromUrl(QUrl::fromEncoded("file:///tmp/%C3%A9t%C3%A9.jpg")), QStringLiteral("/tmp/été.jpg"));
+    EXPECT_EQ(FilePath::fromUrl(QUrl::fromEncoded("file:///tmp/%C3%A9t%C3%A9.jpg")),
+              QStringLiteral("/tmp/été.jpg"));
     EXPECT_TRUE(FilePath::fromUrl(QUrl(QStringLiteral("https://example.com/a.jpg"))).isEmpty());
 }
 
@@ -135,7 +137,8 @@ TEST(HostileFiles, SpecialAndOversizedFilesFailWithTheirReasonAndNothingBlocks) 
     QTemporaryDir out;
     const ExportOutcome exported = exportAndWait(service, out.path());
     ASSERT_TRUE(exported.finished) << "the export did not end";
-    EXPECT_EQ(exported.result.written, QStringList{QDir(out.path()).filePath(QStringLiteral("Canon_40D.jpg-2"))});
+    EXPECT_EQ(exported.result.written,
+              QStringList{QDir(out.path()).filePath(QStringLiteral("Canon_40D.jpg-2"))});
     EXPECT_EQ(exported.result.failed, (QStringList{QStringLiteral("pipe.jpg"), QStringLiteral("zeros.jpg"),
                                                    QStringLiteral("giant.jpg"), QStringLiteral("wide.jpg")}));
     EXPECT_EQ(exported.result.failedReasons,

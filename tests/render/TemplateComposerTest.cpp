@@ -76,7 +76,8 @@ TEST(FrameSize, PhotosAndFramesBeyondTheLibraryLimitsAreNamed) {
         {"templateGaussianBlur", 12000, 15000, "The framed photo would be too large (13920 x 16950)"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 %2x%3").arg(QLatin1String(c.templateKey)).arg(c.w).arg(c.h).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2x%3").arg(QLatin1String(c.templateKey)).arg(c.w).arg(c.h).toStdString());
         EXPECT_EQ(frameSizeProblem(frameGeometry(QString::fromLatin1(c.templateKey), c.w, c.h)),
                   QString::fromLatin1(c.problem));
     }
@@ -86,8 +87,9 @@ TEST(CreateTemplateImage, TooLargeOrUnreadablePhotoFailsWithItsReasonBeforeAnyLa
     auto giant = makePhoto(testPhoto(kPhoto), 65000, 65000);
     auto unread = makePhoto(testPhoto(kPhoto), 600, 450);
     unread->thumbnail.error = QStringLiteral("It is not a regular file");
-    for (const auto& [photo, reason] : {std::pair{giant, QStringLiteral("The photo is too large (65000 x 65000)")},
-                                        std::pair{unread, QStringLiteral("It is not a regular file")}}) {
+    for (const auto& [photo, reason] :
+         {std::pair{giant, QStringLiteral("The photo is too large (65000 x 65000)")},
+          std::pair{unread, QStringLiteral("It is not a regular file")}}) {
         for (const bool refresh : {false, true}) {
             QFuture<QByteArray> future = createTemplateImage(photo, !refresh, refresh);
             ASSERT_TRUE(waitFor(future));

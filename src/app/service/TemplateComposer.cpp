@@ -1,12 +1,12 @@
 #include "service/TemplateComposer.h"
 
 #include "extra/ImageExTool.h"
+#include "extra/ImageLimits.h"
 #include "model/FrameKeys.h"
 #include "service/RenderError.h"
 #include "service/RenderThreads.h"
 #include "service/WatermarkLayout.h"
 #include "service/WatermarkPainter.h"
-#include "extra/ImageLimits.h"
 #include "utils/RegularFile.h"
 
 #include <QImage>

@@ -96,7 +96,8 @@ FileRead RegularFile::read(const QString& path, qint64 limit) {
     if (!result.ok())
         return result;
     // Never blocks, not even if a pipe took the file's place since the check.
-    const Descriptor fd(::open(FilePath::toNative(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const Descriptor fd(
+        ::open(FilePath::toNative(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) {
         result.error = RegularFile::systemErrorText(errno);
         return result;
@@ -126,7 +127,8 @@ FileRead RegularFile::read(const QString& path, qint64 limit) {
             }
             bytes.resize(std::min<qint64>(limit + 1, bytes.size() + 64 * 1024));
         }
-        const ssize_t got = ::read(fd.get(), bytes.data() + filled, static_cast<size_t>(bytes.size() - filled));
+        const ssize_t got =
+            ::read(fd.get(), bytes.data() + filled, static_cast<size_t>(bytes.size() - filled));
         if (got < 0) {
             if (errno == EINTR)
                 continue;

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPixmap>
+#include <QSaveFile>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcLogoSettingDialog, "LogoSettingDialog")
