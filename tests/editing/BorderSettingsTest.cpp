@@ -416,9 +416,12 @@ TEST(AddCustomTextDialog, AnswersTheChosenTypeOnlyOnConfirm) {
 TEST_F(BorderSettingsTest, LogoPictureThatIsNoRegularFileLeavesTheLogoOut) {
     QTemporaryDir workDir;
     const QString previous = QDir::currentPath();
+    const QByteArray previousHome = qgetenv("QUORVEL_HOME");
     ASSERT_TRUE(QDir::setCurrent(workDir.path()));
+    qputenv("QUORVEL_HOME", QFile::encodeName(workDir.path()));
     const auto restore = qScopeGuard([&] {
         QDir::setCurrent(previous);
+        qputenv("QUORVEL_HOME", previousHome);
         service.reloadLogoOptions();
     });
     ASSERT_TRUE(QDir().mkpath(QStringLiteral("config/images")));
