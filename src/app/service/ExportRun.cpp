@@ -1,11 +1,14 @@
 #include "service/ExportRun.h"
 
+#include "service/ImportRun.h"
+#include "service/RenderError.h"
+#include "service/RenderThreads.h"
 #include "model/FrameKeys.h"
 #include "service/TemplateComposer.h"
+#include "utils/AtomicFile.h"
 
 #include <QDir>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QtConcurrent>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPhotoService)
@@ -29,22 +32,25 @@ QString ExportRun::targetPath(const QString& folder, const QString& namingOption
 }
 
 QString ExportRun::writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    if (path.isEmpty()) {
-        return QStringLiteral("no target path");
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
-    }
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit()) {
-        return file.errorString();
-    }
-    return QString();
+    return AtomicFile::write(path, bytes);
+}
+
+QString ExportRun::numberedPath(const QString& path, int number) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    // A dot that starts the name (".hidden") is no extension.
+    const qsizetype at = dot > slash + 1 ? dot : path.size();
+    return path.left(at) + QStringLiteral(" (%1)").arg(number) + path.mid(at);
+}
+
+QString ExportRun::takeTargetPath(const QString& path) {
+    // Case-insensitively: on vfat and exFAT cards IMG_0001.JPG and
+    // img_0001.jpg are one file.
+    QString candidate = path;
+    for (int number = 2; _taken.contains(candidate.toCaseFolded()); ++number)
+        candidate = numberedPath(path, number);
+    _taken.insert(candidate.toCaseFolded());
+    return candidate;
 }
 
 QFuture<ExportResult> ExportRun::start() {
@@ -52,6 +58,16 @@ QFuture<ExportResult> ExportRun::start() {
     _date = QDate::currentDate(); // every file of the run carries the date it started
     _timer.start();
     _promise.start();
+    // What an interrupted earlier run left in the folder goes first, on the
+    // writer thread (before any write of this run).
+    _writer.start([folder = _folder] {
+        const int removed = AtomicFile::removeLeftovers(folder);
+        if (removed > 0)
+            qCInfo(lcPhotoService).noquote()
+                << QStringLiteral("Removed %1 unfinished files of an earlier export from %2")
+                       .arg(removed)
+                       .arg(folder);
+    });
     composeNext();
     return _promise.future();
 }
@@ -68,41 +84,94 @@ void ExportRun::composeNext() {
         finishIfDone();
         return;
     }
-    const int position = _position;
-    const ImageDetailInfoPtr photo = _service.imageList.at(position - 1);
+    compose(_position, _service.imageList.at(_position - 1), true);
+}
+
+void ExportRun::compose(int position, const ImageDetailInfoPtr& photo, bool mayRefresh) {
     const QString fileName = photo->basicEntity.fileName.isEmpty() ? QFileInfo(photo->file).fileName()
                                                                    : photo->basicEntity.fileName;
-    const QString path = targetPath(_folder, _namingOption, _date, fileName, position);
-
     auto fail = [this, fileName](const QString& why) {
         qCWarning(lcPhotoService).noquote() << QStringLiteral("Export of %1 failed: %2").arg(fileName, why);
         _result.failed.append(fileName);
         _result.failedReasons.append(why);
+        composeNext();
     };
 
     createTemplateImage(photo, true)
         .then(this,
-              [this, position, path, fileName, fail](const QByteArray& bytes) {
+              [this, position, fileName, fail](const QByteArray& bytes) {
                   if (bytes.isEmpty()) {
                       // An empty composition is a failure, not an empty file.
                       fail(QStringLiteral("the framed image could not be composed"));
-                  } else {
-                      ++_pendingWrites;
-                      QtConcurrent::run(&_writer, &ExportRun::writeFileAtomically, path, bytes)
-                          .then(this, [this, position, path, fileName](const QString& error) {
-                              onWritten(position, path, fileName, error);
-                          });
+                      return;
                   }
+                  const QString plain = targetPath(_folder, _namingOption, _date, fileName, position);
+                  // A name an earlier photo of this run took (100CANON and
+                  // 101CANON both hold IMG_0001.JPG) gets a number; files of
+                  // earlier runs are replaced as ever.
+                  const QString path = plain.isEmpty() ? plain : takeTargetPath(plain);
+                  ++_pendingWrites;
+                  QtConcurrent::run(&_writer, &ExportRun::writeFileAtomically, path, bytes)
+                      .then(this, [this, position, path, plain, fileName](const QString& error) {
+                          if (error.isEmpty() && path != plain)
+                              _result.renamed.append({fileName, path});
+                          onWritten(position, path, fileName, error);
+                      });
                   composeNext();
               })
         .onFailed(this,
-                  [this, fail](const std::exception& e) {
-                      fail(QString::fromUtf8(e.what()));
-                      composeNext();
+                  [this, position, photo, mayRefresh, fail](const PhotoChangedError& changed) {
+                      if (!mayRefresh) {
+                          fail(QStringLiteral("The photo changed on disk during the export"));
+                          return;
+                      }
+                      qCInfo(lcPhotoService).noquote() << QString::fromUtf8(changed.what()) << photo->file;
+                      refreshChangedPhoto(position, photo, fail);
                   })
-        .onFailed(this, [this, fail]() {
-            fail(QStringLiteral("the framed image could not be composed"));
-            composeNext();
+        .onFailed(this, [fail](const std::exception& e) { fail(QString::fromUtf8(e.what())); })
+        .onFailed(this, [fail]() { fail(QStringLiteral("the framed image could not be composed")); });
+}
+
+void ExportRun::refreshChangedPhoto(int position, const ImageDetailInfoPtr& photo,
+                                    const std::function<void(const QString&)>& fail) {
+    // Read again as the import reads it: sizes, time and a new thumbnail.
+    QtConcurrent::run(RenderThreads::pool(), &ImportRun::processImageThumbnailBytes, photo->file)
+        .then(this, [this, position, photo, fail](const ThumbnailResult& fresh) {
+            if (!fresh.ok) {
+                fail(fresh.thumbnail.error.isEmpty() ? fresh.error : fresh.thumbnail.error);
+                return;
+            }
+            PhotoBasicEntity& entity = photo->basicEntity;
+            const bool resized =
+                entity.width != fresh.basicEntity.width || entity.height != fresh.basicEntity.height;
+            entity.width = fresh.basicEntity.width;
+            entity.height = fresh.basicEntity.height;
+            entity.fileSize = fresh.basicEntity.fileSize;
+            entity.lastModified = fresh.basicEntity.lastModified;
+            photo->thumbnail = fresh.thumbnail;
+            // The facts of the file follow it; the frame texts stay as the
+            // user set them.
+            if (entity.showInfo && fresh.basicEntity.showInfo) {
+                for (InfoRow& row : *entity.showInfo) {
+                    if (row.label != QLatin1String("imageSize") && row.label != QLatin1String("fileSize") &&
+                        row.label != QLatin1String("lastModified"))
+                        continue;
+                    for (const InfoRow& freshRow : *fresh.basicEntity.showInfo) {
+                        if (freshRow.label == row.label)
+                            row.value = freshRow.value;
+                    }
+                }
+            }
+            if (resized) {
+                // Places are pixels of the old photo: everything is laid out
+                // again for the new one.
+                TemplateSettingInfo& settings = photo->templateSettingInfo;
+                settings.textWatermarkList.clear();
+                settings.logoPaintInfoList.clear();
+                settings.lineInfoList.clear();
+            }
+            _service.notifyListeners();
+            compose(position, photo, false);
         });
 }
 

@@ -6,7 +6,10 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPromise>
+#include <QSet>
 #include <QThreadPool>
+
+#include <functional>
 
 // One export run: composes the photos strictly one after another and writes
 // each result atomically off the UI thread while the next one is composed.
@@ -25,10 +28,20 @@ public:
     // error text, empty on success.
     static QString writeFileAtomically(const QString& path, const QByteArray& bytes);
 
+    // The path with " (number)" before its extension: "a/IMG_0001 (2).JPG".
+    static QString numberedPath(const QString& path, int number);
+
     QFuture<ExportResult> start();
 
 private:
     void composeNext();
+    // mayRefresh: a photo whose file changed since the import is read again
+    // and composed once more; changed again, it fails.
+    void compose(int position, const ImageDetailInfoPtr& photo, bool mayRefresh);
+    void refreshChangedPhoto(int position, const ImageDetailInfoPtr& photo,
+                             const std::function<void(const QString&)>& fail);
+    // The path, numbered when an earlier photo of this run took its name.
+    QString takeTargetPath(const QString& path);
     void onWritten(int position, const QString& path, const QString& fileName, const QString& error);
     void finishIfDone();
 
@@ -38,6 +51,7 @@ private:
     QDate _date;
     QElapsedTimer _timer;
     QThreadPool _writer;
+    QSet<QString> _taken; // target paths of this run, case-folded
     int _position = 0;
     int _pendingWrites = 0;
     bool _composingDone = false;

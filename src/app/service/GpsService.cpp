@@ -8,15 +8,45 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPromise>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
 namespace {
 
 std::atomic<int> gTransferTimeout{10000};
+
+// A place name is a line of text: an answer is never allowed to be more.
+constexpr qsizetype kBodyLimit = 64 * 1024;
+constexpr qsizetype kPlaceNameLimit = 200;
+
+// Control characters (line breaks, U+2028 and U+2029 among them) taken out,
+// at most kPlaceNameLimit characters kept (a surrogate pair is not split).
+QString boundedPlaceName(const QString& name) {
+    QString out;
+    out.reserve(std::min(name.size(), kPlaceNameLimit));
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < name.size() && characters < kPlaceNameLimit; ++i) {
+        const QChar c = name.at(i);
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += name.at(++i);
+            ++characters;
+            continue;
+        }
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph || c.isSurrogate())
+            continue;
+        out += c;
+        ++characters;
+    }
+    return out;
+}
 
 QNetworkAccessManager& sharedClient() {
     // Created on first use on the calling (UI) thread and kept for the run.
@@ -54,7 +84,16 @@ QVariantMap GpsService::resultFromAnswer(bool transferOk, int status, const QByt
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
         return fallbackResult();
-    return document.object().toVariantMap();
+    QVariantMap result = document.object().toVariantMap();
+    // The object passes whole; only the place name, which is printed on the
+    // frame, is bounded.
+    QVariantMap data = result.value(QStringLiteral("data")).toMap();
+    const QVariant desc = data.value(QStringLiteral("desc"));
+    if (desc.userType() == QMetaType::QString) {
+        data.insert(QStringLiteral("desc"), boundedPlaceName(desc.toString()));
+        result.insert(QStringLiteral("data"), data);
+    }
+    return result;
 }
 
 void GpsService::setTransferTimeout(int milliseconds) {
@@ -101,25 +140,51 @@ QFuture<QVariantMap> GpsService::getGpsInfo(const QString& longitude, const QStr
 
     QNetworkRequest request(url);
     request.setTransferTimeout(gTransferTimeout);
+    // A redirect is an answer without a place name: never followed, so the
+    // request goes to the configured host only.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply = sharedClient().get(request);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, promise, longitude, latitude, texts] {
-        reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QVariantMap result =
-            resultFromAnswer(reply->error() == QNetworkReply::NoError, status, reply->readAll());
-        // resultFromAnswer gives the fallback for every failure; a service
-        // that itself answers "Unknown" knows no more than the gazetteer.
-        if (hasPlaceName(result) && result != fallbackResult()) {
-            promise->addResult(result);
-            promise->finish();
-            return;
-        }
-        // A service that fails or answers without a place name: the place
-        // from the gazetteer instead.
-        offlineInfo(longitude, latitude, texts).then([promise](const QVariantMap& offline) {
-            promise->addResult(offline);
-            promise->finish();
-        });
+    // The body is taken as it arrives and never held beyond the limit: a
+    // declared or a received size above it ends the request at once.
+    reply->setReadBufferSize(kBodyLimit);
+    auto body = std::make_shared<QByteArray>();
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > kBodyLimit)
+            reply->abort();
     });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body] {
+        *body += reply->read(kBodyLimit + 1 - body->size());
+        if (body->size() > kBodyLimit)
+            reply->abort();
+    });
+    // The transfer timeout counts silence only: a server sending a byte now
+    // and then would hold the lookup for ever. This deadline counts from the
+    // request.
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    deadline->start(gTransferTimeout);
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply, [reply, body, promise, longitude, latitude, texts] {
+            reply->deleteLater();
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            *body += reply->read(kBodyLimit + 1 - body->size());
+            const bool complete = reply->error() == QNetworkReply::NoError && body->size() <= kBodyLimit;
+            const QVariantMap result = resultFromAnswer(complete, status, *body);
+            // resultFromAnswer gives the fallback for every failure; a service
+            // that itself answers "Unknown" knows no more than the gazetteer.
+            if (hasPlaceName(result) && result != fallbackResult()) {
+                promise->addResult(result);
+                promise->finish();
+                return;
+            }
+            // A service that fails or answers without a place name: the place
+            // from the gazetteer instead.
+            offlineInfo(longitude, latitude, texts).then([promise](const QVariantMap& offline) {
+                promise->addResult(offline);
+                promise->finish();
+            });
+        });
     return future;
 }

@@ -33,10 +33,15 @@ public:
 
     // The lookup's result for one finished HTTP exchange: the JSON object of a
     // 200 answer whose body is an object, the fallback for everything else
-    // (transfer error, other status, a body that is not a JSON object).
+    // (transfer error, other status, a body that is not a JSON object). A
+    // text at "data" -> "desc" loses its control characters and is cut to 200
+    // characters.
     static QVariantMap resultFromAnswer(bool transferOk, int status, const QByteArray& body);
 
-    // Transfer timeout of every lookup; 10 s unless changed (tests shorten it).
+    // The bounds of every request: it ends at the latest this long after it
+    // was sent (and after this long without data), its body may hold 64 KB,
+    // and a redirect is not followed (it counts as a failed answer). 10 s
+    // unless changed (tests shorten it).
     static void setTransferTimeout(int milliseconds);
     static int transferTimeout();
 

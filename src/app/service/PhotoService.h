@@ -21,10 +21,19 @@ class ImportRun;
 class QUndoStack;
 
 // The outcome of one export run.
+// A photo written under another name than its naming rule gives, because an
+// earlier photo of the same run took that name.
+struct ExportRename {
+    QString fileName; // the photo's file name
+    QString path;     // the target path it was written to
+    bool operator==(const ExportRename&) const = default;
+};
+
 struct ExportResult {
     QStringList written;       // target paths written
     QStringList failed;        // file names of the photos that could not be written
     QStringList failedReasons; // why, at the same index as in `failed`
+    QList<ExportRename> renamed;
     bool allWritten() const { return failed.isEmpty(); }
 };
 

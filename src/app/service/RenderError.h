@@ -17,3 +17,12 @@ public:
 private:
     QByteArray _message;
 };
+
+// The photo file is not the one the import read (another size or time):
+// composing it with the sizes of then would cut or stretch it.
+class PhotoChangedError : public RenderError {
+public:
+    using RenderError::RenderError;
+    void raise() const override { throw *this; }
+    PhotoChangedError* clone() const override { return new PhotoChangedError(*this); }
+};

@@ -93,10 +93,26 @@ FileRead readPhoto(const QString& file) {
     return reader ? reader(file) : RegularFile::read(file, RegularFile::kPhotoLimit);
 }
 
-QByteArray baseImage(const QString& file, const FrameGeometry& geometry) {
+// The size and time of the photo file the import read.
+struct FileIdentity {
+    qint64 size = -1;
+    QDateTime modified;
+};
+
+std::optional<FileIdentity> importedIdentity(const PhotoBasicEntity& entity) {
+    if (!entity.fileSize || !entity.lastModified || !entity.lastModified->isValid())
+        return std::nullopt;
+    return FileIdentity{*entity.fileSize, *entity.lastModified};
+}
+
+QByteArray baseImage(const QString& file, const FrameGeometry& geometry,
+                     const std::optional<FileIdentity>& expected) {
     const FileRead read = readPhoto(file);
     if (!read.ok())
         throw RenderError(read.error);
+    if (expected && (read.size != expected->size ||
+                     read.modified.toMSecsSinceEpoch() != expected->modified.toMSecsSinceEpoch()))
+        throw PhotoChangedError(QStringLiteral("The photo changed on disk after it was imported"));
     const QByteArray upright = ImageExTool::autoRotateImage(read.bytes);
     if (geometry.templateKey != FrameKeys::templateGaussianBlur)
         return upright;
@@ -212,8 +228,13 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
 
     // The photo is read and turned while the layout runs and the overlay is
     // painted.
-    QFuture<QByteArray> base = QtConcurrent::run(
-        RenderThreads::pool(), [file = photo->file, geometry] { return baseImage(file, geometry); });
+    // An export checks that the file is still the one whose sizes the frame
+    // is laid out for.
+    const std::optional<FileIdentity> expected = isExport ? importedIdentity(entity) : std::nullopt;
+    QFuture<QByteArray> base =
+        QtConcurrent::run(RenderThreads::pool(), [file = photo->file, geometry, expected] {
+            return baseImage(file, geometry, expected);
+        });
 
     return runLayout(photo, geometry)
         .then(RenderThreads::modelContext(),

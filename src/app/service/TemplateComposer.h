@@ -35,7 +35,9 @@ QString frameSizeProblem(const FrameGeometry& geometry);
 // drawn into the image. The future fails (RenderError) before any layout when
 // the photo's width or height is unknown, when its import could not read it,
 // or when it or its frame is too large for the image library; later when its
-// file cannot be read, or when the layout fails. A native failure gives an empty result, not an error.
+// file cannot be read, or when the layout fails. An export fails with
+// PhotoChangedError when the file's size or time differs from what the import
+// recorded. A native failure gives an empty result, not an error.
 QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool isExport = false,
                                         bool refreshWatermark = false);
 

@@ -1,0 +1,237 @@
+// Where exported files land: two photos of one run with the same name, names
+// that are not UTF-8, a photo replaced on disk after the import, and the
+// temporary files of an interrupted run.
+#include "BrokenFiles.h"
+#include "FaultsSupport.h"
+
+#include "service/ExportRun.h"
+#include "utils/AtomicFile.h"
+#include "utils/FilePath.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QImage>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QtConcurrent>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace brokenfiles;
+using namespace faults;
+
+namespace {
+
+QByteArray jpegOf(int width, int height, const QColor& color) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "jpg", 95);
+    return bytes;
+}
+
+// The process id of a process that has ended.
+qint64 endedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+QString datePrefix() {
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('-');
+}
+
+} // namespace
+
+TEST(ExportTargets, NumberedNameGoesBeforeTheExtension) {
+    const struct {
+        const char* path;
+        const char* numbered;
+    } cases[] = {
+        {"out/IMG_0001.JPG", "out/IMG_0001 (2).JPG"}, {"out/noext", "out/noext (2)"},
+        {"out.d/noext", "out.d/noext (2)"},           {"out/.hidden", "out/.hidden (2)"},
+        {"out/a.b.jpg", "out/a.b (2).jpg"},           {"out/DSC_0042.JPG-3", "out/DSC_0042 (2).JPG-3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExportRun::numberedPath(QString::fromLatin1(c.path), 2), QString::fromLatin1(c.numbered));
+    }
+}
+
+// Two cards with a reset counter both hold IMG_0001.JPG: within one run the
+// later photo gets " (2)", " (3)" (also when only the letter case differs),
+// and the result says so; a file from an earlier run is replaced as ever.
+TEST(ExportTargets, SameNameTwiceInOneRunIsNumberedNotOverwritten) {
+    QTemporaryDir in, out;
+    QStringList paths;
+    const QSize sizes[] = {{400, 300}, {300, 400}, {320, 240}};
+    const char* const folders[] = {"100CANON", "101CANON", "102CANON"};
+    const char* const names[] = {"IMG_0001.JPG", "IMG_0001.JPG", "img_0001.jpg"};
+    for (int i = 0; i < 3; ++i) {
+        const QString folder = QDir(in.path()).filePath(QString::fromLatin1(folders[i]));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        paths << writeFile(folder, QString::fromLatin1(names[i]),
+                           jpegOf(sizes[i].width(), sizes[i].height(), Qt::gray));
+    }
+    const QString earlier =
+        writeFile(out.path(), datePrefix() + QStringLiteral("IMG_0001.JPG"), QByteArray("old"));
+
+    PhotoService service;
+    ASSERT_TRUE(importAndWait(service, paths));
+    const ExportOutcome exported = exportAndWait(service, out.path(), QStringLiteral("datetime_filename"));
+    ASSERT_TRUE(exported.finished);
+    const QDir target(out.path());
+    const QStringList expected{target.filePath(datePrefix() + QStringLiteral("IMG_0001.JPG")),
+                               target.filePath(datePrefix() + QStringLiteral("IMG_0001 (2).JPG")),
+                               target.filePath(datePrefix() + QStringLiteral("img_0001 (3).jpg"))};
+    EXPECT_EQ(exported.result.written, expected);
+    EXPECT_TRUE(exported.result.failed.isEmpty());
+    EXPECT_EQ(exported.result.renamed,
+              (QList<ExportRename>{{QStringLiteral("IMG_0001.JPG"), expected.at(1)},
+                                   {QStringLiteral("img_0001.jpg"), expected.at(2)}}));
+    // Each file holds its own photo, framed; the earlier run's file was
+    // replaced by the first.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(QImage(expected.at(i)).width(), sizes[i].width()) << expected.at(i).toStdString();
+    }
+    EXPECT_EQ(expected.first(), earlier);
+    EXPECT_EQ(entriesOf(out.path()).size(), 3);
+}
+
+// A file name that is not UTF-8 (a card written by an old camera or
+// system): imported, framed and written under the same bytes.
+TEST(ExportTargets, FileNameThatIsNotUtf8IsReadAndWrittenByItsBytes) {
+    QTemporaryDir in, out;
+    const QByteArray name("bad\xff\xfe.jpg");
+    const QByteArray nativePath = QFile::encodeName(in.path()) + '/' + name;
+    {
+        const QByteArray bytes = jpegOf(200, 150, Qt::darkCyan);
+        const int fd = ::open(nativePath.constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, bytes.constData(), bytes.size()), bytes.size());
+        ::close(fd);
+    }
+    const QString path = FilePath::fromNative(nativePath);
+    PhotoService service;
+    ASSERT_TRUE(importAndWait(service, {path}));
+    const ImageDetailInfoPtr photo = service.imageList.first();
+    EXPECT_TRUE(photo->thumbnail.error.isEmpty()) << photo->thumbnail.error.toStdString();
+    EXPECT_EQ(FilePath::toNative(photo->basicEntity.fileName), name);
+
+    const ExportOutcome exported = exportAndWait(service, out.path());
+    ASSERT_TRUE(exported.finished);
+    ASSERT_EQ(exported.result.written.size(), 1) << exported.result.failedReasons.join(", ").toStdString();
+    struct stat written {};
+    const QByteArray writtenPath = QFile::encodeName(out.path()) + '/' + name + "-1";
+    ASSERT_EQ(::stat(writtenPath.constData(), &written), 0);
+    EXPECT_GT(written.st_size, 0);
+    EXPECT_EQ(FilePath::toNative(exported.result.written.first()), writtenPath);
+}
+
+// The photo was replaced after the import (1200 x 800, then 640 x 1000): the
+// export reads its sizes again and frames the new photo whole; replaced by
+// something that is no photo, it fails with the reason.
+TEST(ExportTargets, PhotoReplacedAfterTheImportIsFramedAsItIsNow) {
+    QTemporaryDir in, out;
+    const QString replaced =
+        writeFile(in.path(), QStringLiteral("replaced.jpg"), jpegOf(1200, 800, Qt::white));
+    const QString broken = writeFile(in.path(), QStringLiteral("broken.jpg"), jpegOf(600, 400, Qt::white));
+    PhotoService service;
+    ASSERT_TRUE(importAndWait(service, {replaced, broken}));
+    ASSERT_EQ(service.imageList.first()->basicEntity.width.value_or(0), 1200);
+
+    writeFile(in.path(), QStringLiteral("replaced.jpg"), jpegOf(640, 1000, Qt::red));
+    writeFile(in.path(), QStringLiteral("broken.jpg"), QByteArray("not a photo any more"));
+    // Same size or not, a new time marks a new file.
+    const QDateTime later = QDateTime::currentDateTime().addSecs(60);
+    for (const QString& file : {replaced, broken}) {
+        QFile touched(file);
+        ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(touched.setFileTime(later, QFileDevice::FileModificationTime));
+    }
+
+    const ExportOutcome exported = exportAndWait(service, out.path());
+    ASSERT_TRUE(exported.finished);
+    ASSERT_EQ(exported.result.written.size(), 1);
+    const QImage framed(exported.result.written.first());
+    // 640 wide, portrait: bar 64.
+    EXPECT_EQ(framed.size(), QSize(640, 1064));
+    const QColor corner = framed.pixelColor(620, 980);
+    EXPECT_GT(corner.red(), 200);
+    EXPECT_LT(corner.green(), 60);
+    EXPECT_EQ(service.imageList.first()->basicEntity.height.value_or(0), 1000);
+    EXPECT_EQ(exported.result.failed, QStringList{QStringLiteral("broken.jpg")});
+    EXPECT_EQ(exported.result.failedReasons.value(0), QStringLiteral("The photo could not be decoded"));
+}
+
+// Temporary files of an earlier run whose process is gone are removed when a
+// run starts; those of a running process and files that only look alike stay.
+TEST(ExportTargets, RunRemovesTheLeftoversOfInterruptedRuns) {
+    QTemporaryDir in, out;
+    const QString gone = QStringLiteral(".quorvel-%1-abcdEFGH.part").arg(endedProcessId());
+    const QString running = QStringLiteral(".quorvel-%1-abcdEFGH.part").arg(::getppid());
+    const QStringList alike{QStringLiteral("photo.jpg.ABC123"), QStringLiteral(".quorvel-12-abc.part"),
+                            QStringLiteral(".quorvel-x-abcdEFGH.part"),
+                            QStringLiteral("quorvel-12-abcdEFGH.part")};
+    for (const QString& name : QStringList{gone, running} + alike) {
+        writeFile(out.path(), name, QByteArray("partial"));
+    }
+    EXPECT_TRUE(AtomicFile::isTemporaryName(gone.toLatin1()));
+    for (const QString& name : alike) {
+        EXPECT_FALSE(AtomicFile::isTemporaryName(name.toLatin1())) << name.toStdString();
+    }
+
+    PhotoService service;
+    ASSERT_TRUE(
+        importAndWait(service, {writeFile(in.path(), QStringLiteral("a.jpg"), jpegOf(300, 200, Qt::blue))}));
+    ASSERT_TRUE(exportAndWait(service, out.path()).finished);
+    QStringList left;
+    for (const QFileInfo& entry : entriesOf(out.path())) {
+        left << entry.fileName();
+    }
+    left.sort();
+    QStringList expected = QStringList{running, QStringLiteral("a.jpg-1")} + alike;
+    expected.sort();
+    EXPECT_EQ(left, expected);
+}
+
+// Where a file system has no unnamed temporary files, the file being written
+// has a name; a program told to stop removes it, and the write reports failure
+// rather than leaving a part behind.
+TEST(ExportTargets, NamedTemporaryFileIsRemovedWhenTheProgramIsStopped) {
+    QTemporaryDir out;
+    QSemaphore created, release;
+    QByteArray temporary;
+    AtomicFile::setNamedTemporaryHookForTesting([&](const QByteArray& path) {
+        temporary = path;
+        created.release();
+        release.acquire();
+    });
+    const QString target = QDir(out.path()).filePath(QStringLiteral("framed.jpg"));
+    QFuture<QString> write =
+        QtConcurrent::run([&] { return AtomicFile::write(target, QByteArray(4096, 'x')); });
+    ASSERT_TRUE(created.tryAcquire(1, 60000));
+    EXPECT_TRUE(AtomicFile::isTemporaryName(temporary.mid(temporary.lastIndexOf('/') + 1)));
+    EXPECT_EQ(entriesOf(out.path()).size(), 1);
+    AtomicFile::removePendingTemporaries();
+    release.release();
+    const QString error = write.result();
+    AtomicFile::setNamedTemporaryHookForTesting({});
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(entriesOf(out.path()).isEmpty());
+
+    // Without the interruption the named file becomes the target.
+    AtomicFile::setNamedTemporaryHookForTesting([](const QByteArray&) {});
+    EXPECT_EQ(AtomicFile::write(target, QByteArray("whole")), QString());
+    AtomicFile::setNamedTemporaryHookForTesting({});
+    EXPECT_EQ(readFile(target), QByteArray("whole"));
+    EXPECT_EQ(entriesOf(out.path()).size(), 1);
+}
