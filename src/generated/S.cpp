@@ -415,6 +415,11 @@ QString S::messageExportProcessInfo(const QString& percent, const QString& progr
     return tr("%1 completed, exporting image %2 ...", "messageExportProcessInfo").arg(percent, progress);
 }
 
+QString S::messageExportRenamed() const {
+    return tr("Saved under a new name: an earlier photo of this export has the same name.",
+              "messageExportRenamed");
+}
+
 QString S::messageExportSuccess() const {
     return tr("Export completed!", "messageExportSuccess");
 }

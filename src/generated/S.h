@@ -105,6 +105,7 @@ public:
     QString messageCustomTextCountNotValid() const;
     QString messageDisplayValueInfo(const QString& value) const;
     QString messageExportProcessInfo(const QString& percent, const QString& progress) const;
+    QString messageExportRenamed() const;
     QString messageExportSuccess() const;
     QString messageFailed() const;
     QString messageFileTypeRestrict() const;

@@ -127,6 +127,9 @@ const CatalogRow kCatalog[] = {
      "显示值为 {0} 的记录已经存在，请修改显示值！", "顯示值為 {0} 的記錄已經存在，請修改顯示值！"},
     {"messageExportProcessInfo", "{0} completed, exporting image {1} ...", "已完成 {0}，正在导出图片 {1} ...",
      "已完成 {0}，正在匯出圖片 {1} ..."},
+    {"messageExportRenamed", "Saved under a new name: an earlier photo of this export has the same name.",
+     "以下照片与本次导出中较早的照片同名，已加编号保存。",
+     "以下照片與本次匯出中較早的照片同名，已加編號儲存。"},
     {"messageExportSuccess", "Export completed!", "导出完成！", "匯出完成！"},
     {"messageFailed", "Process Failed!", "操作失败!", "操作失敗！"},
     {"messageFileTypeRestrict", "Only JPEG, JPG, and JPE file formats are supported.",
@@ -286,6 +289,7 @@ const std::map<std::string, Accessor>& accessors() {
         {"messageDisplayValueInfo", [](const S& s) { return s.messageDisplayValueInfo(kDisplayValue); }},
         {"messageExportProcessInfo",
          [](const S& s) { return s.messageExportProcessInfo(kPercent, kProgress); }},
+        TEXT(messageExportRenamed),
         TEXT(messageExportSuccess),
         TEXT(messageFailed),
         TEXT(messageFileTypeRestrict),
@@ -375,8 +379,8 @@ TEST(Catalog, LocaleChoiceAndFallback) {
 }
 
 TEST(Catalog, EveryKeyHasTheTableTextInEveryLanguage) {
-    ASSERT_EQ(std::size(kCatalog), 113u);
-    ASSERT_EQ(accessors().size(), 113u);
+    ASSERT_EQ(std::size(kCatalog), 114u);
+    ASSERT_EQ(accessors().size(), 114u);
     struct Language {
         QLocale locale;
         const char* CatalogRow::*text;

@@ -210,6 +210,13 @@ TEST(PhotoBasicEntity, GpsPositionTable) {
         {"31/1", "N", "121/1 28/1 45/1", "E", nullptr},
         {"31/1 x/1 0/1", "N", "121/1 28/1 45/1", "E", nullptr},
         {"", "N", "121/1 28/1 45/1", "E", nullptr},
+        // Off the earth after conversion: no position at all.
+        {"90/1 0/1 1/1", "N", "121/1 28/1 45/1", "E", nullptr},
+        {"31/1 3600/1 0/1", "S", "121/1 28/1 45/1", "E", nullptr},
+        {"31/1 14/1 0/1", "N", "179/1 60/1 1/1", "W", nullptr},
+        {"31/1 14/1 0/1", "N", "1000/1 0/1 0/1", "E", nullptr},
+        // The edges themselves are places.
+        {"90/1 0/1 0/1", "S", "180/1 0/1 0/1", "W", "-180.000000000, -90.000000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 / %2").arg(c.latitude, c.longitude).toStdString());

@@ -8,6 +8,7 @@
 #include "view/PhotoListTitleBarInfo.h"
 
 #include <QBuffer>
+#include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QListView>
@@ -104,6 +105,25 @@ TEST_F(PanelsTest, ExportIntoAVanishedFolderSaysSoBeforeTheFiles) {
     EXPECT_EQ(lines[0], "The save location no longer exists");
     EXPECT_EQ(lines[1], "Process Failed!");
     EXPECT_EQ(lines.mid(2), QStringList({"Canon_40D.jpg", "Nikon_D70.jpg"}));
+}
+
+TEST_F(PanelsTest, ExportNamesThePhotosSavedUnderANumberedName) {
+    TestDialogHost host;
+    QDir(tmp.path()).mkpath("100CANON");
+    QDir(tmp.path()).mkpath("101CANON");
+    QDir(tmp.path()).mkpath("out");
+    importPhotos(service, {copyPhoto("Canon_40D.jpg", "100CANON/IMG_0001.JPG"),
+                           copyPhoto("Nikon_D70.jpg", "101CANON/IMG_0001.JPG")});
+    ExportConfiguration panel(service);
+    host.folder = tmp.filePath("out");
+    host.answer = DialogHost::Answer::Dismissed;
+    panel.exportImages();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.prompts.isEmpty(); }, 60000));
+    const QString date = QDate::currentDate().toString("yyyy-MM-dd");
+    EXPECT_EQ(host.prompts[0].message, "Export completed!\nSaved under a new name: an earlier photo of this "
+                                       "export has the same name.\nIMG_0001.JPG → " +
+                                           date + "-IMG_0001 (2).JPG");
+    EXPECT_EQ(QDir(tmp.filePath("out")).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(PanelsTest, ExportWithoutPhotosOnlySaysSo) {

@@ -126,7 +126,12 @@ void PhotoBasicEntity::initExifData(const QVariantMap& infoMap, const std::optio
             parseCoordinate(*latitudeText, tagOf(exif, "GPSLatitudeRef"), QLatin1Char('S'));
         const auto longitudeValue =
             parseCoordinate(*longitudeText, tagOf(exif, "GPSLongitudeRef"), QLatin1Char('W'));
-        if (latitudeValue && longitudeValue) {
+        // Minutes of 600 or a degree of 1000 are a broken tag, not a place:
+        // a position off the earth is no position.
+        const bool onEarth = latitudeValue && longitudeValue && std::isfinite(*latitudeValue) &&
+                             std::isfinite(*longitudeValue) && std::abs(*latitudeValue) <= 90.0 &&
+                             std::abs(*longitudeValue) <= 180.0;
+        if (onEarth) {
             latitude = QString::number(*latitudeValue, 'f', 9);
             longitude = QString::number(*longitudeValue, 'f', 9);
             gpsInfo = *longitude + QStringLiteral(", ") + *latitude;

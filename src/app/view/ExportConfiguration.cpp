@@ -210,6 +210,12 @@ void ExportConfiguration::onExportFinished(const ExportResult& result) {
         message = lines.join(QLatin1Char('\n'));
         icon = PromptIcon::Warning;
     }
+    if (!result.renamed.isEmpty()) {
+        QStringList lines{s.messageExportRenamed()};
+        for (const ExportRename& rename : result.renamed)
+            lines << rename.fileName + QStringLiteral(" → ") + QFileInfo(rename.path).fileName();
+        message += QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+    }
     // Confirm ends the run's progress line; closing the prompt otherwise
     // leaves the line as it was.
     if (DialogHost::instance().prompt(this, message, icon, 2) == DialogHost::Answer::Confirmed)

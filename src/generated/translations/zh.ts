@@ -443,6 +443,12 @@
     </message>
     <message>
         <location filename="../S.cpp" line="399"/>
+        <source>Saved under a new name: an earlier photo of this export has the same name.</source>
+        <comment>messageExportRenamed</comment>
+        <translation>以下照片与本次导出中较早的照片同名，已加编号保存。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="399"/>
         <source>Export completed!</source>
         <comment>messageExportSuccess</comment>
         <translation>导出完成！</translation>

@@ -443,6 +443,12 @@
     </message>
     <message>
         <location filename="../S.cpp" line="399"/>
+        <source>Saved under a new name: an earlier photo of this export has the same name.</source>
+        <comment>messageExportRenamed</comment>
+        <translation>以下照片與本次匯出中較早的照片同名，已加編號儲存。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="399"/>
         <source>Export completed!</source>
         <comment>messageExportSuccess</comment>
         <translation>匯出完成！</translation>
