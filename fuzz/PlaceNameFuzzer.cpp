@@ -1,8 +1,8 @@
 // Handling a place-name answer: arbitrary bodies (and statuses) from the
 // reverse-geocoding endpoint. The first byte picks the transfer outcome and
 // the status; the rest is the body. The result is never empty, a failure is
-// always the fallback, and the place name is read from it as the border
-// settings panel reads it.
+// always the fallback, and a place name is one line of at most 200
+// characters.
 #include "FuzzCheck.h"
 
 #include "service/GpsService.h"
@@ -34,9 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(desc.toString() == QLatin1String("Unknown"), "fallback without Unknown");
     }
     if (desc.userType() == QMetaType::QString) {
-        // What the panel writes into the custom text.
-        volatile qsizetype length = desc.toString().size();
-        (void)length;
+        // What goes onto the frame: one line of at most 200 characters.
+        const QString name = desc.toString();
+        FUZZ_CHECK(name.toUcs4().size() <= 200, "a place name longer than 200 characters");
+        for (const QChar c : name) {
+            FUZZ_CHECK(c.category() != QChar::Other_Control && c.category() != QChar::Separator_Line &&
+                           c.category() != QChar::Separator_Paragraph,
+                       "a control character in a place name");
+        }
     }
     return 0;
 }

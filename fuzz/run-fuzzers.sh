@@ -16,7 +16,7 @@ seconds=${1:?usage: fuzz/run-fuzzers.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_compress_image fuzz_auto_rotate fuzz_info_rows fuzz_logo_file fuzz_place_name)
+  targets=(fuzz_compress_image fuzz_auto_rotate fuzz_info_rows fuzz_logo_file fuzz_place_name fuzz_batch_args)
 fi
 
 build=${QUORVEL_FUZZ_BUILD_DIR:-build-fuzz}
@@ -36,6 +36,7 @@ seeds_for() {
     fuzz_info_rows) find "$root/fuzz/seeds/info_rows" -type f ;;
     fuzz_logo_file) find "$root/fuzz/seeds/logo_file" -type f ;;
     fuzz_place_name) find "$root/fuzz/seeds/place_name" -type f ;;
+    fuzz_batch_args) find "$root/fuzz/seeds/batch_args" -type f ;;
   esac
 }
 

@@ -4,6 +4,7 @@
 #include "model/FrameKeys.h"
 #include "service/PhotoService.h"
 #include "service/PlaceNames.h"
+#include "utils/FilePath.h"
 #include "utils/PhotoFormats.h"
 
 #include <QDir>
@@ -12,10 +13,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryFile>
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -41,19 +43,25 @@ QString progressBar(int done, int total) {
 }
 
 QString checkOutputFolder(const QString& folder) {
-    const QFileInfo info(folder);
-    if (!info.exists()) {
-        return QStringLiteral("The output folder %1 does not exist.").arg(folder);
+    // By its bytes: a folder whose name is not UTF-8 is still a folder.
+    const QByteArray native = FilePath::toNative(folder);
+    const QString shown = FilePath::printable(folder);
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0) {
+        return QStringLiteral("The output folder %1 does not exist.").arg(shown);
     }
-    if (!info.isDir()) {
-        return QStringLiteral("The output path %1 is not a folder.").arg(folder);
+    if (!S_ISDIR(info.st_mode)) {
+        return QStringLiteral("The output path %1 is not a folder.").arg(shown);
     }
     // Ask the file system rather than the permission bits: it is the one that
     // decides (read-only mounts, ACLs, root).
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".quorvel-write-test-XXXXXX")));
-    if (!probe.open()) {
-        return QStringLiteral("The output folder %1 is not writable.").arg(folder);
+    QByteArray probe = native + "/.quorvel-write-test-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        return QStringLiteral("The output folder %1 is not writable.").arg(shown);
     }
+    ::close(fd);
+    ::unlink(probe.constData());
     return QString();
 }
 
@@ -83,7 +91,7 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
     // Files of other types are named and left out, as the window does.
     const PhotoFormats::Split given = PhotoFormats::split(options.photos);
     for (const QString& refused : given.refused) {
-        err << "quorvel-batch: skipping " << refused << ": only "
+        err << "quorvel-batch: skipping " << FilePath::printable(refused) << ": only "
             << PhotoFormats::acceptedExtensions().join(QStringLiteral(", ")) << " photos are supported."
             << Qt::endl;
     }
@@ -110,6 +118,9 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
     waitForImport(service);
 
     if (info) {
+        // A photo that could not be read says why, and the run says it
+        // failed.
+        int unread = 0;
         for (int i = 0; i < service.imageList.size(); ++i) {
             const ImageDetailInfoPtr& photo = service.imageList.at(i);
             QJsonArray rows;
@@ -117,14 +128,19 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
                 rows.append(
                     QJsonObject{{QStringLiteral("Label"), row.label}, {QStringLiteral("Value"), row.value}});
             }
-            QJsonObject line{{QStringLiteral("file"), photos.at(i)}, {QStringLiteral("rows"), rows}};
+            QJsonObject line{{QStringLiteral("file"), FilePath::printable(photos.at(i))},
+                             {QStringLiteral("rows"), rows}};
+            if (!photo->thumbnail.error.isEmpty()) {
+                line.insert(QStringLiteral("error"), photo->thumbnail.error);
+                ++unread;
+            }
             // The offline place, always in English, so scripts can rely on it.
             const QString place = placeOf(photo->basicEntity);
             if (!place.isEmpty())
                 line.insert(QStringLiteral("place"), place);
             out << QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)) << Qt::endl;
         }
-        return given.refused.isEmpty() ? 0 : 1;
+        return unread == 0 && given.refused.isEmpty() ? 0 : 1;
     }
 
     // The template goes to every photo, the automatically selected one included.
@@ -139,22 +155,26 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
     }
 
     const int total = service.imageList.size();
-    int shown = 0;
+    int done = 0;
     QEventLoop loop;
-    QObject::connect(&service, &PhotoService::changed, &loop, [&] {
-        while (shown < service.exportNum) {
-            ++shown;
+    QObject::connect(
+        &service, &PhotoService::exportPhotoDone, &loop,
+        [&](int, const QString& fileName, const QString& error) {
+            ++done;
+            const QString name = FilePath::printable(fileName);
             if (interactive) {
-                out << '\r' << progressBar(shown, total) << Qt::flush;
+                // A failure stays on its own line above the bar.
+                if (!error.isEmpty())
+                    out << '\r' << QString(progressBar(0, total).size(), QLatin1Char(' ')) << '\r'
+                        << QStringLiteral("%1 failed: %2").arg(name, error) << Qt::endl;
+                out << '\r' << progressBar(done, total) << Qt::flush;
+            } else if (error.isEmpty()) {
+                out << QStringLiteral("%1/%2 %3").arg(done).arg(total).arg(name) << Qt::endl;
             } else {
-                out << QStringLiteral("%1/%2 %3")
-                           .arg(shown)
-                           .arg(total)
-                           .arg(service.imageList.at(shown - 1)->basicEntity.fileName)
+                out << QStringLiteral("%1/%2 %3 failed: %4").arg(done).arg(total).arg(name, error)
                     << Qt::endl;
             }
-        }
-    });
+        });
     ExportResult result;
     bool finished = false;
     service.exportImagesAsync(folder, naming, [&](const ExportResult& r) {
@@ -168,10 +188,20 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
     if (interactive) {
         out << Qt::endl;
     }
-    out << QStringLiteral("Wrote %1 of %2 photos to %3").arg(result.written.size()).arg(total).arg(folder)
+    out << QStringLiteral("Wrote %1 of %2 photos to %3")
+               .arg(result.written.size())
+               .arg(total)
+               .arg(FilePath::printable(folder))
         << Qt::endl;
-    for (const QString& failed : result.failed) {
-        err << "quorvel-batch: could not export " << failed << Qt::endl;
+    for (const ExportRename& rename : result.renamed) {
+        out << QStringLiteral("%1 was written as %2: an earlier photo of this run has its name")
+                   .arg(FilePath::printable(rename.fileName),
+                        FilePath::printable(QFileInfo(rename.path).fileName()))
+            << Qt::endl;
+    }
+    for (qsizetype i = 0; i < result.failed.size(); ++i) {
+        err << "quorvel-batch: could not export " << FilePath::printable(result.failed.at(i)) << ": "
+            << result.failedReasons.value(i) << Qt::endl;
     }
     return result.allWritten() && result.written.size() == total && given.refused.isEmpty() ? 0 : 1;
 }
@@ -181,7 +211,7 @@ namespace BatchRunner {
 int run(const QStringList& args, QTextStream& out, QTextStream& err, bool interactive) {
     const ParsedBatchOptions parsed = parseBatchOptions(args);
     if (!parsed.options) {
-        err << "quorvel-batch: " << parsed.error << Qt::endl;
+        err << "quorvel-batch: " << FilePath::printable(parsed.error) << Qt::endl;
         return 2;
     }
     return runBatch(*parsed.options, out, err, interactive);

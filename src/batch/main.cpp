@@ -3,9 +3,11 @@
 // desktop program.
 #include "BatchRunner.h"
 #include "QuorvelVersion.h"
+#include "StopSignals.h"
 #include "service/AppLogging.h"
 #include "service/FontRegistry.h"
 #include "utils/AppPaths.h"
+#include "utils/FilePath.h"
 
 #include <QDir>
 
@@ -21,5 +23,9 @@ int main(int argc, char* argv[]) {
     FontRegistry::registerBundledFonts();
     // The frames match custom logos too; an old config/ here moves to the data folder.
     AppPaths::moveOldConfig(QDir::currentPath());
-    return BatchRunner::run(QGuiApplication::arguments());
+    // Ctrl+C and friends leave no half-written files behind.
+    StopSignals stopSignals;
+    // The arguments as bytes (Qt has taken its own out of argv): a photo
+    // whose name is not UTF-8 is still found.
+    return BatchRunner::run(FilePath::fromArguments(argc, argv));
 }

@@ -3,15 +3,23 @@
 #include "service/PhotoService.h"
 #include "support/TestPhotos.h"
 #include "support/Wait.h"
+#include "utils/AtomicFile.h"
+#include "utils/FilePath.h"
 
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -121,7 +129,103 @@ TEST(BatchRunner, ABrokenPhotoMakesTheExitStatusNonZero) {
     const Outcome o =
         runBatch({"--out", out.path(), writeJpeg(in.path(), "ok.jpg", 120, 80), bad.fileName()});
     EXPECT_EQ(o.status, 1);
-    EXPECT_TRUE(o.err.contains("bad.jpg"));
+    // The progress line marks it, the end names it with the reason.
+    EXPECT_TRUE(o.out.contains("2/2 bad.jpg failed: The photo could not be decoded")) << o.out.toStdString();
+    EXPECT_TRUE(o.out.contains("1/2 ok.jpg\n")) << o.out.toStdString();
+    EXPECT_EQ(o.err, "quorvel-batch: could not export bad.jpg: The photo could not be decoded\n");
     EXPECT_TRUE(QFileInfo::exists(
         QDir(out.path()).filePath(QDate::currentDate().toString("yyyy-MM-dd") + "-ok.jpg")));
+}
+
+// A pipe named like a photo used to hold the run for ever, the photo beside
+// it never written.
+TEST(BatchRunner, PipeNamedLikeAPhotoFailsAndTheOthersAreWritten) {
+    QTemporaryDir in, out;
+    const QString pipe = QDir(in.path()).filePath("pipe.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const Outcome o = runBatch(
+        {"--naming", "filename_no", "--out", out.path(), pipe, writeJpeg(in.path(), "ok.jpg", 120, 80)});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "quorvel-batch: could not export pipe.jpg: It is not a regular file\n");
+    EXPECT_TRUE(QFileInfo::exists(QDir(out.path()).filePath("ok.jpg-2")));
+}
+
+TEST(BatchRunner, InfoSaysWhichFilesCouldNotBeReadAndFails) {
+    QTemporaryDir in;
+    const QStringList photos{QDir(in.path()).filePath("missing.jpg"),
+                             writeJpeg(in.path(), "ok.jpg", 120, 80)};
+    const Outcome o = runBatch(QStringList{"--info"} + photos);
+    EXPECT_EQ(o.status, 1);
+    const QStringList lines = o.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    const QJsonObject missing = QJsonDocument::fromJson(lines[0].toUtf8()).object();
+    EXPECT_EQ(missing["file"].toString(), photos[0]);
+    EXPECT_EQ(missing["error"].toString(), "The file does not exist");
+    const QJsonObject ok = QJsonDocument::fromJson(lines[1].toUtf8()).object();
+    EXPECT_FALSE(ok.contains("error"));
+    EXPECT_FALSE(ok["rows"].toArray().isEmpty());
+}
+
+// Names as bytes: a photo whose name is not UTF-8 is read and written, and
+// every message shows the name escaped; a name taken twice in the run is
+// numbered and said so.
+TEST(BatchRunner, NamesThatAreNotUtf8AndNamesTakenTwice) {
+    QTemporaryDir in, out;
+    QDir(in.path()).mkpath("100CANON");
+    QDir(in.path()).mkpath("101CANON");
+    const QByteArray badName = QFile::encodeName(in.path()) + "/100CANON/bad\xff\xfe.jpg";
+    {
+        QFile photo(writeJpeg(QDir(in.path()).filePath("100CANON"), "x.jpg", 120, 80));
+        ASSERT_TRUE(photo.open(QIODevice::ReadOnly));
+        const QByteArray bytes = photo.readAll();
+        const int fd = ::open(badName.constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, bytes.constData(), bytes.size()), bytes.size());
+        ::close(fd);
+    }
+    const char* argv[] = {"quorvel-batch", "--out", nullptr, badName.constData(), nullptr, nullptr};
+    const QByteArray outFolder = QFile::encodeName(out.path());
+    const QByteArray first = QFile::encodeName(in.path()) + "/100CANON/x.jpg";
+    const QByteArray second =
+        QFile::encodeName(writeJpeg(QDir(in.path()).filePath("101CANON"), "x.jpg", 80, 120));
+    argv[2] = outFolder.constData();
+    argv[4] = first.constData();
+    argv[5] = second.constData();
+    QString outText, errText;
+    QTextStream o(&outText), e(&errText);
+    const int status = BatchRunner::run(FilePath::fromArguments(6, argv), o, e);
+    o.flush();
+    e.flush();
+    EXPECT_EQ(status, 0) << errText.toStdString();
+    EXPECT_TRUE(outText.contains("1/3 bad\\xff\\xfe.jpg\n")) << outText.toStdString();
+    const QString date = QDate::currentDate().toString("yyyy-MM-dd");
+    EXPECT_TRUE(outText.contains("x.jpg was written as " + date + "-x (2).jpg")) << outText.toStdString();
+    struct stat written {};
+    EXPECT_EQ(::stat((outFolder + "/" + date.toLatin1() + "-bad\xff\xfe.jpg").constData(), &written), 0);
+    EXPECT_TRUE(QFileInfo::exists(QDir(out.path()).filePath(date + "-x (2).jpg")));
+}
+
+// Stopped by a signal mid-run, the program leaves no temporary file and says
+// so, with the conventional exit status.
+TEST(BatchProgram, SignalEndsTheRunWithoutLeavingPartialFiles) {
+    QTemporaryDir in, out;
+    QStringList args{"--template", "templateGaussianBlur", "--out", out.path()};
+    for (int i = 0; i < 12; ++i)
+        args << writeJpeg(in.path(), QStringLiteral("p%1.jpg").arg(i), 2400, 1600);
+    QProcess batch;
+    batch.start(QStringLiteral(QUORVEL_BATCH_PROGRAM), args);
+    ASSERT_TRUE(batch.waitForStarted(60000));
+    // Once the first photo is written, the run is in the middle of the rest.
+    ASSERT_TRUE(waitUntil([&] {
+        return batch.readAllStandardOutput().contains("1/12") || batch.state() == QProcess::NotRunning;
+    }));
+    batch.terminate();
+    ASSERT_TRUE(batch.waitForFinished(120000));
+    if (batch.exitCode() == 0)
+        GTEST_SKIP() << "the run ended before the signal arrived";
+    EXPECT_EQ(batch.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(batch.exitCode(), 128 + SIGTERM);
+    EXPECT_TRUE(batch.readAllStandardError().contains("stopped by signal"));
+    for (const QString& name : QDir(out.path()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(AtomicFile::isTemporaryName(QFile::encodeName(name))) << name.toStdString();
 }

@@ -2,11 +2,12 @@
 // at a time, a body of hundreds of megabytes, an endless chunked body, a
 // place name of thousands of characters with line breaks, a redirect to
 // another port. Every lookup ends, bounded, with the offline place.
-#include "TestUtils.h"
+#include "support/Wait.h"
 
 #include "generated/S.h"
 #include "service/GpsService.h"
-#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
 
 #include <QTcpServer>
 #include <QTcpSocket>

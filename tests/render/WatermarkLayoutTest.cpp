@@ -258,6 +258,33 @@ TEST_F(BarLayout, UnusableLogoPicturePrintsTheBrandInItsPlace) {
     }
 }
 
+// Texts of any length stay in their places: the model and lens never run
+// over the logo, the right column never out of the bar; the texts themselves
+// (and the border settings) stay whole.
+TEST_F(BarLayout, LongTextsAreCutToTheirPlaces) {
+    BorderSettingInfo& border = photo->borderSettingInfo;
+    border.cameraModel = QString(400, QLatin1Char('M'));
+    border.lensModel = QStringLiteral("Lens ") + QString(400, QLatin1Char('L'));
+    border.shootDateTime = QString(400, QLatin1Char('9'));
+    const CammeraLogo logo = customLogo(1100, 194, 1100, 194);
+    layout(logo);
+    const LogoPaintInfoPtr placed = photo->templateSettingInfo.logoPaintInfoList.value(0);
+    ASSERT_TRUE(placed);
+    for (const char* key : {"cameraModel", "lensModel"}) {
+        SCOPED_TRACE(key);
+        const QRectF box = WatermarkPainter::textBounds(*text(QString::fromLatin1(key)));
+        EXPECT_LT(box.right(), placed->position.x());
+        EXPECT_GT(box.width(), 0.2 * W);
+        EXPECT_TRUE(WatermarkPainter::shownText(*text(QString::fromLatin1(key))).endsWith(QChar(0x2026)));
+    }
+    EXPECT_EQ(text(QStringLiteral("lensModel"))->text.size(), 405);
+    EXPECT_EQ(border.lensModel.size(), 405);
+    const QRectF date = WatermarkPainter::textBounds(*text(QStringLiteral("shootDateTime")));
+    EXPECT_GT(date.left(), 0.5 * W);
+    EXPECT_LE(date.right(), W);
+    EXPECT_GT(placed->position.x(), 0);
+}
+
 TEST_F(BarLayout, SecondRunKeepsAMovedTextButPutsLogoAndLineBack) {
     const CammeraLogo logo = customLogo(1100, 194, 1100, 194);
     layout(logo);
@@ -331,6 +358,22 @@ protected:
     static constexpr double bandTop = 4850 - 580;
     ImageDetailInfoPtr photo;
 };
+
+TEST_F(BlurLayout, LongTextsStayInsideTheBand) {
+    photo->borderSettingInfo.cameraBrand = QString(300, QLatin1Char('B'));
+    photo->borderSettingInfo.cameraModel = QString(300, QLatin1Char('M'));
+    photo->borderSettingInfo.shootDateTime = QString(300, QLatin1Char('9'));
+    layout(true, true);
+    for (const char* key : {"cameraBrand", "cameraModel", "rightInfo", "shootDateTime"}) {
+        SCOPED_TRACE(key);
+        const QRectF box = WatermarkPainter::textBounds(*text(QString::fromLatin1(key)));
+        EXPECT_GE(box.left(), 0);
+        EXPECT_LE(box.right(), 6960);
+    }
+    const QRectF brand = WatermarkPainter::textBounds(*text(QStringLiteral("cameraBrand")));
+    const QRectF model = WatermarkPainter::textBounds(*text(QStringLiteral("cameraModel")));
+    EXPECT_LT(brand.right(), model.left());
+}
 
 TEST_F(BlurLayout, BothOptionsOnPlaceFourWhiteTextsTightly) {
     layout(true, true);

@@ -38,7 +38,6 @@ TEST(WatermarkPainter, ParagraphHeightIsLinesTimesFontSize) {
     const QSizeF one = WatermarkPainter::measureText(QStringLiteral("Canon EOS 40D"), s);
     EXPECT_DOUBLE_EQ(one.height(), 129.6);
     EXPECT_GT(one.width(), 129.6 * 4);
-    EXPECT_DOUBLE_EQ(WatermarkPainter::measureText(QStringLiteral("two\nlines"), s).height(), 2 * 129.6);
     EXPECT_DOUBLE_EQ(WatermarkPainter::measureText(QString(), s).height(), 129.6);
     EXPECT_DOUBLE_EQ(WatermarkPainter::measureText(QString(), s).width(), 0);
 
@@ -86,18 +85,46 @@ TEST(WatermarkPainter, PaintedInkFillsTheMeasuredBox) {
     EXPECT_NEAR(darkest, 0x2E, 2);
 }
 
-TEST(WatermarkPainter, LinesOfAParagraphAreRightAligned) {
+// An EXIF text may hold line breaks and other control characters: a frame
+// text is one line, and they are drawn as spaces.
+TEST(WatermarkPainter, ControlCharactersAreDrawnAsSpaces) {
     const TextStyle s = style(60);
-    QImage image = transparentImage(900, 300);
+    const QString plain = QStringLiteral("EOS 5D Mark IV  x y z");
+    const QString odd = QStringLiteral("EOS 5D\r\nMark IV\u2028\u2029x\u0001y\u007fz");
+    EXPECT_EQ(WatermarkPainter::singleLine(odd), QStringLiteral("EOS 5D  Mark IV  x y z"));
+    const QSizeF size = WatermarkPainter::measureText(odd, s);
+    EXPECT_DOUBLE_EQ(size.height(), 60);
+    EXPECT_NEAR(size.width(), WatermarkPainter::measureText(plain, s).width(),
+                WatermarkPainter::measureText(QStringLiteral(" "), s).width() + 1);
+
+    QImage image = transparentImage(900, 200);
     QPainter painter(&image);
-    WatermarkPainter::paintText(painter, QStringLiteral("ab\nmuch longer line"), s, QPointF(10, 10));
+    WatermarkPainter::paintText(painter, odd, s, QPointF(10, 10));
     painter.end();
-    const QRect first = inkBounds(image.copy(0, 10, 900, 60), 128, true);
-    const QRect second = inkBounds(image.copy(0, 70, 900, 60), 128, true);
-    ASSERT_FALSE(first.isEmpty());
-    ASSERT_FALSE(second.isEmpty());
-    EXPECT_GT(first.left(), second.left() + 200);
-    EXPECT_NEAR(first.right(), second.right(), 8);
+    const QRect ink = inkBounds(image, 128, true);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_LE(ink.bottom(), 10 + 60 + 2);
+}
+
+// A text longer than its room is drawn cut with an ellipsis, and its box is
+// what is drawn; the text itself stays whole.
+TEST(WatermarkPainter, TextWiderThanItsRoomIsCutWithAnEllipsis) {
+    TextWatermark text(QStringLiteral("lensModel"), style(60), QString(300, QLatin1Char('W')), QPointF(10, 10));
+    const double whole = WatermarkPainter::measureText(text.text, text.textStyle).width();
+    EXPECT_EQ(WatermarkPainter::shownText(text), text.text);
+    text.maxWidth = 500;
+    const QString shown = WatermarkPainter::shownText(text);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_GT(shown.size(), 2);
+    EXPECT_EQ(text.text.size(), 300);
+    const QRectF box = WatermarkPainter::textBounds(text);
+    EXPECT_LE(box.width(), 500);
+    EXPECT_GT(box.width(), 400);
+    EXPECT_LT(box.width(), whole);
+    text.maxWidth = whole + 1;
+    EXPECT_EQ(WatermarkPainter::shownText(text), text.text);
+    text.maxWidth = 0;
+    EXPECT_EQ(WatermarkPainter::shownText(text), QString(QChar(0x2026)));
 }
 
 TEST(WatermarkPainter, SeparatorLineShowsOnlyTheRightHalfOfTheStroke) {

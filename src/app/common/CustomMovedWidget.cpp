@@ -37,7 +37,7 @@ void CustomMovedWidget::sync() {
     switch (_component->type()) {
     case WaterMarkerTypeEnum::text: {
         const auto& text = static_cast<const TextWatermark&>(*_component);
-        size = WatermarkPainter::measureText(text.text, text.textStyle);
+        size = WatermarkPainter::measureText(WatermarkPainter::shownText(text), text.textStyle);
         break;
     }
     case WaterMarkerTypeEnum::image: {
@@ -101,7 +101,7 @@ void CustomMovedWidget::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     case WaterMarkerTypeEnum::text: {
         // The export's own text routine, so the preview shows what is written.
         const auto& text = static_cast<const TextWatermark&>(*_component);
-        WatermarkPainter::paintText(*painter, text.text, text.textStyle, QPointF(0, 0));
+        WatermarkPainter::paintText(*painter, WatermarkPainter::shownText(text), text.textStyle, QPointF(0, 0));
         break;
     }
     case WaterMarkerTypeEnum::image: {

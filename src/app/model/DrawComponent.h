@@ -48,6 +48,10 @@ public:
     double standardFontSize = 14.0;
     double scale = 1.0;
     QString key;
+    // The room of the text's place in the frame, in framed-image pixels: a
+    // longer text is drawn cut with "…" (the text itself stays whole). Set by
+    // the layout; none means no limit.
+    std::optional<double> maxWidth;
 };
 
 class LogoPaintInfo : public DrawComponent {

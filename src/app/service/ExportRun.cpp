@@ -1,9 +1,9 @@
 #include "service/ExportRun.h"
 
+#include "model/FrameKeys.h"
 #include "service/ImportRun.h"
 #include "service/RenderError.h"
 #include "service/RenderThreads.h"
-#include "model/FrameKeys.h"
 #include "service/TemplateComposer.h"
 #include "utils/AtomicFile.h"
 
@@ -90,10 +90,11 @@ void ExportRun::composeNext() {
 void ExportRun::compose(int position, const ImageDetailInfoPtr& photo, bool mayRefresh) {
     const QString fileName = photo->basicEntity.fileName.isEmpty() ? QFileInfo(photo->file).fileName()
                                                                    : photo->basicEntity.fileName;
-    auto fail = [this, fileName](const QString& why) {
+    auto fail = [this, position, fileName](const QString& why) {
         qCWarning(lcPhotoService).noquote() << QStringLiteral("Export of %1 failed: %2").arg(fileName, why);
         _result.failed.append(fileName);
         _result.failedReasons.append(why);
+        Q_EMIT _service.exportPhotoDone(position, fileName, why);
         composeNext();
     };
 
@@ -180,11 +181,13 @@ void ExportRun::onWritten(int position, const QString& path, const QString& file
     if (error.isEmpty()) {
         _result.written.append(path);
         _service.exportNum = position;
+        Q_EMIT _service.exportPhotoDone(position, fileName, error);
         _service.notifyListeners();
     } else {
         qCWarning(lcPhotoService).noquote() << QStringLiteral("Writing %1 failed: %2").arg(path, error);
         _result.failed.append(fileName);
         _result.failedReasons.append(error);
+        Q_EMIT _service.exportPhotoDone(position, fileName, error);
     }
     finishIfDone();
 }

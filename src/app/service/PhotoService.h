@@ -176,6 +176,9 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // One photo of an export run is done: written (error empty) or not,
+    // with the reason. In the order the photos finish.
+    void exportPhotoDone(int position, const QString& fileName, const QString& error);
     void refreshCounterChanged(int value);
     // An import has applied the answers for all its photos; `unreadable` of
     // them could not be read (their thumbnails carry the reason).

@@ -33,23 +33,32 @@ TextStyle frameStyle(const QColor& color, double fontSize, bool bold, bool itali
     return style;
 }
 
-// Looks the key up; an existing text only takes the new text and keeps its
-// position, style, scale and selection. A missing one is made by `create` and
-// appended.
+// Looks the key up; an existing text only takes the new text and the room of
+// its place, and keeps its position, style, scale and selection. A missing one
+// is made by `create` and appended.
 template <typename Create>
-void ensureText(QList<TextWatermarkPtr>& list, const QString& key, const QString& text, Create create) {
+void ensureText(QList<TextWatermarkPtr>& list, const QString& key, const QString& text, double room,
+                Create create) {
     if (const TextWatermarkPtr existing = getTextWatermarkListByKey(list, key)) {
         existing->text = text;
+        existing->maxWidth = room;
         return;
     }
-    list.append(create());
+    TextWatermarkPtr created = create();
+    created->maxWidth = room;
+    list.append(std::move(created));
+}
+
+// The width a text takes in its place: its own, at most the room.
+double widthIn(const QString& text, const TextStyle& style, double room) {
+    return std::min(WatermarkPainter::measureText(text, style).width(), std::max(0.0, room));
 }
 
 void ensureCustomTexts(QList<TextWatermarkPtr>& list, const QList<CustomText>& customTexts,
-                       const TextStyle& style) {
+                       const TextStyle& style, double room) {
     for (const CustomText& custom : customTexts) {
         const QString key = QString::number(custom.id);
-        ensureText(list, key, custom.text, [&] {
+        ensureText(list, key, custom.text, room, [&] {
             auto text = std::make_shared<TextWatermark>(key, style, custom.text, QPointF(5, 5));
             text->standardFontSize = style.fontSize.value_or(14.0);
             return text;
@@ -127,7 +136,30 @@ QFuture<void> initTemplateTextAndLogo(const ImageDetailInfoPtr& photo, const std
 
     QList<TextWatermarkPtr>& texts = settings.textWatermarkList;
 
-    ensureText(texts, FrameKeys::cameraModel, borderSettings.cameraModel, [&] {
+    // The places of the bar: the exposure line and the date on the right (at
+    // most 40 % of the width), the logo or the brand before them, the model
+    // and the lens in what is left on the left. A text longer than its place
+    // is cut, so that it never runs over the logo or out of the bar.
+    const double g = 2 * u;
+    const double rightRoom = 0.4 * W;
+    const QString rightInfo = CommonUtils::getRightInfo(borderSettings);
+    // The exposure line and the date share one left edge, set by the wider.
+    const double xr = W - std::max(widthIn(rightInfo, infoStyle, rightRoom),
+                                   widthIn(borderSettings.shootDateTime, detailStyle, rightRoom)) -
+                      margin;
+    const TextStyle brandStyle = frameStyle(kBlack, 1.7 * u, true);
+    const double brandRoom = W / 4;
+    double logoArea = 0;
+    if (logo && logo->value.toLower() == QStringLiteral("others")) {
+        logoArea = widthIn(borderSettings.cameraBrand, brandStyle, brandRoom);
+    } else if (logo) {
+        // The picture is sized later; its catalog size tells its shape.
+        const double v = logoDrawHeight(*logo, W, B);
+        logoArea = logo->width > 0 && logo->height > 0 ? v * logo->width / logo->height : v;
+    }
+    const double leftRoom = std::max(0.0, xr - g - logoArea - u - margin);
+
+    ensureText(texts, FrameKeys::cameraModel, borderSettings.cameraModel, leftRoom, [&] {
         if (borderSettings.lensModel.isEmpty()) {
             // Without a lens line the model stands alone, larger and centred
             // in the bar.
@@ -139,33 +171,26 @@ QFuture<void> initTemplateTextAndLogo(const ImageDetailInfoPtr& photo, const std
         return std::make_shared<TextWatermark>(FrameKeys::cameraModel, modelStyle, borderSettings.cameraModel,
                                                QPointF(margin, row1));
     });
-    ensureText(texts, FrameKeys::lensModel, borderSettings.lensModel, [&] {
+    ensureText(texts, FrameKeys::lensModel, borderSettings.lensModel, leftRoom, [&] {
         return std::make_shared<TextWatermark>(FrameKeys::lensModel, detailStyle, borderSettings.lensModel,
                                                QPointF(margin, row2));
     });
 
-    // The exposure line and the date share one left edge, set by the wider.
-    const QString rightInfo = CommonUtils::getRightInfo(borderSettings);
-    const double rightInfoWidth = WatermarkPainter::measureText(rightInfo, infoStyle, W).width();
-    const double dateWidth =
-        WatermarkPainter::measureText(borderSettings.shootDateTime, detailStyle, W).width();
-    const double xr = W - std::max(rightInfoWidth, dateWidth) - margin;
-
-    ensureText(texts, FrameKeys::rightInfo, rightInfo, [&] {
+    ensureText(texts, FrameKeys::rightInfo, rightInfo, rightRoom, [&] {
         return std::make_shared<TextWatermark>(FrameKeys::rightInfo, infoStyle, rightInfo, QPointF(xr, row1));
     });
-    ensureText(texts, FrameKeys::shootDateTime, borderSettings.shootDateTime, [&] {
+    ensureText(texts, FrameKeys::shootDateTime, borderSettings.shootDateTime, rightRoom, [&] {
         return std::make_shared<TextWatermark>(FrameKeys::shootDateTime, detailStyle,
                                                borderSettings.shootDateTime, QPointF(xr, row2));
     });
-    ensureCustomTexts(texts, borderSettings.customTextList, detailStyle);
+    // Custom texts start at the top left; they may go anywhere in the frame.
+    ensureCustomTexts(texts, borderSettings.customTextList, detailStyle, W - 10);
 
     if (!logo)
         return QtFuture::makeReadyFuture();
 
     const CammeraLogo chosen = *logo;
     const QString cameraBrand = borderSettings.cameraBrand;
-    const double g = 2 * u;
     const QPointF linePosition(xr - u, barTop + u);
     // The line parts the logo from the exposure facts; without any facts
     // there is nothing to part.
@@ -182,11 +207,11 @@ QFuture<void> initTemplateTextAndLogo(const ImageDetailInfoPtr& photo, const std
     const auto printBrand = [=] {
         TemplateSettingInfo& s = photo->templateSettingInfo;
         s.logoPaintInfoList = {};
-        const TextStyle brandStyle = frameStyle(kBlack, 1.7 * u, true);
-        ensureText(s.textWatermarkList, FrameKeys::cameraBrand, cameraBrand, [&] {
-            const QSizeF size = WatermarkPainter::measureText(cameraBrand, brandStyle, W);
+        ensureText(s.textWatermarkList, FrameKeys::cameraBrand, cameraBrand, brandRoom, [&] {
+            const double width = widthIn(cameraBrand, brandStyle, brandRoom);
+            const double height = WatermarkPainter::measureText(cameraBrand, brandStyle).height();
             return std::make_shared<TextWatermark>(FrameKeys::cameraBrand, brandStyle, cameraBrand,
-                                                   QPointF(xr - g - size.width(), barTop + (B - size.height()) / 2));
+                                                   QPointF(xr - g - width, barTop + (B - height) / 2));
         });
         s.lineInfoList = separator();
     };
@@ -247,10 +272,17 @@ void createImageWithTextForBlurBackgroud(int canvasWidth, int bandHeight, int ca
     const TextStyle smallStyle = frameStyle(kWhite, d, false);
 
     const QString rightInfo = CommonUtils::getRightInfo(border);
-    const QSizeF brandSize = WatermarkPainter::measureText(border.cameraBrand, brandStyle, W);
-    const QSizeF modelSize = WatermarkPainter::measureText(border.cameraModel, modelStyle, W);
-    const QSizeF rightInfoSize = WatermarkPainter::measureText(rightInfo, smallStyle, W);
-    const QSizeF dateSize = WatermarkPainter::measureText(border.shootDateTime, smallStyle, W);
+    // Centred lines within 90 % of the width; brand and model share theirs.
+    const double lineRoom = 0.9 * W;
+    const double pairRoom = (lineRoom - 1.2 * d) / 2;
+    const auto placed = [](const QString& text, const TextStyle& style, double room) {
+        const QSizeF size = WatermarkPainter::measureText(text, style);
+        return QSizeF(std::min(size.width(), std::max(0.0, room)), size.height());
+    };
+    const QSizeF brandSize = placed(border.cameraBrand, brandStyle, pairRoom);
+    const QSizeF modelSize = placed(border.cameraModel, modelStyle, pairRoom);
+    const QSizeF rightInfoSize = placed(rightInfo, smallStyle, lineRoom);
+    const QSizeF dateSize = placed(border.shootDateTime, smallStyle, lineRoom);
 
     const bool showLens = settings.gaussOptionIsDisplayLensParameters;
     const bool showDate = settings.gaussOptionIsShootDateTime;
@@ -264,20 +296,20 @@ void createImageWithTextForBlurBackgroud(int canvasWidth, int bandHeight, int ca
     const double rowB = rowA + rightInfoSize.height() + k * d;
 
     QList<TextWatermarkPtr>& texts = settings.textWatermarkList;
-    ensureText(texts, FrameKeys::cameraBrand, border.cameraBrand, [&] {
+    ensureText(texts, FrameKeys::cameraBrand, border.cameraBrand, pairRoom, [&] {
         return std::make_shared<TextWatermark>(FrameKeys::cameraBrand, brandStyle, border.cameraBrand,
                                                QPointF(xBrand, bandTop + top));
     });
-    ensureText(texts, FrameKeys::cameraModel, border.cameraModel, [&] {
+    ensureText(texts, FrameKeys::cameraModel, border.cameraModel, pairRoom, [&] {
         return std::make_shared<TextWatermark>(
             FrameKeys::cameraModel, modelStyle, border.cameraModel,
             QPointF(xModel, bandTop + top + (brandSize.height() - modelSize.height()) / 2));
     });
-    ensureText(texts, FrameKeys::rightInfo, rightInfo, [&] {
+    ensureText(texts, FrameKeys::rightInfo, rightInfo, lineRoom, [&] {
         return std::make_shared<TextWatermark>(FrameKeys::rightInfo, smallStyle, rightInfo,
                                                QPointF((W - rightInfoSize.width()) / 2, bandTop + rowA));
     });
-    ensureText(texts, FrameKeys::shootDateTime, border.shootDateTime, [&] {
+    ensureText(texts, FrameKeys::shootDateTime, border.shootDateTime, lineRoom, [&] {
         // Without the exposure line the date moves up into its row.
         return std::make_shared<TextWatermark>(
             FrameKeys::shootDateTime, smallStyle, border.shootDateTime,
@@ -287,7 +319,7 @@ void createImageWithTextForBlurBackgroud(int canvasWidth, int bandHeight, int ca
         removeTextWatermarkByKey(texts, FrameKeys::rightInfo);
     if (!showDate)
         removeTextWatermarkByKey(texts, FrameKeys::shootDateTime);
-    ensureCustomTexts(texts, border.customTextList, smallStyle);
+    ensureCustomTexts(texts, border.customTextList, smallStyle, W - 10);
 }
 
 QFuture<LogoPaintInfoPtr> getLogoPaintInfo(const CammeraLogo& logo, int canvasWidth, int barHeight) {

@@ -27,16 +27,12 @@ double dpiOf(const QPaintDevice* device) {
     return device ? device->logicalDpiY() : kImageDpi;
 }
 
-QString withLineSeparators(QString text) {
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    return text;
-}
 
 // A paragraph laid out the way frame texts are measured and painted.
 struct Paragraph {
     explicit Paragraph(const QString& text, const TextStyle& style, const QPaintDevice* device,
                        std::optional<double> maxWidth)
-        : font(WatermarkPainter::fontFor(style, device)), layout(withLineSeparators(text), font, device) {
+        : font(WatermarkPainter::fontFor(style, device)), layout(WatermarkPainter::singleLine(text), font, device) {
         QTextOption option;
         option.setTextDirection(Qt::LeftToRight);
         option.setWrapMode(maxWidth ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
@@ -119,7 +115,44 @@ void WatermarkPainter::paintText(QPainter& painter, const QString& text, const T
 }
 
 void WatermarkPainter::paintText(QPainter& painter, const TextWatermark& text) {
-    paintText(painter, text.text, text.textStyle, text.position);
+    paintText(painter, shownText(text), text.textStyle, text.position);
+}
+
+QString WatermarkPainter::singleLine(const QString& text) {
+    QString line = text;
+    for (QChar& c : line) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            c = QLatin1Char(' ');
+    }
+    return line;
+}
+
+QString WatermarkPainter::shownText(const TextWatermark& text) {
+    if (!text.maxWidth)
+        return text.text;
+    const double room = std::max(0.0, *text.maxWidth);
+    const auto widthOf = [&](const QString& candidate) { return measureText(candidate, text.textStyle).width(); };
+    if (widthOf(text.text) <= room)
+        return text.text;
+    // The longest start (whole characters, trailing blanks dropped) that
+    // fits with the ellipsis.
+    const QList<uint> characters = text.text.toUcs4();
+    const auto candidate = [&](qsizetype count) {
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), count).trimmed() +
+               QChar(0x2026);
+    };
+    qsizetype low = 0;
+    qsizetype high = characters.size();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (widthOf(candidate(middle)) <= room)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low > 0 ? candidate(low) : QString(QChar(0x2026));
 }
 
 void WatermarkPainter::paintImage(QPainter& painter, const QByteArray& encoded, const QPointF& topLeft) {
@@ -132,7 +165,7 @@ void WatermarkPainter::paintImage(QPainter& painter, const QByteArray& encoded, 
 }
 
 QRectF WatermarkPainter::textBounds(const TextWatermark& text) {
-    const QSizeF size = measureText(text.text, text.textStyle);
+    const QSizeF size = measureText(shownText(text), text.textStyle);
     return {text.position, size};
 }
 

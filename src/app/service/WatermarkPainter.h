@@ -38,6 +38,15 @@ public:
     static QSizeF measureText(const QString& text, const TextStyle& style,
                               std::optional<double> maxWidth = std::nullopt);
 
+    // A frame text is one line: control characters (line breaks, U+2028 and
+    // U+2029 among them) become spaces. Every measuring and painting routine
+    // here applies it.
+    static QString singleLine(const QString& text);
+
+    // What is drawn of a text watermark: its text, cut with "…" so that it is
+    // no wider than its maxWidth.
+    static QString shownText(const TextWatermark& text);
+
     // Paints `text` as a right-aligned paragraph without width limit, its
     // top-left corner at topLeft, in the style's colour.
     static void paintText(QPainter& painter, const QString& text, const TextStyle& style,
@@ -49,7 +58,8 @@ public:
     // nothing.
     static void paintImage(QPainter& painter, const QByteArray& encoded, const QPointF& topLeft);
 
-    // The rectangle in framed-image pixels that a component covers.
+    // The rectangle in framed-image pixels that a component covers (a text:
+    // what is drawn of it).
     static QRectF textBounds(const TextWatermark& text);
     static QRectF imageBounds(const QPointF& position, double width, double height);
 

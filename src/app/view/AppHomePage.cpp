@@ -8,6 +8,7 @@
 #include "extra/ImageExTool.h"
 #include "generated/S.h"
 #include "service/PhotoService.h"
+#include "utils/FilePath.h"
 #include "utils/PhotoFormats.h"
 #include "view/BasicInfo.h"
 #include "view/BorderSettings.h"
@@ -42,9 +43,10 @@ QStringList localPaths(const QMimeData* mime) {
     QStringList paths;
     if (!mime)
         return paths;
+    // By the address's bytes: a file whose name is not UTF-8 is still found.
     for (const QUrl& url : mime->urls()) {
         if (url.isLocalFile())
-            paths << url.toLocalFile();
+            paths << FilePath::fromUrl(url);
     }
     return paths;
 }

@@ -1,9 +1,11 @@
 #include "view/dialog/DefaultDialogHost.h"
 
 #include "generated/S.h"
+#include "utils/FilePath.h"
 #include "view/dialog/BaseDialog.h"
 
 #include <QFileDialog>
+#include <QUrl>
 
 namespace {
 constexpr int confirmedCode = 1;
@@ -39,7 +41,12 @@ QStringList DefaultDialogHost::openFiles(QWidget* parent, const QString& title,
     }
     const QString filter =
         patterns.isEmpty() ? QString() : QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' ')));
-    return QFileDialog::getOpenFileNames(parent, title, QString(), filter);
+    // As addresses: a native dialog hands the bytes of names that are not
+    // UTF-8 through them unchanged.
+    QStringList paths;
+    for (const QUrl& url : QFileDialog::getOpenFileUrls(parent, title, QUrl(), filter))
+        paths << (url.isLocalFile() ? FilePath::fromUrl(url) : url.toString());
+    return paths;
 }
 
 QString DefaultDialogHost::pickFolder(QWidget* parent, const QString& title) {
