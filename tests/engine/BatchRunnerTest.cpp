@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -129,9 +130,13 @@ TEST(BatchRunner, ABrokenPhotoMakesTheExitStatusNonZero) {
     const Outcome o =
         runBatch({"--out", out.path(), writeJpeg(in.path(), "ok.jpg", 120, 80), bad.fileName()});
     EXPECT_EQ(o.status, 1);
-    // The progress line marks it, the end names it with the reason.
-    EXPECT_TRUE(o.out.contains("2/2 bad.jpg failed: The photo could not be decoded")) << o.out.toStdString();
-    EXPECT_TRUE(o.out.contains("1/2 ok.jpg\n")) << o.out.toStdString();
+    // The progress line marks it (photos finish in any order), the end names
+    // it with the reason.
+    EXPECT_TRUE(o.out.contains(QRegularExpression("^[12]/2 bad.jpg failed: The photo could not be decoded$",
+                                                  QRegularExpression::MultilineOption)))
+        << o.out.toStdString();
+    EXPECT_TRUE(o.out.contains(QRegularExpression("^[12]/2 ok.jpg$", QRegularExpression::MultilineOption)))
+        << o.out.toStdString();
     EXPECT_EQ(o.err, "quorvel-batch: could not export bad.jpg: The photo could not be decoded\n");
     EXPECT_TRUE(QFileInfo::exists(
         QDir(out.path()).filePath(QDate::currentDate().toString("yyyy-MM-dd") + "-ok.jpg")));
@@ -216,8 +221,10 @@ TEST(BatchProgram, SignalEndsTheRunWithoutLeavingPartialFiles) {
     batch.start(QStringLiteral(QUORVEL_BATCH_PROGRAM), args);
     ASSERT_TRUE(batch.waitForStarted(60000));
     // Once the first photo is written, the run is in the middle of the rest.
+    QByteArray progress;
     ASSERT_TRUE(waitUntil([&] {
-        return batch.readAllStandardOutput().contains("1/12") || batch.state() == QProcess::NotRunning;
+        progress += batch.readAllStandardOutput();
+        return progress.contains("1/12") || batch.state() == QProcess::NotRunning;
     }));
     batch.terminate();
     ASSERT_TRUE(batch.waitForFinished(120000));

@@ -109,7 +109,8 @@ TEST(WatermarkPainter, ControlCharactersAreDrawnAsSpaces) {
 // A text longer than its room is drawn cut with an ellipsis, and its box is
 // what is drawn; the text itself stays whole.
 TEST(WatermarkPainter, TextWiderThanItsRoomIsCutWithAnEllipsis) {
-    TextWatermark text(QStringLiteral("lensModel"), style(60), QString(300, QLatin1Char('W')), QPointF(10, 10));
+    TextWatermark text(QStringLiteral("lensModel"), style(60), QString(300, QLatin1Char('W')),
+                       QPointF(10, 10));
     const double whole = WatermarkPainter::measureText(text.text, text.textStyle).width();
     EXPECT_EQ(WatermarkPainter::shownText(text), text.text);
     text.maxWidth = 500;

@@ -101,7 +101,8 @@ void CustomMovedWidget::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     case WaterMarkerTypeEnum::text: {
         // The export's own text routine, so the preview shows what is written.
         const auto& text = static_cast<const TextWatermark&>(*_component);
-        WatermarkPainter::paintText(*painter, WatermarkPainter::shownText(text), text.textStyle, QPointF(0, 0));
+        WatermarkPainter::paintText(*painter, WatermarkPainter::shownText(text), text.textStyle,
+                                    QPointF(0, 0));
         break;
     }
     case WaterMarkerTypeEnum::image: {

@@ -144,8 +144,9 @@ QFuture<void> initTemplateTextAndLogo(const ImageDetailInfoPtr& photo, const std
     const double rightRoom = 0.4 * W;
     const QString rightInfo = CommonUtils::getRightInfo(borderSettings);
     // The exposure line and the date share one left edge, set by the wider.
-    const double xr = W - std::max(widthIn(rightInfo, infoStyle, rightRoom),
-                                   widthIn(borderSettings.shootDateTime, detailStyle, rightRoom)) -
+    const double xr = W -
+                      std::max(widthIn(rightInfo, infoStyle, rightRoom),
+                               widthIn(borderSettings.shootDateTime, detailStyle, rightRoom)) -
                       margin;
     const TextStyle brandStyle = frameStyle(kBlack, 1.7 * u, true);
     const double brandRoom = W / 4;
@@ -245,7 +246,8 @@ QFuture<void> initTemplateTextAndLogo(const ImageDetailInfoPtr& photo, const std
                             [=](const LogoPaintInfoPtr& info) {
                                 TemplateSettingInfo& s = photo->templateSettingInfo;
                                 removeTextWatermarkByKey(s.textWatermarkList, FrameKeys::cameraBrand);
-                                const double drawWidth = info->height > 0 ? v / info->height * info->width : 0;
+                                const double drawWidth =
+                                    info->height > 0 ? v / info->height * info->width : 0;
                                 info->position = QPointF(xr - g - drawWidth, barTop + (B - v) / 2);
                                 s.logoPaintInfoList = {info};
                                 s.lineInfoList = separator();

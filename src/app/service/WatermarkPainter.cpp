@@ -27,12 +27,12 @@ double dpiOf(const QPaintDevice* device) {
     return device ? device->logicalDpiY() : kImageDpi;
 }
 
-
 // A paragraph laid out the way frame texts are measured and painted.
 struct Paragraph {
     explicit Paragraph(const QString& text, const TextStyle& style, const QPaintDevice* device,
                        std::optional<double> maxWidth)
-        : font(WatermarkPainter::fontFor(style, device)), layout(WatermarkPainter::singleLine(text), font, device) {
+        : font(WatermarkPainter::fontFor(style, device)),
+          layout(WatermarkPainter::singleLine(text), font, device) {
         QTextOption option;
         option.setTextDirection(Qt::LeftToRight);
         option.setWrapMode(maxWidth ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
@@ -133,7 +133,9 @@ QString WatermarkPainter::shownText(const TextWatermark& text) {
     if (!text.maxWidth)
         return text.text;
     const double room = std::max(0.0, *text.maxWidth);
-    const auto widthOf = [&](const QString& candidate) { return measureText(candidate, text.textStyle).width(); };
+    const auto widthOf = [&](const QString& candidate) {
+        return measureText(candidate, text.textStyle).width();
+    };
     if (widthOf(text.text) <= room)
         return text.text;
     // The longest start (whole characters, trailing blanks dropped) that
