@@ -2,6 +2,10 @@
 // the logo sizing (a height, quality 100) call it. Whatever the bytes, the
 // call returns, the out-cells are consistent and the information text is a
 // JSON object.
+//
+// Built a second time as fuzz_still_formats (QUORVEL_FUZZ_NOT_JPEG): the same
+// checks on the other formats the image library opens (PNG, TIFF, GIF, WebP),
+// JPEG input turned away so that the time goes to those decoders.
 #include "FuzzCheck.h"
 
 #include "image_tool.h"
@@ -23,6 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > INT32_MAX) {
         return 0;
     }
+#ifdef QUORVEL_FUZZ_NOT_JPEG
+    if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8)
+        return 0;
+#endif
     // The first byte only picks the caller; the whole input is the image.
     const bool asLogo = size > 0 && (data[0] & 1) != 0;
     int32_t length = -1;

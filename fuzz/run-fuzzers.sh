@@ -16,7 +16,8 @@ seconds=${1:?usage: fuzz/run-fuzzers.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_compress_image fuzz_auto_rotate fuzz_info_rows fuzz_logo_file fuzz_place_name fuzz_batch_args)
+  targets=(fuzz_compress_image fuzz_auto_rotate fuzz_info_rows fuzz_logo_file fuzz_place_name fuzz_batch_args
+           fuzz_still_formats)
 fi
 
 build=${QUORVEL_FUZZ_BUILD_DIR:-build-fuzz}
@@ -37,6 +38,7 @@ seeds_for() {
     fuzz_logo_file) find "$root/fuzz/seeds/logo_file" -type f ;;
     fuzz_place_name) find "$root/fuzz/seeds/place_name" -type f ;;
     fuzz_batch_args) find "$root/fuzz/seeds/batch_args" -type f ;;
+    fuzz_still_formats) find "$root/fuzz/seeds/still_formats" -type f ;;
   esac
 }
 
@@ -52,7 +54,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$findings"
   while IFS= read -r seed; do cp -n "$seed" "$corpus/" 2>/dev/null; done < <(seeds_for "$target")
   max_len=4096
-  case "$target" in fuzz_compress_image|fuzz_auto_rotate) max_len=600000 ;; esac
+  case "$target" in fuzz_compress_image|fuzz_auto_rotate|fuzz_still_formats) max_len=600000 ;; esac
   echo "== $target for ${seconds}s"
   started=$(date +%s)
   "$build/fuzz/$target" "$corpus" -max_total_time="$seconds" -max_len="$max_len" -timeout=30 \
