@@ -1,7 +1,7 @@
 #include "CustomLogoStore.h"
 
-#include "utils/CommonUtils.h"
 #include "utils/AtomicFile.h"
+#include "utils/CommonUtils.h"
 #include "utils/Constants.h"
 #include "utils/ImageUtils.h"
 

@@ -7,6 +7,7 @@
 #include "service/RenderThreads.h"
 #include "service/WatermarkLayout.h"
 #include "service/WatermarkPainter.h"
+#include "utils/ImageUtils.h"
 #include "utils/RegularFile.h"
 
 #include <QImage>
