@@ -100,6 +100,10 @@ QString S::add() const {
     return tr("Add", "add");
 }
 
+QString S::addFont() const {
+    return tr("Add font…", "addFont");
+}
+
 QString S::applyAll() const {
     return tr("Apply to all", "applyAll");
 }
@@ -285,6 +289,14 @@ QString S::labelShowLensParameters() const {
     return tr("Lens Parameters", "labelShowLensParameters");
 }
 
+QString S::labelShowLogo() const {
+    return tr("Logo", "labelShowLogo");
+}
+
+QString S::labelShowShade() const {
+    return tr("Shade", "labelShowShade");
+}
+
 QString S::labelShowShootingDate() const {
     return tr("Shooting Date", "labelShowShootingDate");
 }
@@ -436,6 +448,14 @@ QString S::messageImportUnreadable(int count) const {
     return tr("Photos that could not be read: %1", "messageImportUnreadable").arg(QString::number(count));
 }
 
+QString S::messageFontNotAdded(const QString& fileName) const {
+    return tr("\"%1\" is not a font file Quorvel can use. It was not added.", "messageFontNotAdded").arg(fileName);
+}
+
+QString S::messageFontNotSaved(const QString& fileName) const {
+    return tr("\"%1\" could not be copied into Quorvel's font folder. It was not added.", "messageFontNotSaved").arg(fileName);
+}
+
 QString S::messageLabelAndValueMust() const {
     return tr("Name and display value are required fields!", "messageLabelAndValueMust");
 }
@@ -450,6 +470,10 @@ QString S::messagePhotoUnreadable() const {
 
 QString S::messageSaveLocationGone() const {
     return tr("The save location no longer exists", "messageSaveLocationGone");
+}
+
+QString S::messageRemoveFont(const QString& family) const {
+    return tr("Remove the font \"%1\"? Texts that use it change to the default font.", "messageRemoveFont").arg(family);
 }
 
 QString S::messageUpdateSuccess() const {
@@ -516,6 +540,10 @@ QString S::radioLabelCommon() const {
     return tr("General", "radioLabelCommon");
 }
 
+QString S::removeFont() const {
+    return tr("Remove font", "removeFont");
+}
+
 QString S::saveLocation() const {
     return tr("Save Location", "saveLocation");
 }
@@ -544,12 +572,48 @@ QString S::templateAroundBoder() const {
     return tr("General around template", "templateAroundBoder");
 }
 
+QString S::templateAroundBoderInfo() const {
+    return tr("A light border on the left, top and right of the photo, and the bar of texts and logo below it.", "templateAroundBoderInfo");
+}
+
 QString S::templateBottomNormal() const {
     return tr("General bottom template", "templateBottomNormal");
 }
 
+QString S::templateBottomNormalInfo() const {
+    return tr("A light bar under the photo: camera and lens on the left, the logo, the exposure and the date on the right.", "templateBottomNormalInfo");
+}
+
+QString S::templateCenter() const {
+    return tr("Centred template", "templateCenter");
+}
+
+QString S::templateCenterInfo() const {
+    return tr("A light border round the photo; below it, centred one above the other: the logo, camera and lens, the exposure and the date.", "templateCenterInfo");
+}
+
 QString S::templateGaussianBlur() const {
     return tr("Gaussian blur template", "templateGaussianBlur");
+}
+
+QString S::templateGaussianBlurInfo() const {
+    return tr("The photo with a drop shadow on a blurred, enlarged copy of itself, with white texts in the band below.", "templateGaussianBlurInfo");
+}
+
+QString S::templateInstant() const {
+    return tr("Instant film template", "templateInstant");
+}
+
+QString S::templateInstantInfo() const {
+    return tr("A white border like an instant print, wide at the bottom, with the camera and the date in handwriting.", "templateInstantInfo");
+}
+
+QString S::templateOverlay() const {
+    return tr("On-photo template", "templateOverlay");
+}
+
+QString S::templateOverlayInfo() const {
+    return tr("No border: white texts and a white logo lie on the photo, over a dark shade along its bottom edge.", "templateOverlayInfo");
 }
 
 QString S::templateSettings() const {

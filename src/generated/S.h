@@ -28,6 +28,7 @@ public:
     static QString defaultLocaleName();
 
     QString add() const;
+    QString addFont() const;
     QString applyAll() const;
     QString basicInfoTitle() const;
     QString borderSettings() const;
@@ -74,6 +75,8 @@ public:
     QString labelRevert() const;
     QString labelScale() const;
     QString labelShowLensParameters() const;
+    QString labelShowLogo() const;
+    QString labelShowShade() const;
     QString labelShowShootingDate() const;
     QString labelShowTextAndLogo() const;
     QString labelSystemSettings() const;
@@ -114,6 +117,9 @@ public:
     QString messageOnlySupportPng() const;
     QString messagePhotoUnreadable() const;
     QString messageSaveLocationGone() const;
+    QString messageFontNotAdded(const QString& fileName) const;
+    QString messageFontNotSaved(const QString& fileName) const;
+    QString messageRemoveFont(const QString& family) const;
     QString messageUpdateSuccess() const;
     QString modify() const;
     QString modifyDate() const;
@@ -130,6 +136,7 @@ public:
     QString prompt() const;
     QString radioLabelAddress() const;
     QString radioLabelCommon() const;
+    QString removeFont() const;
     QString saveLocation() const;
     QString selectImage() const;
     QString selectPhoto() const;
@@ -137,8 +144,17 @@ public:
     QString software() const;
     QString targetFiles() const;
     QString templateAroundBoder() const;
+    QString templateAroundBoderInfo() const;
     QString templateBottomNormal() const;
+    QString templateBottomNormalInfo() const;
+    QString templateCenter() const;
+    QString templateCenterInfo() const;
     QString templateGaussianBlur() const;
+    QString templateGaussianBlurInfo() const;
+    QString templateInstant() const;
+    QString templateInstantInfo() const;
+    QString templateOverlay() const;
+    QString templateOverlayInfo() const;
     QString templateSettings() const;
     QString title() const;
 

@@ -34,6 +34,7 @@ struct CatalogRow {
 // Patterns keep the catalog's own {0}, {1}, {2} markers; the test fills them.
 const CatalogRow kCatalog[] = {
     {"add", "Add", "新增", "新增"},
+    {"addFont", "Add font…", "添加字体…", "新增字體…"},
     {"applyAll", "Apply to all", "应用到所有", "應用到所有"},
     {"basicInfoTitle", "Basic Information", "基础属性", "基礎屬性"},
     {"borderSettings", "Border Settings", "边框配置", "邊框配置"},
@@ -81,6 +82,8 @@ const CatalogRow kCatalog[] = {
     {"labelRevert", "Revert", "还原", "還原"},
     {"labelScale", "Scale", "比例", "比例"},
     {"labelShowLensParameters", "Lens Parameters", "显示镜头参数", "顯示鏡頭參數"},
+    {"labelShowLogo", "Logo", "显示Logo", "顯示Logo"},
+    {"labelShowShade", "Shade", "底部阴影", "底部陰影"},
     {"labelShowShootingDate", "Shooting Date", "显示拍摄日期", "顯示拍攝日期"},
     {"labelShowTextAndLogo", "Text And Logo", "显示文字和Logo", "顯示文字和Logo"},
     {"labelSystemSettings", "System Settings", "系统设置", "系統設定"},
@@ -141,6 +144,13 @@ const CatalogRow kCatalog[] = {
     {"messageOnlySupportPng", "Only 'PNG' format is supported", "仅支持PNG格式", "僅支援PNG格式"},
     {"messagePhotoUnreadable", "This photo could not be read", "无法读取这张照片", "無法讀取這張照片"},
     {"messageSaveLocationGone", "The save location no longer exists", "保存位置已不存在", "儲存位置已不存在"},
+    {"messageFontNotAdded", "\"{0}\" is not a font file Quorvel can use. It was not added.",
+     "“{0}”不是 Quorvel 可用的字体文件，未添加。", "「{0}」不是 Quorvel 可用的字體檔案，未新增。"},
+    {"messageFontNotSaved", "\"{0}\" could not be copied into Quorvel's font folder. It was not added.",
+     "无法将“{0}”复制到 Quorvel 的字体文件夹，未添加。",
+     "無法將「{0}」複製到 Quorvel 的字體資料夾，未新增。"},
+    {"messageRemoveFont", "Remove the font \"{0}\"? Texts that use it change to the default font.",
+     "删除字体“{0}”？使用该字体的文本将改用默认字体。", "刪除字體「{0}」？使用該字體的文字將改用預設字體。"},
     {"messageUpdateSuccess", "Updated successfully!", "修改成功！", "修改成功！"},
     {"modify", "Modify", "修改", "修改"},
     {"modifyDate", "Modification Date", "修改时间", "修改時間"},
@@ -157,6 +167,7 @@ const CatalogRow kCatalog[] = {
     {"prompt", "Prompt", "提示", "提示"},
     {"radioLabelAddress", "Address", "地址", "地址"},
     {"radioLabelCommon", "General", "通用", "通用"},
+    {"removeFont", "Remove font", "删除字体", "刪除字體"},
     {"saveLocation", "Save Location", "保存位置", "儲存位置"},
     {"selectImage", "Select Image", "选择图片", "選擇圖片"},
     {"selectPhoto", "Select Photo", "选择照片", "選擇照片"},
@@ -164,13 +175,43 @@ const CatalogRow kCatalog[] = {
     {"software", "Software", "软件", "軟體"},
     {"targetFiles", "Target Files", "目标文件", "目標檔案"},
     {"templateAroundBoder", "General around template", "通用白色边框模版", "通用白色邊框模板"},
+    {"templateAroundBoderInfo",
+     "A light border on the left, top and right of the photo, and the bar of texts and logo below it.",
+     "照片左、上、右三边为浅色边框，下方为文字和Logo栏。",
+     "照片左、上、右三邊為淺色邊框，下方為文字和Logo欄。"},
     {"templateBottomNormal", "General bottom template", "通用底部边框模版", "通用底部邊框模板"},
+    {"templateBottomNormalInfo",
+     "A light bar under the photo: camera and lens on the left, the logo, the exposure and the date on the "
+     "right.",
+     "照片下方的浅色信息栏：左侧为相机和镜头，右侧为Logo、曝光参数和日期。",
+     "照片下方的淺色資訊欄：左側為相機和鏡頭，右側為Logo、曝光參數和日期。"},
+    {"templateCenter", "Centred template", "居中模版", "置中模板"},
+    {"templateCenterInfo",
+     "A light border round the photo; below it, centred one above the other: the logo, camera and lens, the "
+     "exposure and the date.",
+     "照片四周为浅色边框；下方居中依次排列Logo、相机与镜头、曝光参数和日期。",
+     "照片四周為淺色邊框；下方置中依序排列Logo、相機與鏡頭、曝光參數和日期。"},
     {"templateGaussianBlur", "Gaussian blur template", "高斯模糊模版", "高斯模糊模板"},
+    {"templateGaussianBlurInfo",
+     "The photo with a drop shadow on a blurred, enlarged copy of itself, with white texts in the band "
+     "below.",
+     "照片带投影，置于自身放大并模糊的背景上，下方为白色文字。",
+     "照片帶陰影，置於自身放大並模糊的背景上，下方為白色文字。"},
+    {"templateInstant", "Instant film template", "拍立得模版", "拍立得模板"},
+    {"templateInstantInfo",
+     "A white border like an instant print, wide at the bottom, with the camera and the date in handwriting.",
+     "仿拍立得相纸的白色边框，底边较宽，以手写体写上相机和日期。",
+     "仿拍立得相紙的白色邊框，底邊較寬，以手寫體寫上相機和日期。"},
+    {"templateOverlay", "On-photo template", "照片叠字模版", "照片疊字模板"},
+    {"templateOverlayInfo",
+     "No border: white texts and a white logo lie on the photo, over a dark shade along its bottom edge.",
+     "无边框：白色文字和白色Logo直接置于照片上，底边带深色渐变。",
+     "無邊框：白色文字和白色Logo直接置於照片上，底邊帶深色漸層。"},
     {"templateSettings", "Template Settings", "模版设置", "模板設定"},
     {"title", "Quorvel", "Quorvel", "Quorvel"},
 };
 
-// Arguments used for the four patterns.
+// Arguments used for the patterns.
 const int kCount = 12;
 const int kPosition = 2;
 const QString kFileName = QStringLiteral("IMG_0002.JPG");
@@ -179,6 +220,8 @@ const QString kDisplayValue = QStringLiteral("Canon");
 const QString kPercent = QStringLiteral("50%");
 const QString kProgress = QStringLiteral("3/6");
 const QString kDegrees = QStringLiteral("43.4674");
+const QString kFontFile = QStringLiteral("Hand.ttf");
+const QString kFontFamily = QStringLiteral("Hand Script");
 
 QString fillPattern(const QString& pattern, const QStringList& args) {
     QString filled = pattern;
@@ -196,6 +239,10 @@ QStringList patternArguments(const std::string& key) {
         return {kDisplayValue};
     if (key == "messageExportProcessInfo")
         return {kPercent, kProgress};
+    if (key == "messageFontNotAdded" || key == "messageFontNotSaved")
+        return {kFontFile};
+    if (key == "messageRemoveFont")
+        return {kFontFamily};
     if (key == "placeEast" || key == "placeNorth" || key == "placeSouth" || key == "placeWest")
         return {kDegrees};
     return {};
@@ -211,6 +258,7 @@ using Accessor = std::function<QString(const S&)>;
 const std::map<std::string, Accessor>& accessors() {
     static const std::map<std::string, Accessor> map = {
         TEXT(add),
+        TEXT(addFont),
         TEXT(applyAll),
         TEXT(basicInfoTitle),
         TEXT(borderSettings),
@@ -257,6 +305,8 @@ const std::map<std::string, Accessor>& accessors() {
         TEXT(labelRevert),
         TEXT(labelScale),
         TEXT(labelShowLensParameters),
+        TEXT(labelShowLogo),
+        TEXT(labelShowShade),
         TEXT(labelShowShootingDate),
         TEXT(labelShowTextAndLogo),
         TEXT(labelSystemSettings),
@@ -298,6 +348,9 @@ const std::map<std::string, Accessor>& accessors() {
         TEXT(messageOnlySupportPng),
         TEXT(messagePhotoUnreadable),
         TEXT(messageSaveLocationGone),
+        {"messageFontNotAdded", [](const S& s) { return s.messageFontNotAdded(kFontFile); }},
+        {"messageFontNotSaved", [](const S& s) { return s.messageFontNotSaved(kFontFile); }},
+        {"messageRemoveFont", [](const S& s) { return s.messageRemoveFont(kFontFamily); }},
         TEXT(messageUpdateSuccess),
         TEXT(modify),
         TEXT(modifyDate),
@@ -314,6 +367,7 @@ const std::map<std::string, Accessor>& accessors() {
         TEXT(prompt),
         TEXT(radioLabelAddress),
         TEXT(radioLabelCommon),
+        TEXT(removeFont),
         TEXT(saveLocation),
         TEXT(selectImage),
         TEXT(selectPhoto),
@@ -321,8 +375,17 @@ const std::map<std::string, Accessor>& accessors() {
         TEXT(software),
         TEXT(targetFiles),
         TEXT(templateAroundBoder),
+        TEXT(templateAroundBoderInfo),
         TEXT(templateBottomNormal),
+        TEXT(templateBottomNormalInfo),
+        TEXT(templateCenter),
+        TEXT(templateCenterInfo),
         TEXT(templateGaussianBlur),
+        TEXT(templateGaussianBlurInfo),
+        TEXT(templateInstant),
+        TEXT(templateInstantInfo),
+        TEXT(templateOverlay),
+        TEXT(templateOverlayInfo),
         TEXT(templateSettings),
         TEXT(title),
     };
@@ -379,8 +442,8 @@ TEST(Catalog, LocaleChoiceAndFallback) {
 }
 
 TEST(Catalog, EveryKeyHasTheTableTextInEveryLanguage) {
-    ASSERT_EQ(std::size(kCatalog), 114u);
-    ASSERT_EQ(accessors().size(), 114u);
+    ASSERT_EQ(std::size(kCatalog), 130u);
+    ASSERT_EQ(accessors().size(), 130u);
     struct Language {
         QLocale locale;
         const char* CatalogRow::*text;

@@ -1,5 +1,7 @@
 #include "model/TemplateSettingInfo.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,12 +39,22 @@ TEST(TemplateSettingInfo, NewPhotoHasTheBottomTemplateAndDefaultFlags) {
     EXPECT_TRUE(settings.lineInfoList.isEmpty());
 }
 
-TEST(TemplateSettingInfo, ThreeOptionsInFixedOrder) {
+TEST(TemplateSettingInfo, SixOptionsInFixedOrder) {
     const QList<TemplateOption> options = TemplateSettingInfo::getTemplateOptions();
-    ASSERT_EQ(options.size(), 3);
+    ASSERT_EQ(options.size(), 6);
     EXPECT_EQ(options[0], TemplateOption("General bottom template", "templateBottomNormal"));
     EXPECT_EQ(options[1], TemplateOption("General around template", "templateAroundBoder"));
     EXPECT_EQ(options[2], TemplateOption("Gaussian blur template", "templateGaussianBlur"));
+    EXPECT_EQ(options[3], TemplateOption("Centred template", "templateCenter"));
+    EXPECT_EQ(options[4], TemplateOption("On-photo template", "templateOverlay"));
+    EXPECT_EQ(options[5], TemplateOption("Instant film template", "templateInstant"));
+    // Each has its own description; an unknown key has none.
+    QStringList infos;
+    for (const TemplateOption& option : options)
+        infos << TemplateSettingInfo::templateInfo(option.value);
+    EXPECT_FALSE(infos.contains(QString()));
+    EXPECT_EQ(QSet<QString>(infos.cbegin(), infos.cend()).size(), infos.size());
+    EXPECT_TRUE(TemplateSettingInfo::templateInfo(QStringLiteral("templateAroundBorder")).isEmpty());
 }
 
 TEST(TemplateSettingInfo, SelectingAKeyFindsItsOptionOrNone) {

@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
                          120000))
         return 3;
     if (!templateKey.isEmpty()) {
-        service.setSelectTemplateValue(templateKey);
-        service.createTemplateImageWithSelectItem(false);
+        // As the template dropdown does: the new frame is laid out afresh.
+        service.changeTemplate(templateKey);
     }
     QTest::qWait(3000);
     // Optional extras to look at: a progress line, the settings dialog.

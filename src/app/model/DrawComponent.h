@@ -63,6 +63,9 @@ public:
     double standardHeight = 0;
     CammeraLogo logo;
     double scale = 1.0;
+    // Drawn white (alpha kept), also when it is resized again: the logo of a
+    // frame whose texts lie on the photo.
+    bool white = false;
 };
 
 class LineInfo : public DrawComponent {

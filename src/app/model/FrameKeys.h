@@ -17,7 +17,10 @@
 #define QUORVEL_FRAME_TEMPLATES(X)                                                                           \
     X(templateBottomNormal)                                                                                  \
     X(templateAroundBoder)                                                                                   \
-    X(templateGaussianBlur)
+    X(templateGaussianBlur)                                                                                  \
+    X(templateCenter)                                                                                        \
+    X(templateOverlay)                                                                                       \
+    X(templateInstant)
 
 namespace FrameKeys {
 
@@ -66,5 +69,7 @@ inline const QString gpsInfo = QStringLiteral("gpsInfo");
 // The exposure line (focal length, aperture, exposure time, ISO) of the frame;
 // a placed text only, no display row. A custom text's key is its id.
 inline const QString rightInfo = QStringLiteral("rightInfo");
+// "Model · lens" on one line (the centred template); a placed text only.
+inline const QString modelAndLens = QStringLiteral("modelAndLens");
 
 } // namespace FrameKeys

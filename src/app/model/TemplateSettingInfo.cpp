@@ -3,6 +3,8 @@
 #include "generated/S.h"
 #include "model/FrameKeys.h"
 
+#include <QHash>
+
 TemplateSettingInfo::TemplateSettingInfo() {
     initTempateInfo();
 }
@@ -13,13 +15,42 @@ void TemplateSettingInfo::initTempateInfo() {
     _selectValue = options.first().value;
 }
 
+namespace {
+
+struct TemplateTexts {
+    QString (S::*name)() const;
+    QString (S::*info)() const;
+};
+
+// The catalog texts of each template key.
+const QHash<QString, TemplateTexts>& templateTexts() {
+    static const QHash<QString, TemplateTexts> texts{
+        {FrameKeys::templateBottomNormal, {&S::templateBottomNormal, &S::templateBottomNormalInfo}},
+        {FrameKeys::templateAroundBoder, {&S::templateAroundBoder, &S::templateAroundBoderInfo}},
+        {FrameKeys::templateGaussianBlur, {&S::templateGaussianBlur, &S::templateGaussianBlurInfo}},
+        {FrameKeys::templateCenter, {&S::templateCenter, &S::templateCenterInfo}},
+        {FrameKeys::templateOverlay, {&S::templateOverlay, &S::templateOverlayInfo}},
+        {FrameKeys::templateInstant, {&S::templateInstant, &S::templateInstantInfo}},
+    };
+    return texts;
+}
+
+} // namespace
+
 QList<TemplateOption> TemplateSettingInfo::getTemplateOptions() {
     const S& s = S::current();
-    return {
-        TemplateOption(s.templateBottomNormal(), FrameKeys::templateBottomNormal),
-        TemplateOption(s.templateAroundBoder(), FrameKeys::templateAroundBoder),
-        TemplateOption(s.templateGaussianBlur(), FrameKeys::templateGaussianBlur),
-    };
+    QList<TemplateOption> options;
+    for (const QString& key : FrameKeys::allTemplates) {
+        const auto texts = templateTexts().constFind(key);
+        // A key without catalog texts shows as itself rather than vanish.
+        options.append(TemplateOption(texts == templateTexts().cend() ? key : (s.*(texts->name))(), key));
+    }
+    return options;
+}
+
+QString TemplateSettingInfo::templateInfo(const QString& templateKey) {
+    const auto texts = templateTexts().constFind(templateKey);
+    return texts == templateTexts().cend() ? QString() : (S::current().*(texts->info))();
 }
 
 void TemplateSettingInfo::setSelectTemplateValue(const QString& templateKey) {

@@ -25,6 +25,11 @@ public:
     bool gaussOptionIsShootDateTime = false;
     bool gaussOptionIsDisplayLensParameters = true;
     bool showTemplateTextAndLogo = true;
+    // On-photo template only: the dark shade along the bottom edge that keeps
+    // the white texts readable on a light photo.
+    bool overlayOptionShowShade = true;
+    // Instant film template only: the maker's logo in the bottom border.
+    bool instantOptionShowLogo = false;
 
     // The bottom template, empty component lists, default flags.
     TemplateSettingInfo();
@@ -32,12 +37,16 @@ public:
     // Chooses the first template ("templateBottomNormal").
     void initTempateInfo();
 
-    // The three templates in their fixed order, labels in the interface
-    // language; built anew on every call so that labels follow the language.
+    // Every template in its fixed order, labels in the interface language;
+    // built anew on every call so that labels follow the language.
     static QList<TemplateOption> getTemplateOptions();
 
+    // What a template looks like, one sentence in the interface language
+    // (empty for an unknown key).
+    static QString templateInfo(const QString& templateKey);
+
     // Stores the key; selectOption becomes the matching option, absent when the
-    // key is not one of the three.
+    // key is not a template.
     void setSelectTemplateValue(const QString& templateKey);
 
     // Empties the three component lists; template and flags stay.

@@ -1,5 +1,7 @@
 #include "service/FontRegistry.h"
 
+#include "service/CustomFonts.h"
+
 #include <QDirIterator>
 #include <QFont>
 #include <QFontDatabase>
@@ -7,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 
 Q_LOGGING_CATEGORY(lcFontRegistry, "FontRegistry")
 
@@ -48,6 +51,10 @@ QHash<QString, QString> availableSystemFaces;
 QMutex registryMutex;
 bool registered = false;
 QStringList registeredFamilies;
+// Custom fonts removed while the program runs; texts may still name them (in
+// the edit history, say).
+QSet<QString> removedFamilies;
+const QString kDefaultFrameFamily = QStringLiteral("Aileron");
 
 } // namespace
 
@@ -56,7 +63,14 @@ QStringList FontRegistry::registerBundledFonts() {
     if (registered)
         return registeredFamilies;
     registered = true;
+    const QStringList bundled = registerShippedFonts();
+    lock.unlock();
+    CustomFonts::registerStored();
+    return bundled;
+}
 
+// Called with registryMutex held.
+QStringList FontRegistry::registerShippedFonts() {
     QDirIterator it(QStringLiteral(":/assets/fonts"), {QStringLiteral("*.ttf"), QStringLiteral("*.otf")},
                     QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -92,8 +106,25 @@ QString FontRegistry::resolveFamily(const QString& styleFamily) {
     const auto face = styleFamilyFaces().constFind(styleFamily);
     if (face == styleFamilyFaces().cend()) {
         QMutexLocker lock(&registryMutex);
+        if (removedFamilies.contains(styleFamily)) {
+            const QString fallback = styleFamilyFaces().value(kDefaultFrameFamily);
+            return registeredFamilies.contains(fallback) ? fallback : kDefaultFrameFamily;
+        }
         return availableSystemFaces.value(styleFamily, styleFamily);
     }
     QMutexLocker lock(&registryMutex);
     return registeredFamilies.contains(face.value()) ? face.value() : styleFamily;
+}
+
+void FontRegistry::familyAdded(const QString& family) {
+    QMutexLocker lock(&registryMutex);
+    removedFamilies.remove(family);
+}
+
+void FontRegistry::familyRemoved(const QString& family) {
+    // A family that the system or a shipped file also provides stays usable.
+    if (QFontDatabase::families().contains(family))
+        return;
+    QMutexLocker lock(&registryMutex);
+    removedFamilies.insert(family);
 }

@@ -10,11 +10,21 @@
 class FontRegistry {
 public:
     // Registers every font file under :/assets/fonts/ once per process and
-    // installs the family mappings. Safe to call again; later calls do nothing.
-    // Returns the family names the files registered under.
+    // installs the family mappings, then the user's own fonts (CustomFonts).
+    // Safe to call again; later calls do nothing. Returns the family names
+    // the shipped files registered under.
     static QStringList registerBundledFonts();
 
     // The family to hand to QFont for a style's family name: the shipped face
-    // that stands for it, or the name itself when nothing is mapped.
+    // that stands for it, the name itself when nothing is mapped, or the
+    // default frame face ("Aileron") for a custom font that was removed.
     static QString resolveFamily(const QString& styleFamily);
+
+    // A custom font's family came or went (CustomFonts). A family no font
+    // provides any more is drawn in the default frame face.
+    static void familyAdded(const QString& family);
+    static void familyRemoved(const QString& family);
+
+private:
+    static QStringList registerShippedFonts();
 };

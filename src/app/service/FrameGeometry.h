@@ -4,8 +4,8 @@
 
 // The frame of one photo in one template, in pixels of the upright photo.
 struct FrameGeometry {
-    // The template the frame is built for: one of the three keys; an absent or
-    // unknown key is framed as "templateBottomNormal".
+    // The template the frame is built for: one of the template keys; an
+    // absent or unknown key is framed as "templateBottomNormal".
     QString templateKey;
     int photoWidth = 0;
     int photoHeight = 0;
@@ -14,13 +14,20 @@ struct FrameGeometry {
     // The photo's top-left corner on the canvas.
     int photoX = 0;
     int photoY = 0;
-    // B: 9% of the width for landscape photos, 10% otherwise.
+    // B: 9% of the width for landscape photos, 10% otherwise. The bar
+    // templates and the on-photo template lay their texts out in the bottom B
+    // rows; the centred and instant film templates in their bottom border.
     int barHeight = 0;
-    // The rows at the bottom of the canvas that carry the texts: B, or B + e
-    // for the blurred template.
+    // The rows at the bottom of the canvas that carry the texts: B, B + e for
+    // the blurred template, the bottom border of the centred and instant film
+    // templates, the shade of the on-photo template.
     int textBandHeight = 0;
-    // Around template: the border s on the left, top and right.
+    // Around, centred and instant film templates: the border on the left, top
+    // and right.
     int sideBorder = 0;
+    // On-photo template: the rows of the dark shade at the photo's bottom edge.
+    int shadeTop = 0;
+    int shadeHeight = 0;
     // Blurred template: the margins of the blurred canvas around the photo,
     // the two shadow values and the blur strength.
     int marginLeft = 0;

@@ -31,7 +31,8 @@ bool sameComponent(const TextWatermark& a, const TextWatermark& b) {
 
 bool sameComponent(const LogoPaintInfo& a, const LogoPaintInfo& b) {
     return samePlace(a, b) && a.logo.value == b.logo.value && a.width == b.width && a.height == b.height &&
-           a.standardHeight == b.standardHeight && a.scale == b.scale && a.bytes == b.bytes;
+           a.standardHeight == b.standardHeight && a.scale == b.scale && a.white == b.white &&
+           a.bytes == b.bytes;
 }
 
 bool sameComponent(const LineInfo& a, const LineInfo& b) {
@@ -153,6 +154,7 @@ bool FrameState::sameAs(const FrameState& other) const {
         s._selectValue == t._selectValue && s.gaussOptionIsShootDateTime == t.gaussOptionIsShootDateTime &&
         s.gaussOptionIsDisplayLensParameters == t.gaussOptionIsDisplayLensParameters &&
         s.showTemplateTextAndLogo == t.showTemplateTextAndLogo &&
+        s.overlayOptionShowShade == t.overlayOptionShowShade && s.instantOptionShowLogo == t.instantOptionShowLogo &&
         sameList(s.textWatermarkList, t.textWatermarkList) &&
         sameList(s.logoPaintInfoList, t.logoPaintInfoList) && sameList(s.lineInfoList, t.lineInfoList);
     return _rows == other._rows && sameBorder && sameTemplate;

@@ -29,6 +29,8 @@ public:
     bool sameAs(const FrameState& other) const;
 
     const QString& templateKey() const { return _template._selectValue; }
+    // The on-photo template's shade is part of the framed image itself.
+    bool showsShade() const { return _template.overlayOptionShowShade; }
     const QList<CustomText>& customTexts() const { return _border.customTextList; }
     // Gives the custom text `id` the text `text` where it still reads `from`.
     void replaceCustomText(qint64 id, const QString& from, const QString& text);

@@ -114,6 +114,10 @@ public:
     void setShowTemplateTextAndLogo(bool flag);
     void setGaussOptionIsShootDateTime(bool flag);
     void setGaussOptionIsDisplayLensParameters(bool flag);
+    // The on-photo template's shade (the frame is composed again) and the
+    // instant film template's logo.
+    void setOverlayOptionShowShade(bool flag);
+    void setInstantOptionShowLogo(bool flag);
     // The current photo's template and options go to every other photo.
     void applyTemplateToAll();
 
@@ -125,6 +129,10 @@ public:
     // the frame as it was when the edit began, then the step once it ended.
     std::optional<FrameState> captureFrame() const;
     void recordFrameChange(const FrameState& before, const QString& text, const QString& mergeKey = {});
+    // A custom font went away: every text of every photo styled with it takes
+    // the default frame family. Not an undoable step (the font does not come
+    // back with it).
+    void fontFamilyRemoved(const QString& family);
     // Ends the edit that keystrokes or repeated moves were merging into.
     void endEditStep() { ++_editSession; }
 

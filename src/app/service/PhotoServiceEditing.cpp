@@ -229,6 +229,29 @@ void PhotoService::setGaussOptionIsDisplayLensParameters(bool flag) {
     createTemplateImageWithSelectItem(true);
 }
 
+void PhotoService::setOverlayOptionShowShade(bool flag) {
+    const ImageDetailInfoPtr photo = selectItem;
+    if (!photo)
+        return;
+    recordFrameEdit(QStringLiteral("Shade"), [&] {
+        photo->templateSettingInfo.overlayOptionShowShade = flag;
+        notifyListeners();
+    });
+    // The shade is part of the framed image, not a component over it.
+    createTemplateImageWithSelectItem(false);
+}
+
+void PhotoService::setInstantOptionShowLogo(bool flag) {
+    const ImageDetailInfoPtr photo = selectItem;
+    if (!photo)
+        return;
+    recordFrameEdit(QStringLiteral("Logo"), [&] {
+        photo->templateSettingInfo.instantOptionShowLogo = flag;
+        notifyListeners();
+    });
+    createTemplateImageWithSelectItem(true);
+}
+
 void PhotoService::applyTemplateToAll() {
     const ImageDetailInfoPtr current = selectItem;
     if (!current)
@@ -249,6 +272,13 @@ void PhotoService::applyTemplateToAll() {
     } else {
         // The other photos get the blur options' defaults.
         setTemplateForAllImages(settings._selectValue, settings.showTemplateTextAndLogo);
+    }
+
+    // The options of the other templates go along whatever the template: a
+    // photo switched to one of them later starts with the current choice.
+    for (const ImageDetailInfoPtr& photo : std::as_const(others)) {
+        photo->templateSettingInfo.overlayOptionShowShade = settings.overlayOptionShowShade;
+        photo->templateSettingInfo.instantOptionShowLogo = settings.instantOptionShowLogo;
     }
 
     // Each photo's own history gets its part; the photo where it was chosen
@@ -301,6 +331,19 @@ void PhotoService::recordFrameChange(const FrameState& before, const QString& te
         endEditStep();
 }
 
+void PhotoService::fontFamilyRemoved(const QString& family) {
+    const QString fallback = TextStyle().fontFamily;
+    for (const ImageDetailInfoPtr& photo : std::as_const(imageList)) {
+        if (!photo)
+            continue;
+        for (const TextWatermarkPtr& text : photo->templateSettingInfo.textWatermarkList) {
+            if (text && text->textStyle.fontFamily == family)
+                text->textStyle.fontFamily = fallback;
+        }
+    }
+    notifyListeners();
+}
+
 // ---- undo and redo
 
 QUndoStack* PhotoService::undoStack(const ImageDetailInfoPtr& photo) {
@@ -336,7 +379,9 @@ void PhotoService::redo() {
 void PhotoService::applyFrameState(const ImageDetailInfoPtr& photo, const FrameState& state) {
     if (!photo)
         return;
-    const bool newTemplate = photo->templateSettingInfo._selectValue != state.templateKey();
+    const TemplateSettingInfo& shown = photo->templateSettingInfo;
+    const bool newImage = shown._selectValue != state.templateKey() ||
+                          shown.overlayOptionShowShade != state.showsShade();
     state.restore(*photo);
     if (photo != selectItem) {
         // Shown the next time it is selected; only "Apply to all" reaches
@@ -345,7 +390,7 @@ void PhotoService::applyFrameState(const ImageDetailInfoPtr& photo, const FrameS
     }
     // The same template keeps its framed image; only the texts, logo and line
     // are laid out again.
-    createTemplateImageWithSelectItem(!newTemplate);
+    createTemplateImageWithSelectItem(!newImage);
 }
 
 // ---- place names

@@ -23,6 +23,7 @@ struct ComponentSnapshot {
     QList<LogoPaintInfo> logos;
     QList<LineInfo> lines;
     QList<TextWatermark> texts;
+    bool empty() const { return logos.isEmpty() && lines.isEmpty() && texts.isEmpty(); }
 };
 
 ComponentSnapshot snapshotOf(const TemplateSettingInfo& settings) {
@@ -55,14 +56,24 @@ QRect coveredArea(const ComponentSnapshot& snapshot, const QRect& canvas) {
     return area.toAlignedRect().adjusted(-1, -1, 1, 1) & canvas;
 }
 
-// The `area` of the canvas with the components painted on transparency.
-QImage paintArea(const ComponentSnapshot& snapshot, const QRect& area) {
+// The on-photo template's shade, in canvas pixels; empty for every other
+// frame and when the photo's shade option is off.
+QRect shadeArea(const FrameGeometry& geometry, const TemplateSettingInfo& settings) {
+    if (geometry.templateKey != FrameKeys::templateOverlay || !settings.overlayOptionShowShade)
+        return {};
+    return QRect(0, geometry.shadeTop, geometry.canvasWidth, geometry.shadeHeight);
+}
+
+// The `area` of the canvas with the shade (when given) and the components
+// over it painted on transparency.
+QImage paintArea(const ComponentSnapshot& snapshot, const QRect& area, const QRect& shade = QRect()) {
     QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return image;
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.translate(-area.topLeft());
+    WatermarkPainter::paintShade(painter, shade);
     WatermarkPainter::paintComponents(painter, snapshot.logos, snapshot.lines, snapshot.texts);
     painter.end();
     return image;
@@ -129,6 +140,13 @@ QFuture<void> runLayout(const ImageDetailInfoPtr& photo, const FrameGeometry& ge
                                             geometry.canvasHeight, photo);
         return QtFuture::makeReadyFuture();
     }
+    const std::optional<CammeraLogo> logo = photo->borderSettingInfo.getSelectLogoItem();
+    if (geometry.templateKey == FrameKeys::templateCenter)
+        return layoutCenterTemplate(photo, logo, geometry);
+    if (geometry.templateKey == FrameKeys::templateOverlay)
+        return layoutOverlayTemplate(photo, logo, geometry);
+    if (geometry.templateKey == FrameKeys::templateInstant)
+        return layoutInstantTemplate(photo, logo, geometry);
     return initTemplateTextAndLogo(photo, photo->borderSettingInfo.getSelectLogoItem(), geometry.canvasWidth,
                                    geometry.canvasHeight, geometry.barHeight, photo->borderSettingInfo);
 }
@@ -186,6 +204,46 @@ FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photo
         g.shadow1 = w / 60;
         g.shadow2 = w / 60;
         g.blur = w / 20.0;
+    } else if (key == FrameKeys::templateCenter) {
+        // Border and band follow the longer side, so a portrait photo gets the
+        // same frame as the same photo turned.
+        const int longer = std::max(w, h);
+        const int s = static_cast<int>(std::lround(longer * 0.03));
+        const int band = static_cast<int>(std::lround(longer * 0.14));
+        g.templateKey = FrameKeys::templateCenter;
+        g.sideBorder = s;
+        g.canvasWidth = w + 2 * s;
+        g.canvasHeight = s + h + band;
+        g.photoX = s;
+        g.photoY = s;
+        g.barHeight = band;
+        g.textBandHeight = band;
+        g.emptyOverlayWidth = g.canvasWidth;
+        g.emptyOverlayHeight = band;
+    } else if (key == FrameKeys::templateOverlay) {
+        const int shade = static_cast<int>(std::lround(h * 0.18));
+        g.templateKey = FrameKeys::templateOverlay;
+        // The texts stay inside the shade, also on a wide panorama.
+        g.barHeight = std::min(B, shade);
+        g.emptyOverlayHeight = g.barHeight;
+        g.canvasWidth = w;
+        g.canvasHeight = h;
+        g.textBandHeight = shade;
+        g.shadeTop = h - shade;
+        g.shadeHeight = shade;
+    } else if (key == FrameKeys::templateInstant) {
+        const int side = static_cast<int>(std::lround(w * 0.055));
+        const int bottom = static_cast<int>(std::lround(w * 0.24));
+        g.templateKey = FrameKeys::templateInstant;
+        g.sideBorder = side;
+        g.canvasWidth = w + 2 * side;
+        g.canvasHeight = side + h + bottom;
+        g.photoX = side;
+        g.photoY = side;
+        g.barHeight = bottom;
+        g.textBandHeight = bottom;
+        g.emptyOverlayWidth = g.canvasWidth;
+        g.emptyOverlayHeight = bottom;
     } else {
         g.templateKey = FrameKeys::templateBottomNormal;
         g.canvasWidth = w;
@@ -241,21 +299,28 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
         .then(RenderThreads::modelContext(),
               [photo, geometry, isExport]() -> QFuture<Overlay> {
                   const QRect canvas(0, 0, geometry.canvasWidth, geometry.canvasHeight);
-                  if (!isExport || !photo->templateSettingInfo.showTemplateTextAndLogo) {
+                  const QRect shade = shadeArea(geometry, photo->templateSettingInfo);
+                  const bool withComponents = isExport && photo->templateSettingInfo.showTemplateTextAndLogo;
+                  if (!withComponents && shade.isEmpty()) {
                       // Nothing to draw: no overlay at all. A fully transparent
                       // picture of the bar would change no pixel and cost a
                       // full-width image in memory and time.
                       return QtFuture::makeReadyFuture(Overlay{});
                   }
-                  return QtConcurrent::run(
-                      RenderThreads::pool(), [snapshot = snapshotOf(photo->templateSettingInfo), canvas] {
-                          // Only the part of the frame that carries components is
-                          // painted and encoded; the library places it.
-                          QRect area = coveredArea(snapshot, canvas);
-                          if (area.isEmpty())
-                              area = QRect(0, 0, 1, 1);
-                          return Overlay{ImageUtils::encodePng(paintArea(snapshot, area)), area.topLeft()};
-                      });
+                  ComponentSnapshot snapshot;
+                  if (withComponents)
+                      snapshot = snapshotOf(photo->templateSettingInfo);
+                  return QtConcurrent::run(RenderThreads::pool(), [snapshot, canvas, shade] {
+                      // Only the part of the frame that carries the shade and
+                      // the components is painted and encoded; the library
+                      // places it.
+                      QRect area = shade;
+                      if (!snapshot.empty())
+                          area |= coveredArea(snapshot, canvas);
+                      if (area.isEmpty())
+                          area = QRect(0, 0, 1, 1);
+                      return Overlay{ImageUtils::encodePng(paintArea(snapshot, area, shade)), area.topLeft()};
+                  });
               })
         .unwrap()
         .then([base, geometry](const Overlay& overlay) mutable {

@@ -4,6 +4,7 @@
 #include "model/CammeraLogo.h"
 #include "model/DrawComponent.h"
 #include "model/ImageDetailInfo.h"
+#include "service/FrameGeometry.h"
 
 #include <QFuture>
 #include <QList>
@@ -36,11 +37,64 @@ QFuture<void> initTemplateTextAndLogo(const ImageDetailInfoPtr& photo, const std
 void createImageWithTextForBlurBackgroud(int canvasWidth, int bandHeight, int canvasHeight,
                                          const ImageDetailInfoPtr& photo);
 
+// Lays out the on-photo template: the bottom template's texts, logo and line
+// in the bottom barHeight rows of the photo itself, in white, the logo drawn
+// white. Completes like initTemplateTextAndLogo.
+QFuture<void> layoutOverlayTemplate(const ImageDetailInfoPtr& photo, const std::optional<CammeraLogo>& logo,
+                                    const FrameGeometry& geometry);
+
+// Lays out the centred template: in the band below the photo, centred one
+// above the other, the logo (or the brand text for "Others"), "model · lens",
+// the exposure line and the date. No line. Completes once the logo is sized.
+QFuture<void> layoutCenterTemplate(const ImageDetailInfoPtr& photo, const std::optional<CammeraLogo>& logo,
+                                   const FrameGeometry& geometry);
+
+// Lays out the instant film template: the model and the date in a handwriting
+// face centred in the bottom border, the exposure line small beneath; the
+// logo (or the brand text) at the border's right end only with the photo's
+// instantOptionShowLogo on. No line.
+QFuture<void> layoutInstantTemplate(const ImageDetailInfoPtr& photo, const std::optional<CammeraLogo>& logo,
+                                    const FrameGeometry& geometry);
+
+// The rows of the centred template's band, in canvas pixels: each text row's
+// top and font size. The logo (or the brand text) is centred in the logo row.
+struct CenterBandRows {
+    double logoTop = 0;
+    double logoHeight = 0;
+    double brandSize = 0;
+    double titleTop = 0;
+    double titleSize = 0;
+    double exposureTop = 0;
+    double dateTop = 0;
+    double detailSize = 0;
+};
+CenterBandRows centerBandRows(const FrameGeometry& geometry);
+
+// The rows of the instant film template's bottom border, likewise; the logo
+// sits at the border's right end, as far from it as the side border is wide.
+struct InstantBandRows {
+    double modelTop = 0;
+    double modelSize = 0;
+    double dateTop = 0;
+    double dateSize = 0;
+    double exposureTop = 0;
+    double exposureSize = 0;
+    double logoHeight = 0;
+    double logoCentreY = 0;
+    double logoRight = 0;
+};
+InstantBandRows instantBandRows(const FrameGeometry& geometry);
+
+// "model · lens", or the one of them that is not empty.
+QString modelAndLensText(const BorderSettingInfo& borderSettings);
+
 // A new logo component sized for a canvas of canvasWidth with a bar of
-// barHeight (at position (0, 0)). A logo without picture gives a component of
-// size 0 without bytes; a picture the image library cannot resize fails the
-// future (RenderError).
-QFuture<LogoPaintInfoPtr> getLogoPaintInfo(const CammeraLogo& logo, int canvasWidth, int barHeight);
+// barHeight (at position (0, 0)). With `white` every pixel of the picture
+// becomes white, its alpha kept (a logo on a dark photo). A logo without
+// picture gives a component of size 0 without bytes; a picture the image
+// library cannot resize fails the future (RenderError).
+QFuture<LogoPaintInfoPtr> getLogoPaintInfo(const CammeraLogo& logo, int canvasWidth, int barHeight,
+                                           bool white = false);
 
 // Resizes the given logo component to standardHeight x scale; position and
 // standardHeight stay. Completes with the same object, updated on the UI
@@ -52,8 +106,10 @@ QFuture<LogoPaintInfoPtr> reGenerateLogoInfo(const LogoPaintInfoPtr& logoPaintIn
 // at most a sixth of the canvas.
 double logoDrawHeight(const CammeraLogo& logo, double canvasWidth, double barHeight);
 
-// The separator line of a bar of barHeight at `position`.
-LineInfoPtr createSeparatorLine(double barHeight, const QPointF& position);
+// The separator line of a bar of barHeight at `position`, grey unless another
+// colour is given.
+LineInfoPtr createSeparatorLine(double barHeight, const QPointF& position,
+                                const QColor& color = QColor(0x5A, 0x5A, 0x5A));
 
 // The first text of the list with the key, or null.
 TextWatermarkPtr getTextWatermarkListByKey(const QList<TextWatermarkPtr>& list, const QString& key);

@@ -3,6 +3,7 @@
 #include "service/FontRegistry.h"
 
 #include <QFontMetricsF>
+#include <QLinearGradient>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -185,7 +186,7 @@ void WatermarkPainter::paintComponents(QPainter& painter, const QList<LogoPaintI
         paintText(painter, text);
 }
 
-QImage WatermarkPainter::renderSeparatorLine(double length, double strokeWidth) {
+QImage WatermarkPainter::renderSeparatorLine(double length, double strokeWidth, const QColor& color) {
     const int width = std::max(0, static_cast<int>(std::ceil(strokeWidth)));
     const int height = std::max(0, static_cast<int>(std::ceil(length + strokeWidth)));
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -194,7 +195,7 @@ QImage WatermarkPainter::renderSeparatorLine(double length, double strokeWidth) 
         return image;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(QColor(0x5A, 0x5A, 0x5A));
+    QPen pen(color);
     pen.setWidthF(strokeWidth);
     pen.setCapStyle(Qt::FlatCap);
     painter.setPen(pen);
@@ -202,3 +203,25 @@ QImage WatermarkPainter::renderSeparatorLine(double length, double strokeWidth) 
     painter.end();
     return image;
 }
+
+QImage WatermarkPainter::whitened(const QImage& image) {
+    if (image.isNull())
+        return image;
+    QImage white = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < white.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(white.scanLine(y));
+        for (int x = 0; x < white.width(); ++x)
+            row[x] = qRgba(255, 255, 255, qAlpha(row[x]));
+    }
+    return white;
+}
+
+void WatermarkPainter::paintShade(QPainter& painter, const QRectF& area) {
+    if (area.isEmpty())
+        return;
+    QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+    gradient.setColorAt(0, QColor(0, 0, 0, 0));
+    gradient.setColorAt(1, QColor(0, 0, 0, qRound(255 * shadeOpacity)));
+    painter.fillRect(area, gradient);
+}
+

@@ -71,7 +71,19 @@ public:
 
     // The separator line's picture: a vertical stroke of `strokeWidth` from
     // (0, 0) to (0, length), butt ends, centred on x = 0 (so only its right
-    // half falls inside), grey #5A5A5A, on a transparent image of
-    // ceil(strokeWidth) x ceil(length + strokeWidth) pixels.
-    static QImage renderSeparatorLine(double length, double strokeWidth);
+    // half falls inside), grey #5A5A5A unless another colour is given, on a
+    // transparent image of ceil(strokeWidth) x ceil(length + strokeWidth)
+    // pixels.
+    static QImage renderSeparatorLine(double length, double strokeWidth,
+                                      const QColor& color = QColor(0x5A, 0x5A, 0x5A));
+
+    // The picture with every pixel white and its alpha kept: a dark logo
+    // becomes a white one of the same shape.
+    static QImage whitened(const QImage& image);
+
+    // The on-photo template's shade over `area`: black, from fully
+    // transparent at the top edge to 45% opaque at the bottom edge.
+    static void paintShade(QPainter& painter, const QRectF& area);
+    static constexpr double shadeOpacity = 0.45;
+
 };

@@ -6,12 +6,17 @@
 #include "common/CommonInputNumberWidget.h"
 #include "common/CommonTextField.h"
 #include "common/CommonTwoCellRow.h"
+#include "common/DialogHost.h"
 #include "common/IconWithHoverEffect.h"
 #include "generated/S.h"
+#include "service/CustomFonts.h"
+#include "service/FontRegistry.h"
 #include "service/PhotoService.h"
 #include "service/WatermarkLayout.h"
 #include "view/PreserveInputFormatter.h"
 
+#include <QAbstractItemView>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,6 +51,17 @@ std::shared_ptr<DrawComponent> selectedComponent(PhotoService& service) {
 }
 
 } // namespace
+
+// Not a family name any font can have: the list's last entry.
+const QString DrawComponentEditor::addFontValue = QStringLiteral("\u0001addFont");
+
+QList<FontFamilyEntity> DrawComponentEditor::fontListOptions() {
+    QList<FontFamilyEntity> options = fontFamilyOptions();
+    for (const QString& family : CustomFonts::families())
+        options.append({family, family});
+    options.append({S::current().addFont(), addFontValue});
+    return options;
+}
 
 QList<FontFamilyEntity> DrawComponentEditor::fontFamilyOptions() {
     return {
@@ -92,8 +108,15 @@ DrawComponentEditor::DrawComponentEditor(PhotoService& service, QWidget* parent)
     textColumn->setContentsMargins(0, 0, 0, 0);
     textColumn->setSpacing(0);
 
-    _fontFamily = new CommonDropdown(fontFamilyOptions(), defaultFontFamily, 210);
+    // Filled (with each family's face) by the first refresh.
+    _fontFamily = new CommonDropdown({}, defaultFontFamily, 210);
     _fontFamilyRow = new CommonTwoCellRow(QString(), 60, {_fontFamily});
+    _removeFont =
+        new IconWithHoverEffect(CommonIcon::Delete, CommonColors::greyIcon, CommonColors::fieldBorder, 16, 3);
+    _removeFont->setCursor(Qt::PointingHandCursor);
+    _fontFamilyRow->addSpacing(5);
+    _fontFamilyRow->addWidget(_removeFont);
+    connect(_removeFont, &IconWithHoverEffect::tapped, this, &DrawComponentEditor::removeCustomFont);
     textColumn->addWidget(paddedRow(_fontFamilyRow, _textRows));
     connect(_fontFamily, &CommonDropdown::changed, this, &DrawComponentEditor::chooseFontFamily);
 
@@ -179,6 +202,22 @@ void DrawComponentEditor::retranslate() {
     _logoScaleRow->setLabel(colon(s.labelScale()));
     CommonTwoCellRow::fitLabelColumn({_fontFamilyRow, _fontStyleRow, _letterSpacingRow, _logoScaleRow}, 60,
                                      100);
+    _removeFont->setToolTip(s.removeFont());
+
+    // Each family shown in its own face, at the list's text size. Only a
+    // changed list (a font added or removed, another language) is rebuilt.
+    const QList<FontFamilyEntity> fonts = fontListOptions();
+    if (fonts == _fontFamily->options())
+        return;
+    _fontFamily->setOptions(fonts);
+    const QFont listFont = _fontFamily->view()->font();
+    for (int i = 0; i < fonts.size(); ++i) {
+        if (fonts.at(i).value == addFontValue)
+            continue;
+        QFont face(FontRegistry::resolveFamily(fonts.at(i).value));
+        face.setPointSizeF(listFont.pointSizeF() > 0 ? listFont.pointSizeF() * 1.15 : 11);
+        _fontFamily->setItemData(i, face, Qt::FontRole);
+    }
 }
 
 void DrawComponentEditor::refresh() {
@@ -210,6 +249,7 @@ void DrawComponentEditor::refresh() {
             _lastShown = component;
         }
         _fontFamily->setValue(style.fontFamily.isEmpty() ? defaultFontFamily : style.fontFamily);
+        _removeFont->setVisible(CustomFonts::isCustomFamily(style.fontFamily));
         _color->setColor(style.color.isValid() ? style.color : QColor(Qt::black));
         _builtBold = style.bold;
         _builtItalic = style.italic;
@@ -230,6 +270,54 @@ void DrawComponentEditor::refresh() {
 }
 
 void DrawComponentEditor::chooseFontFamily(const QString& value) {
+    if (value == addFontValue) {
+        addFonts();
+        return;
+    }
+    applyFontFamily(value);
+}
+
+void DrawComponentEditor::addFonts() {
+    const S& s = S::current();
+    const QStringList files = DialogHost::instance().openFiles(
+        window(), s.addFont(), {QStringLiteral("ttf"), QStringLiteral("otf"), QStringLiteral("ttc")});
+    QString firstFamily;
+    for (const QString& file : files) {
+        const CustomFonts::AddResult result = CustomFonts::add(file);
+        const QString name = QFileInfo(file).fileName();
+        if (result.status == CustomFonts::AddStatus::notAFont) {
+            DialogHost::instance().prompt(window(), s.messageFontNotAdded(name), PromptIcon::Warning, 2);
+            continue;
+        }
+        if (result.status == CustomFonts::AddStatus::notSaved) {
+            DialogHost::instance().prompt(window(), s.messageFontNotSaved(name), PromptIcon::Warning, 2);
+            continue;
+        }
+        if (firstFamily.isEmpty() && !result.families.isEmpty())
+            firstFamily = result.families.first();
+    }
+    if (!firstFamily.isEmpty())
+        applyFontFamily(firstFamily);
+    // The list shows the new fonts, and the choice goes back to the text's
+    // family when nothing was added.
+    refresh();
+}
+
+void DrawComponentEditor::removeCustomFont() {
+    if (!_current || _current->type() != WaterMarkerTypeEnum::text)
+        return;
+    const QString family = static_cast<TextWatermark*>(_current.get())->textStyle.fontFamily;
+    if (!CustomFonts::isCustomFamily(family))
+        return;
+    if (!DialogHost::instance().confirm(window(), S::current().messageRemoveFont(family),
+                                        PromptIcon::Warning))
+        return;
+    CustomFonts::remove(family);
+    // Also notifies, which refreshes the list.
+    _service.fontFamilyRemoved(family);
+}
+
+void DrawComponentEditor::applyFontFamily(const QString& value) {
     if (!_current || _current->type() != WaterMarkerTypeEnum::text)
         return;
     qCDebug(lcDrawComponentEditor).noquote() << QStringLiteral("Select ") + value;

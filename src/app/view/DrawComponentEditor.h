@@ -31,6 +31,10 @@ public:
 
     // The twelve frame fonts in their fixed order.
     static QList<FontFamilyEntity> fontFamilyOptions();
+    // The font list as shown: the twelve, the user's own fonts, then "Add
+    // font…" (value addFontValue).
+    static QList<FontFamilyEntity> fontListOptions();
+    static const QString addFontValue;
 
     // Brings the editor in line with the current photo's selection.
     void refresh();
@@ -43,6 +47,7 @@ public:
     IconWithHoverEffect* italicIcon() const { return _italic; }
     CommonInputNumberWidget* letterSpacingField() const { return _letterSpacing; }
     CommonInputNumberWidget* logoScaleField() const { return _logoScale; }
+    IconWithHoverEffect* removeFontIcon() const { return _removeFont; }
     bool showsTextRows() const;
     bool showsLogoRow() const;
 
@@ -54,9 +59,15 @@ public:
     void toggleItalic();
     void changeLetterSpacing(const QString& text);
     void changeLogoScale(const QString& text);
+    // "Add font…": font files chosen in a file dialog are copied into the
+    // font folder and listed; the text shown takes the first new family.
+    void addFonts();
+    // Removes the custom font of the text shown, after a confirmation.
+    void removeCustomFont();
 
 private:
     void retranslate();
+    void applyFontFamily(const QString& value);
 
     PhotoService& _service;
     // The component whose values were last put into the fields.
@@ -83,6 +94,7 @@ private:
     ColorPickerWidget* _color;
     IconWithHoverEffect* _bold;
     IconWithHoverEffect* _italic;
+    IconWithHoverEffect* _removeFont;
     CommonInputNumberWidget* _letterSpacing;
     CommonInputNumberWidget* _logoScale;
 };

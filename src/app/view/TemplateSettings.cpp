@@ -66,6 +66,8 @@ TemplateSettings::TemplateSettings(PhotoService& service, QWidget* parent)
     _textAndLogo = makeOptionBox(_options, _optionsRow->labelWidget());
     _shootingDate = makeOptionBox(_options, _optionsRow->labelWidget());
     _lensParameters = makeOptionBox(_options, _optionsRow->labelWidget());
+    _shade = makeOptionBox(_options, _optionsRow->labelWidget());
+    _logo = makeOptionBox(_options, _optionsRow->labelWidget());
     _optionsRow->addSpacing(5);
     _optionsRow->addWidget(_options);
     // The checkboxes take all the width of the row and wrap inside it.
@@ -86,6 +88,8 @@ TemplateSettings::TemplateSettings(PhotoService& service, QWidget* parent)
     connect(_textAndLogo, &QCheckBox::clicked, this, &TemplateSettings::setShowTextAndLogo);
     connect(_shootingDate, &QCheckBox::clicked, this, &TemplateSettings::setShootDateTime);
     connect(_lensParameters, &QCheckBox::clicked, this, &TemplateSettings::setDisplayLensParameters);
+    connect(_shade, &QCheckBox::clicked, &_service, &PhotoService::setOverlayOptionShowShade);
+    connect(_logo, &QCheckBox::clicked, &_service, &PhotoService::setInstantOptionShowLogo);
     connect(_applyAll, &QPushButton::clicked, this, &TemplateSettings::applyToAll);
     connect(&_service, &PhotoService::changed, this, &TemplateSettings::refresh);
 
@@ -104,7 +108,8 @@ void TemplateSettings::refresh() {
     const ImageDetailInfoPtr photo = _service.selectItem;
 
     _templateRow->setLabel(withColon(s.labelTemplte()));
-    _dropdown->setOptions(TemplateSettingInfo::getTemplateOptions());
+    const QList<TemplateOption> templates = TemplateSettingInfo::getTemplateOptions();
+    _dropdown->setOptions(templates);
     // Before the first import the panel is greyed and shows the template a
     // new photo gets.
     const bool empty = !photo && _service.imageList.isEmpty();
@@ -112,6 +117,10 @@ void TemplateSettings::refresh() {
     const TemplateSettingInfo defaults;
     _dropdown->setValue(photo ? photo->templateSettingInfo._selectValue
                               : (empty ? defaults._selectValue : QString()));
+    // What each template looks like, on its entry and on the closed dropdown.
+    for (int i = 0; i < templates.size(); ++i)
+        _dropdown->setItemData(i, TemplateSettingInfo::templateInfo(templates.at(i).value), Qt::ToolTipRole);
+    _dropdown->setToolTip(TemplateSettingInfo::templateInfo(_dropdown->value()));
 
     _optionsRow->setLabel(withColon(s.labelTemplateSettings()));
     CommonTwoCellRow::fitLabelColumn({_templateRow, _optionsRow, _applyRow}, labelWidth, 100);
@@ -123,10 +132,14 @@ void TemplateSettings::refresh() {
     _textAndLogo->setText(s.labelShowTextAndLogo());
     _shootingDate->setText(s.labelShowShootingDate());
     _lensParameters->setText(s.labelShowLensParameters());
+    _shade->setText(s.labelShowShade());
+    _logo->setText(s.labelShowLogo());
     if (empty) {
         _textAndLogo->setChecked(defaults.showTemplateTextAndLogo);
         _shootingDate->setVisible(false);
         _lensParameters->setVisible(false);
+        _shade->setVisible(false);
+        _logo->setVisible(false);
     } else if (photo) {
         const TemplateSettingInfo& settings = photo->templateSettingInfo;
         const bool blur = settings._selectValue == FrameKeys::templateGaussianBlur;
@@ -135,6 +148,10 @@ void TemplateSettings::refresh() {
         _lensParameters->setChecked(settings.gaussOptionIsDisplayLensParameters);
         _shootingDate->setVisible(blur);
         _lensParameters->setVisible(blur);
+        _shade->setChecked(settings.overlayOptionShowShade);
+        _shade->setVisible(settings._selectValue == FrameKeys::templateOverlay);
+        _logo->setChecked(settings.instantOptionShowLogo);
+        _logo->setVisible(settings._selectValue == FrameKeys::templateInstant);
     }
     wrapOptions();
 
@@ -189,7 +206,7 @@ void TemplateSettings::wrapOptions() {
     int x = 0;
     int y = optionsTopInset;
     int lineHeight = 0;
-    for (QCheckBox* box : {_textAndLogo, _shootingDate, _lensParameters}) {
+    for (QCheckBox* box : {_textAndLogo, _shootingDate, _lensParameters, _shade, _logo}) {
         if (box->isHidden())
             continue;
         const QSize size = box->sizeHint();

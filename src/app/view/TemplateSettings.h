@@ -26,6 +26,8 @@ public:
     QCheckBox* textAndLogoBox() const { return _textAndLogo; }
     QCheckBox* shootingDateBox() const { return _shootingDate; }
     QCheckBox* lensParametersBox() const { return _lensParameters; }
+    QCheckBox* shadeBox() const { return _shade; }
+    QCheckBox* logoBox() const { return _logo; }
     CommonButton* applyAllButton() const { return _applyAll; }
 
     static constexpr int labelWidth = 60;
@@ -58,5 +60,7 @@ private:
     QCheckBox* _textAndLogo;
     QCheckBox* _shootingDate;
     QCheckBox* _lensParameters;
+    QCheckBox* _shade;
+    QCheckBox* _logo;
     CommonButton* _applyAll;
 };

@@ -683,5 +683,101 @@
         <comment>dropNotPhotos</comment>
         <translation>这些文件不是照片</translation>
     </message>
+    <message>
+        <location filename="../S.cpp" line="104"/>
+        <source>Add font…</source>
+        <comment>addFont</comment>
+        <translation>添加字体…</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="293"/>
+        <source>Logo</source>
+        <comment>labelShowLogo</comment>
+        <translation>显示Logo</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="297"/>
+        <source>Shade</source>
+        <comment>labelShowShade</comment>
+        <translation>底部阴影</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="423"/>
+        <source>&quot;%1&quot; is not a font file Quorvel can use. It was not added.</source>
+        <comment>messageFontNotAdded</comment>
+        <translation>“%1”不是 Quorvel 可用的字体文件，未添加。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="427"/>
+        <source>&quot;%1&quot; could not be copied into Quorvel&apos;s font folder. It was not added.</source>
+        <comment>messageFontNotSaved</comment>
+        <translation>无法将“%1”复制到 Quorvel 的字体文件夹，未添加。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="439"/>
+        <source>Remove the font &quot;%1&quot;? Texts that use it change to the default font.</source>
+        <comment>messageRemoveFont</comment>
+        <translation>删除字体“%1”？使用该字体的文本将改用默认字体。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="507"/>
+        <source>Remove font</source>
+        <comment>removeFont</comment>
+        <translation>删除字体</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="539"/>
+        <source>A light border on the left, top and right of the photo, and the bar of texts and logo below it.</source>
+        <comment>templateAroundBoderInfo</comment>
+        <translation>照片左、上、右三边为浅色边框，下方为文字和Logo栏。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="547"/>
+        <source>A light bar under the photo: camera and lens on the left, the logo, the exposure and the date on the right.</source>
+        <comment>templateBottomNormalInfo</comment>
+        <translation>照片下方的浅色信息栏：左侧为相机和镜头，右侧为Logo、曝光参数和日期。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="551"/>
+        <source>Centred template</source>
+        <comment>templateCenter</comment>
+        <translation>居中模版</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="555"/>
+        <source>A light border round the photo; below it, centred one above the other: the logo, camera and lens, the exposure and the date.</source>
+        <comment>templateCenterInfo</comment>
+        <translation>照片四周为浅色边框；下方居中依次排列Logo、相机与镜头、曝光参数和日期。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="563"/>
+        <source>The photo with a drop shadow on a blurred, enlarged copy of itself, with white texts in the band below.</source>
+        <comment>templateGaussianBlurInfo</comment>
+        <translation>照片带投影，置于自身放大并模糊的背景上，下方为白色文字。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="567"/>
+        <source>Instant film template</source>
+        <comment>templateInstant</comment>
+        <translation>拍立得模版</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="571"/>
+        <source>A white border like an instant print, wide at the bottom, with the camera and the date in handwriting.</source>
+        <comment>templateInstantInfo</comment>
+        <translation>仿拍立得相纸的白色边框，底边较宽，以手写体写上相机和日期。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="575"/>
+        <source>On-photo template</source>
+        <comment>templateOverlay</comment>
+        <translation>照片叠字模版</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="579"/>
+        <source>No border: white texts and a white logo lie on the photo, over a dark shade along its bottom edge.</source>
+        <comment>templateOverlayInfo</comment>
+        <translation>无边框：白色文字和白色Logo直接置于照片上，底边带深色渐变。</translation>
+    </message>
 </context>
 </TS>

@@ -683,5 +683,101 @@
         <comment>dropNotPhotos</comment>
         <translation>這些檔案不是照片</translation>
     </message>
+    <message>
+        <location filename="../S.cpp" line="104"/>
+        <source>Add font…</source>
+        <comment>addFont</comment>
+        <translation>新增字體…</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="293"/>
+        <source>Logo</source>
+        <comment>labelShowLogo</comment>
+        <translation>顯示Logo</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="297"/>
+        <source>Shade</source>
+        <comment>labelShowShade</comment>
+        <translation>底部陰影</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="423"/>
+        <source>&quot;%1&quot; is not a font file Quorvel can use. It was not added.</source>
+        <comment>messageFontNotAdded</comment>
+        <translation>「%1」不是 Quorvel 可用的字體檔案，未新增。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="427"/>
+        <source>&quot;%1&quot; could not be copied into Quorvel&apos;s font folder. It was not added.</source>
+        <comment>messageFontNotSaved</comment>
+        <translation>無法將「%1」複製到 Quorvel 的字體資料夾，未新增。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="439"/>
+        <source>Remove the font &quot;%1&quot;? Texts that use it change to the default font.</source>
+        <comment>messageRemoveFont</comment>
+        <translation>刪除字體「%1」？使用該字體的文字將改用預設字體。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="507"/>
+        <source>Remove font</source>
+        <comment>removeFont</comment>
+        <translation>刪除字體</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="539"/>
+        <source>A light border on the left, top and right of the photo, and the bar of texts and logo below it.</source>
+        <comment>templateAroundBoderInfo</comment>
+        <translation>照片左、上、右三邊為淺色邊框，下方為文字和Logo欄。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="547"/>
+        <source>A light bar under the photo: camera and lens on the left, the logo, the exposure and the date on the right.</source>
+        <comment>templateBottomNormalInfo</comment>
+        <translation>照片下方的淺色資訊欄：左側為相機和鏡頭，右側為Logo、曝光參數和日期。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="551"/>
+        <source>Centred template</source>
+        <comment>templateCenter</comment>
+        <translation>置中模板</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="555"/>
+        <source>A light border round the photo; below it, centred one above the other: the logo, camera and lens, the exposure and the date.</source>
+        <comment>templateCenterInfo</comment>
+        <translation>照片四周為淺色邊框；下方置中依序排列Logo、相機與鏡頭、曝光參數和日期。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="563"/>
+        <source>The photo with a drop shadow on a blurred, enlarged copy of itself, with white texts in the band below.</source>
+        <comment>templateGaussianBlurInfo</comment>
+        <translation>照片帶陰影，置於自身放大並模糊的背景上，下方為白色文字。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="567"/>
+        <source>Instant film template</source>
+        <comment>templateInstant</comment>
+        <translation>拍立得模板</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="571"/>
+        <source>A white border like an instant print, wide at the bottom, with the camera and the date in handwriting.</source>
+        <comment>templateInstantInfo</comment>
+        <translation>仿拍立得相紙的白色邊框，底邊較寬，以手寫體寫上相機和日期。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="575"/>
+        <source>On-photo template</source>
+        <comment>templateOverlay</comment>
+        <translation>照片疊字模板</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="579"/>
+        <source>No border: white texts and a white logo lie on the photo, over a dark shade along its bottom edge.</source>
+        <comment>templateOverlayInfo</comment>
+        <translation>無邊框：白色文字和白色Logo直接置於照片上，底邊帶深色漸層。</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,237 @@
+// The user's own fonts: added through the style editor's font list, copied
+// into the configuration folder under a safe name, registered and listed in
+// their own face; refused when they are no font; removed with their texts
+// falling back to the default face.
+#include "EditingTestSupport.h"
+
+#include "common/CommonDropdown.h"
+#include "common/IconWithHoverEffect.h"
+#include "generated/S.h"
+#include "model/FrameKeys.h"
+#include "service/CustomFonts.h"
+#include "service/FontRegistry.h"
+#include "service/PhotoService.h"
+#include "view/DrawComponentEditor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+
+namespace {
+
+const QString kFamily = QStringLiteral("Qvhand");
+
+QString fixtureFont() {
+    return QStringLiteral(QUORVEL_TEST_DATA "/fonts/Qvhand.ttf");
+}
+
+class CustomFontsTest : public InTempWorkingDir {
+protected:
+    void SetUp() override {
+        InTempWorkingDir::SetUp();
+        photo = std::make_shared<ImageDetailInfo>(QStringLiteral("photo.jpg"), PhotoBasicEntity{},
+                                                  ImageThumbnail{});
+        service.imageList = {photo};
+        service.selectFileIndex = 0;
+        service.selectItem = photo;
+        TextStyle style;
+        style.fontSize = 40;
+        text = std::make_shared<TextWatermark>(FrameKeys::cameraModel, style, QStringLiteral("EOS R5"));
+        photo->templateSettingInfo.textWatermarkList.append(text);
+    }
+    void TearDown() override {
+        // Fonts are registered for the whole process: leave none behind.
+        for (const QString& family : CustomFonts::families())
+            CustomFonts::remove(family);
+        InTempWorkingDir::TearDown();
+    }
+
+    // A file in the temporary folder with the given name and contents.
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(QStringLiteral("picked/") + name);
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    static QByteArray fontBytes() { return readFile(fixtureFont()); }
+    static QStringList storedFiles() { return QDir(CustomFonts::folder()).entryList(QDir::Files); }
+
+    void select(const std::shared_ptr<DrawComponent>& component) {
+        photo->templateSettingInfo.selectDrawComponent(component);
+        service.notifyListeners();
+    }
+
+    PhotoService service;
+    ImageDetailInfoPtr photo;
+    TextWatermarkPtr text;
+    TestDialogHost host;
+};
+
+TEST(CustomFontNames, StoredNamesNeverLeaveTheFontFolder) {
+    const struct {
+        const char* source;
+        const char* stored;
+    } cases[] = {
+        {"Qvhand.ttf", "Qvhand.ttf"},
+        {"My Hand (Bold).OTF", "My_Hand__Bold_.otf"},
+        {"../../etc/evil.ttf", "evil.ttf"},
+        {"..\\..\\evil.ttc", "evil.ttc"},
+        {"/tmp/x/..", ""},
+        {"..ttf", "font.ttf"},
+        {"...hidden.ttf", "hidden.ttf"},
+        {"a/b\\..", ""},
+        {"notes.txt", ""},
+        {"font.ttf.exe", ""},
+        {"手写体.ttf", "手写体.ttf"},
+        {"tab\tand;semicolon$.ttf", "tab_and_semicolon_.ttf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const QString stored = CustomFonts::storedFileName(QString::fromUtf8(c.source));
+        EXPECT_EQ(stored, QString::fromUtf8(c.stored));
+        EXPECT_FALSE(stored.contains(QLatin1Char('/')));
+        EXPECT_FALSE(stored.contains(QLatin1Char('\\')));
+        EXPECT_FALSE(stored.startsWith(QLatin1Char('.')));
+    }
+}
+
+TEST_F(CustomFontsTest, AddedFontIsCopiedRegisteredAndListedInItsOwnFace) {
+    const CustomFonts::AddResult result = CustomFonts::add(fixtureFont());
+    ASSERT_EQ(result.status, CustomFonts::AddStatus::added);
+    EXPECT_EQ(result.families, QStringList{kFamily});
+    EXPECT_EQ(QFileInfo(result.storedPath).absolutePath(), QFileInfo(CustomFonts::folder()).absoluteFilePath());
+    EXPECT_EQ(readFile(result.storedPath), fontBytes());
+    EXPECT_TRUE(QFontDatabase::families().contains(kFamily));
+    EXPECT_TRUE(CustomFonts::isCustomFamily(kFamily));
+
+    // The same file again is not copied twice.
+    EXPECT_EQ(CustomFonts::add(writeFile(QStringLiteral("copy.ttf"), fontBytes())).status,
+              CustomFonts::AddStatus::added);
+    EXPECT_EQ(storedFiles(), QStringList{QStringLiteral("Qvhand.ttf")});
+
+    // Listed after the twelve, before "Add font…", each entry in its face.
+    DrawComponentEditor editor(service);
+    select(text);
+    const QList<FontFamilyEntity> options = editor.fontFamilyDropdown()->options();
+    ASSERT_EQ(options.size(), 14);
+    EXPECT_EQ(options.at(12).value, kFamily);
+    EXPECT_EQ(options.at(13).value, DrawComponentEditor::addFontValue);
+    EXPECT_EQ(options.at(13).label, S::current().addFont());
+    for (int i = 0; i < 13; ++i) {
+        SCOPED_TRACE(options.at(i).value.toStdString());
+        const QFont face = editor.fontFamilyDropdown()->itemData(i, Qt::FontRole).value<QFont>();
+        EXPECT_EQ(face.family(), FontRegistry::resolveFamily(options.at(i).value));
+    }
+}
+
+TEST_F(CustomFontsTest, FilesThatAreNoFontAreRefusedAndNotCopied) {
+    const QByteArray font = fontBytes();
+    const QStringList refused = {
+        writeFile(QStringLiteral("garbage.ttf"), QByteArray(4096, 'x')),
+        writeFile(QStringLiteral("truncated.ttf"), font.left(2000)),
+        writeFile(QStringLiteral("empty.otf"), QByteArray()),
+        // A real font under a name that is no font file's.
+        writeFile(QStringLiteral("font.txt"), font),
+        dir.filePath(QStringLiteral("missing.ttf")),
+    };
+    for (const QString& path : refused) {
+        SCOPED_TRACE(path.toStdString());
+        const CustomFonts::AddResult result = CustomFonts::add(path);
+        EXPECT_EQ(result.status, CustomFonts::AddStatus::notAFont);
+        EXPECT_TRUE(result.families.isEmpty());
+    }
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("folder.ttf"))));
+    EXPECT_EQ(CustomFonts::add(dir.filePath(QStringLiteral("folder.ttf"))).status,
+              CustomFonts::AddStatus::notAFont);
+    EXPECT_TRUE(storedFiles().isEmpty());
+    EXPECT_TRUE(CustomFonts::families().isEmpty());
+}
+
+TEST_F(CustomFontsTest, AFileNamedToEscapeStaysInTheFontFolder) {
+    // Backslashes are ordinary characters in a Linux file name.
+    const QString path = writeFile(QStringLiteral("..\\..\\..\\escape.ttf"), fontBytes());
+    const CustomFonts::AddResult result = CustomFonts::add(path);
+    ASSERT_EQ(result.status, CustomFonts::AddStatus::added);
+    EXPECT_EQ(storedFiles(), QStringList{QStringLiteral("escape.ttf")});
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("escape.ttf"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("config/escape.ttf"))));
+}
+
+TEST_F(CustomFontsTest, AddFontInTheListCopiesTheChosenFilesAndStylesTheText) {
+    DrawComponentEditor editor(service);
+    select(text);
+    host.files = {writeFile(QStringLiteral("broken.ttf"), QByteArray(1000, '\0')), fixtureFont()};
+    editor.chooseFontFamily(DrawComponentEditor::addFontValue);
+
+    EXPECT_EQ(host.lastExtensions, (QStringList{"ttf", "otf", "ttc"}));
+    ASSERT_EQ(host.prompts.size(), 1);
+    EXPECT_EQ(host.prompts.first(), S::current().messageFontNotAdded(QStringLiteral("broken.ttf")));
+    EXPECT_EQ(text->textStyle.fontFamily, kFamily);
+    EXPECT_EQ(storedFiles(), QStringList{QStringLiteral("Qvhand.ttf")});
+    EXPECT_EQ(editor.fontFamilyDropdown()->value(), kFamily);
+    EXPECT_FALSE(editor.removeFontIcon()->isHidden());
+
+    // Cancelled, or nothing chosen: the text keeps its font.
+    host.files.clear();
+    editor.chooseFontFamily(DrawComponentEditor::addFontValue);
+    EXPECT_EQ(text->textStyle.fontFamily, kFamily);
+    EXPECT_EQ(editor.fontFamilyDropdown()->value(), kFamily);
+}
+
+TEST_F(CustomFontsTest, RemovedFontIsGoneAndItsTextsFallBackToTheDefaultFace) {
+    ASSERT_EQ(CustomFonts::add(fixtureFont()).status, CustomFonts::AddStatus::added);
+    text->textStyle.fontFamily = kFamily;
+    // Another photo's text with the font.
+    auto other = std::make_shared<ImageDetailInfo>(QStringLiteral("other.jpg"), PhotoBasicEntity{},
+                                                   ImageThumbnail{});
+    TextStyle style;
+    style.fontFamily = kFamily;
+    auto otherText = std::make_shared<TextWatermark>(FrameKeys::lensModel, style, QStringLiteral("RF"));
+    other->templateSettingInfo.textWatermarkList.append(otherText);
+    service.imageList.append(other);
+
+    DrawComponentEditor editor(service);
+    select(text);
+    ASSERT_FALSE(editor.removeFontIcon()->isHidden());
+
+    host.confirmAnswer = DialogHost::Answer::Cancelled;
+    editor.removeCustomFont();
+    EXPECT_EQ(host.prompts.last(), S::current().messageRemoveFont(kFamily));
+    EXPECT_EQ(storedFiles().size(), 1);
+    EXPECT_EQ(text->textStyle.fontFamily, kFamily);
+
+    host.confirmAnswer = DialogHost::Answer::Confirmed;
+    editor.removeCustomFont();
+    EXPECT_TRUE(storedFiles().isEmpty());
+    EXPECT_FALSE(CustomFonts::isCustomFamily(kFamily));
+    EXPECT_FALSE(QFontDatabase::families().contains(kFamily));
+    EXPECT_EQ(text->textStyle.fontFamily, TextStyle().fontFamily);
+    EXPECT_EQ(otherText->textStyle.fontFamily, TextStyle().fontFamily);
+    EXPECT_EQ(editor.fontFamilyDropdown()->options().size(), 13);
+    EXPECT_TRUE(editor.removeFontIcon()->isHidden());
+    // A text that still names it (in the edit history) is drawn in the
+    // default frame face, not in whatever the system picks.
+    EXPECT_EQ(FontRegistry::resolveFamily(kFamily), FontRegistry::resolveFamily(TextStyle().fontFamily));
+
+    // A built-in family offers no removal.
+    select(otherText);
+    EXPECT_TRUE(editor.removeFontIcon()->isHidden());
+}
+
+TEST_F(CustomFontsTest, StoredFontsAreRegisteredAgainAtStart) {
+    ASSERT_TRUE(QDir().mkpath(CustomFonts::folder()));
+    ASSERT_TRUE(QFile::copy(fixtureFont(), CustomFonts::folder() + QStringLiteral("/Qvhand.ttf")));
+    // A stray file of another kind is left alone.
+    QFile stray(CustomFonts::folder() + QStringLiteral("/readme.txt"));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.close();
+    EXPECT_EQ(CustomFonts::registerStored(), QStringList{kFamily});
+    EXPECT_TRUE(QFontDatabase::families().contains(kFamily));
+    // Again: nothing is registered twice.
+    EXPECT_EQ(CustomFonts::registerStored(), QStringList{kFamily});
+}
+
+} // namespace
