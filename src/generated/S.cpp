@@ -449,11 +449,14 @@ QString S::messageImportUnreadable(int count) const {
 }
 
 QString S::messageFontNotAdded(const QString& fileName) const {
-    return tr("\"%1\" is not a font file Quorvel can use. It was not added.", "messageFontNotAdded").arg(fileName);
+    return tr("\"%1\" is not a font file Quorvel can use. It was not added.", "messageFontNotAdded")
+        .arg(fileName);
 }
 
 QString S::messageFontNotSaved(const QString& fileName) const {
-    return tr("\"%1\" could not be copied into Quorvel's font folder. It was not added.", "messageFontNotSaved").arg(fileName);
+    return tr("\"%1\" could not be copied into Quorvel's font folder. It was not added.",
+              "messageFontNotSaved")
+        .arg(fileName);
 }
 
 QString S::messageLabelAndValueMust() const {
@@ -473,7 +476,8 @@ QString S::messageSaveLocationGone() const {
 }
 
 QString S::messageRemoveFont(const QString& family) const {
-    return tr("Remove the font \"%1\"? Texts that use it change to the default font.", "messageRemoveFont").arg(family);
+    return tr("Remove the font \"%1\"? Texts that use it change to the default font.", "messageRemoveFont")
+        .arg(family);
 }
 
 QString S::messageUpdateSuccess() const {
@@ -573,7 +577,9 @@ QString S::templateAroundBoder() const {
 }
 
 QString S::templateAroundBoderInfo() const {
-    return tr("A light border on the left, top and right of the photo, and the bar of texts and logo below it.", "templateAroundBoderInfo");
+    return tr(
+        "A light border on the left, top and right of the photo, and the bar of texts and logo below it.",
+        "templateAroundBoderInfo");
 }
 
 QString S::templateBottomNormal() const {
@@ -581,7 +587,9 @@ QString S::templateBottomNormal() const {
 }
 
 QString S::templateBottomNormalInfo() const {
-    return tr("A light bar under the photo: camera and lens on the left, the logo, the exposure and the date on the right.", "templateBottomNormalInfo");
+    return tr("A light bar under the photo: camera and lens on the left, the logo, the exposure and the date "
+              "on the right.",
+              "templateBottomNormalInfo");
 }
 
 QString S::templateCenter() const {
@@ -589,7 +597,9 @@ QString S::templateCenter() const {
 }
 
 QString S::templateCenterInfo() const {
-    return tr("A light border round the photo; below it, centred one above the other: the logo, camera and lens, the exposure and the date.", "templateCenterInfo");
+    return tr("A light border round the photo; below it, centred one above the other: the logo, camera and "
+              "lens, the exposure and the date.",
+              "templateCenterInfo");
 }
 
 QString S::templateGaussianBlur() const {
@@ -597,7 +607,9 @@ QString S::templateGaussianBlur() const {
 }
 
 QString S::templateGaussianBlurInfo() const {
-    return tr("The photo with a drop shadow on a blurred, enlarged copy of itself, with white texts in the band below.", "templateGaussianBlurInfo");
+    return tr("The photo with a drop shadow on a blurred, enlarged copy of itself, with white texts in the "
+              "band below.",
+              "templateGaussianBlurInfo");
 }
 
 QString S::templateInstant() const {
@@ -605,7 +617,9 @@ QString S::templateInstant() const {
 }
 
 QString S::templateInstantInfo() const {
-    return tr("A white border like an instant print, wide at the bottom, with the camera and the date in handwriting.", "templateInstantInfo");
+    return tr("A white border like an instant print, wide at the bottom, with the camera and the date in "
+              "handwriting.",
+              "templateInstantInfo");
 }
 
 QString S::templateOverlay() const {
@@ -613,7 +627,9 @@ QString S::templateOverlay() const {
 }
 
 QString S::templateOverlayInfo() const {
-    return tr("No border: white texts and a white logo lie on the photo, over a dark shade along its bottom edge.", "templateOverlayInfo");
+    return tr(
+        "No border: white texts and a white logo lie on the photo, over a dark shade along its bottom edge.",
+        "templateOverlayInfo");
 }
 
 QString S::templateSettings() const {

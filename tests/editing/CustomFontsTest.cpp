@@ -102,7 +102,8 @@ TEST_F(CustomFontsTest, AddedFontIsCopiedRegisteredAndListedInItsOwnFace) {
     const CustomFonts::AddResult result = CustomFonts::add(fixtureFont());
     ASSERT_EQ(result.status, CustomFonts::AddStatus::added);
     EXPECT_EQ(result.families, QStringList{kFamily});
-    EXPECT_EQ(QFileInfo(result.storedPath).absolutePath(), QFileInfo(CustomFonts::folder()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(result.storedPath).absolutePath(),
+              QFileInfo(CustomFonts::folder()).absoluteFilePath());
     EXPECT_EQ(readFile(result.storedPath), fontBytes());
     EXPECT_TRUE(QFontDatabase::families().contains(kFamily));
     EXPECT_TRUE(CustomFonts::isCustomFamily(kFamily));
@@ -185,8 +186,8 @@ TEST_F(CustomFontsTest, RemovedFontIsGoneAndItsTextsFallBackToTheDefaultFace) {
     ASSERT_EQ(CustomFonts::add(fixtureFont()).status, CustomFonts::AddStatus::added);
     text->textStyle.fontFamily = kFamily;
     // Another photo's text with the font.
-    auto other = std::make_shared<ImageDetailInfo>(QStringLiteral("other.jpg"), PhotoBasicEntity{},
-                                                   ImageThumbnail{});
+    auto other =
+        std::make_shared<ImageDetailInfo>(QStringLiteral("other.jpg"), PhotoBasicEntity{}, ImageThumbnail{});
     TextStyle style;
     style.fontFamily = kFamily;
     auto otherText = std::make_shared<TextWatermark>(FrameKeys::lensModel, style, QStringLiteral("RF"));

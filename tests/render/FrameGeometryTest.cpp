@@ -1,5 +1,5 @@
-#include "service/TemplateComposer.h"
 #include "model/FrameKeys.h"
+#include "service/TemplateComposer.h"
 
 #include <gtest/gtest.h>
 
@@ -124,52 +124,53 @@ TEST_P(LayoutGeometryTable, CanvasPhotoPlaceAndBands) {
     EXPECT_LE(g.photoY + c.h + (c.key == FrameKeys::templateOverlay ? 0 : g.textBandHeight), g.canvasHeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CentredOnPhotoInstant, LayoutGeometryTable,
-    testing::Values(
-        // Centred: 3% of the longer side left, top and right, a band of 14%
-        // of it below; rounded.
-        LayoutGeometryCase{"center_landscape", FrameKeys::templateCenter, 6000, 4000, 6360, 5020, 180, 180, 180,
-                           840, 840},
-        LayoutGeometryCase{"center_portrait", FrameKeys::templateCenter, 4000, 6000, 4360, 7020, 180, 180, 180,
-                           840, 840},
-        LayoutGeometryCase{"center_square", FrameKeys::templateCenter, 3000, 3000, 3180, 3510, 90, 90, 90, 420,
-                           420},
-        // 19.2 -> 19, 89.6 -> 90.
-        LayoutGeometryCase{"center_small_landscape", FrameKeys::templateCenter, 640, 480, 678, 589, 19, 19, 19,
-                           90, 90},
-        LayoutGeometryCase{"center_small_portrait", FrameKeys::templateCenter, 480, 640, 518, 749, 19, 19, 19,
-                           90, 90},
-        // On the photo: the canvas is the photo; the shade is its lowest 18%,
-        // the texts use the bottom template's bar.
-        LayoutGeometryCase{"overlay_landscape", FrameKeys::templateOverlay, 6000, 4000, 6000, 4000, 0, 0, 0, 720,
-                           540, 3280, 720},
-        LayoutGeometryCase{"overlay_portrait", FrameKeys::templateOverlay, 4000, 6000, 4000, 6000, 0, 0, 0, 1080,
-                           400, 4920, 1080},
-        LayoutGeometryCase{"overlay_square", FrameKeys::templateOverlay, 3000, 3000, 3000, 3000, 0, 0, 0, 540,
-                           300, 2460, 540},
-        // 86.4 -> 86; the bar 57.6 -> 57 as in the bottom template.
-        LayoutGeometryCase{"overlay_small_landscape", FrameKeys::templateOverlay, 640, 480, 640, 480, 0, 0, 0, 86,
-                           57, 394, 86},
-        LayoutGeometryCase{"overlay_small_portrait", FrameKeys::templateOverlay, 480, 640, 480, 640, 0, 0, 0, 115,
-                           48, 525, 115},
-        // A panorama's bar would be taller than its shade: the texts keep
-        // to the shade.
-        LayoutGeometryCase{"overlay_panorama", FrameKeys::templateOverlay, 6000, 1000, 6000, 1000, 0, 0, 0, 180,
-                           180, 820, 180},
-        // Instant film: 5.5% of the width left, top and right, 24% of it
-        // below; rounded.
-        LayoutGeometryCase{"instant_landscape", FrameKeys::templateInstant, 6000, 4000, 6660, 5770, 330, 330, 330,
-                           1440, 1440},
-        LayoutGeometryCase{"instant_portrait", FrameKeys::templateInstant, 4000, 6000, 4440, 7180, 220, 220, 220,
-                           960, 960},
-        LayoutGeometryCase{"instant_square", FrameKeys::templateInstant, 3000, 3000, 3330, 3885, 165, 165, 165,
-                           720, 720},
-        // 35.2 -> 35, 153.6 -> 154; 26.4 -> 26, 115.2 -> 115.
-        LayoutGeometryCase{"instant_small_landscape", FrameKeys::templateInstant, 640, 480, 710, 669, 35, 35, 35,
-                           154, 154},
-        LayoutGeometryCase{"instant_small_portrait", FrameKeys::templateInstant, 480, 640, 532, 781, 26, 26, 26,
-                           115, 115}),
-    [](const testing::TestParamInfo<LayoutGeometryCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CentredOnPhotoInstant, LayoutGeometryTable,
+                         testing::Values(
+                             // Centred: 3% of the longer side left, top and right, a band of 14%
+                             // of it below; rounded.
+                             LayoutGeometryCase{"center_landscape", FrameKeys::templateCenter, 6000, 4000,
+                                                6360, 5020, 180, 180, 180, 840, 840},
+                             LayoutGeometryCase{"center_portrait", FrameKeys::templateCenter, 4000, 6000,
+                                                4360, 7020, 180, 180, 180, 840, 840},
+                             LayoutGeometryCase{"center_square", FrameKeys::templateCenter, 3000, 3000, 3180,
+                                                3510, 90, 90, 90, 420, 420},
+                             // 19.2 -> 19, 89.6 -> 90.
+                             LayoutGeometryCase{"center_small_landscape", FrameKeys::templateCenter, 640, 480,
+                                                678, 589, 19, 19, 19, 90, 90},
+                             LayoutGeometryCase{"center_small_portrait", FrameKeys::templateCenter, 480, 640,
+                                                518, 749, 19, 19, 19, 90, 90},
+                             // On the photo: the canvas is the photo; the shade is its lowest 18%,
+                             // the texts use the bottom template's bar.
+                             LayoutGeometryCase{"overlay_landscape", FrameKeys::templateOverlay, 6000, 4000,
+                                                6000, 4000, 0, 0, 0, 720, 540, 3280, 720},
+                             LayoutGeometryCase{"overlay_portrait", FrameKeys::templateOverlay, 4000, 6000,
+                                                4000, 6000, 0, 0, 0, 1080, 400, 4920, 1080},
+                             LayoutGeometryCase{"overlay_square", FrameKeys::templateOverlay, 3000, 3000,
+                                                3000, 3000, 0, 0, 0, 540, 300, 2460, 540},
+                             // 86.4 -> 86; the bar 57.6 -> 57 as in the bottom template.
+                             LayoutGeometryCase{"overlay_small_landscape", FrameKeys::templateOverlay, 640,
+                                                480, 640, 480, 0, 0, 0, 86, 57, 394, 86},
+                             LayoutGeometryCase{"overlay_small_portrait", FrameKeys::templateOverlay, 480,
+                                                640, 480, 640, 0, 0, 0, 115, 48, 525, 115},
+                             // A panorama's bar would be taller than its shade: the texts keep
+                             // to the shade.
+                             LayoutGeometryCase{"overlay_panorama", FrameKeys::templateOverlay, 6000, 1000,
+                                                6000, 1000, 0, 0, 0, 180, 180, 820, 180},
+                             // Instant film: 5.5% of the width left, top and right, 24% of it
+                             // below; rounded.
+                             LayoutGeometryCase{"instant_landscape", FrameKeys::templateInstant, 6000, 4000,
+                                                6660, 5770, 330, 330, 330, 1440, 1440},
+                             LayoutGeometryCase{"instant_portrait", FrameKeys::templateInstant, 4000, 6000,
+                                                4440, 7180, 220, 220, 220, 960, 960},
+                             LayoutGeometryCase{"instant_square", FrameKeys::templateInstant, 3000, 3000,
+                                                3330, 3885, 165, 165, 165, 720, 720},
+                             // 35.2 -> 35, 153.6 -> 154; 26.4 -> 26, 115.2 -> 115.
+                             LayoutGeometryCase{"instant_small_landscape", FrameKeys::templateInstant, 640,
+                                                480, 710, 669, 35, 35, 35, 154, 154},
+                             LayoutGeometryCase{"instant_small_portrait", FrameKeys::templateInstant, 480,
+                                                640, 532, 781, 26, 26, 26, 115, 115}),
+                         [](const testing::TestParamInfo<LayoutGeometryCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

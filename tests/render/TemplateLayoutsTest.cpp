@@ -55,7 +55,8 @@ TEST(ModelAndLens, JoinedByAMiddleDotOrAlone) {
     const struct {
         QString model, lens, expected;
     } cases[] = {
-        {QStringLiteral("X-T5"), QStringLiteral("XF 35mm F1.4 R"), QStringLiteral("X-T5 \u00B7 XF 35mm F1.4 R")},
+        {QStringLiteral("X-T5"), QStringLiteral("XF 35mm F1.4 R"),
+         QStringLiteral("X-T5 \u00B7 XF 35mm F1.4 R")},
         {QStringLiteral("X-T5"), QString(), QStringLiteral("X-T5")},
         {QString(), QStringLiteral("XF 35mm F1.4 R"), QStringLiteral("XF 35mm F1.4 R")},
         {QStringLiteral("X-T5"), QStringLiteral("  "), QStringLiteral("X-T5")},
@@ -64,14 +65,13 @@ TEST(ModelAndLens, JoinedByAMiddleDotOrAlone) {
     for (const auto& c : cases) {
         border.cameraModel = c.model;
         border.lensModel = c.lens;
-        EXPECT_EQ(modelAndLensText(border), c.expected) << c.model.toStdString() << " / " << c.lens.toStdString();
+        EXPECT_EQ(modelAndLensText(border), c.expected)
+            << c.model.toStdString() << " / " << c.lens.toStdString();
     }
 }
 
 TEST_F(TemplateLayouts, CentredTextsStackUnderTheLogoRowInTheBand) {
-    const struct {
-        int w, h;
-    } shapes[] = {{6000, 4000}, {4000, 6000}, {640, 480}};
+    const struct { int w, h; } shapes[] = {{6000, 4000}, {4000, 6000}, {640, 480}};
     for (const auto& shape : shapes) {
         SCOPED_TRACE(testing::Message() << shape.w << " x " << shape.h);
         photo.reset();
@@ -270,9 +270,9 @@ TEST_F(TemplateLayouts, ALateLayoutOfTheOldTemplateLeavesTheNewFrameAlone) {
     photo = makePhoto(QStringLiteral("unused.jpg"), 6000, 4000, FrameKeys::templateBottomNormal);
     photo->borderSettingInfo.setSelectLogo(QStringLiteral("Canon"));
     const FrameGeometry bottom = frameGeometry(FrameKeys::templateBottomNormal, 6000, 4000);
-    QFuture<void> late = initTemplateTextAndLogo(photo, photo->borderSettingInfo.getSelectLogoItem(),
-                                                 bottom.canvasWidth, bottom.canvasHeight, bottom.barHeight,
-                                                 photo->borderSettingInfo);
+    QFuture<void> late =
+        initTemplateTextAndLogo(photo, photo->borderSettingInfo.getSelectLogoItem(), bottom.canvasWidth,
+                                bottom.canvasHeight, bottom.barHeight, photo->borderSettingInfo);
     photo->templateSettingInfo.setSelectTemplateValue(FrameKeys::templateCenter);
     photo->templateSettingInfo.reset();
     const FrameGeometry g = layout(FrameKeys::templateCenter, 6000, 4000);

@@ -154,7 +154,8 @@ bool FrameState::sameAs(const FrameState& other) const {
         s._selectValue == t._selectValue && s.gaussOptionIsShootDateTime == t.gaussOptionIsShootDateTime &&
         s.gaussOptionIsDisplayLensParameters == t.gaussOptionIsDisplayLensParameters &&
         s.showTemplateTextAndLogo == t.showTemplateTextAndLogo &&
-        s.overlayOptionShowShade == t.overlayOptionShowShade && s.instantOptionShowLogo == t.instantOptionShowLogo &&
+        s.overlayOptionShowShade == t.overlayOptionShowShade &&
+        s.instantOptionShowLogo == t.instantOptionShowLogo &&
         sameList(s.textWatermarkList, t.textWatermarkList) &&
         sameList(s.logoPaintInfoList, t.logoPaintInfoList) && sameList(s.lineInfoList, t.lineInfoList);
     return _rows == other._rows && sameBorder && sameTemplate;

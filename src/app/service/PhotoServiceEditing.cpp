@@ -380,8 +380,8 @@ void PhotoService::applyFrameState(const ImageDetailInfoPtr& photo, const FrameS
     if (!photo)
         return;
     const TemplateSettingInfo& shown = photo->templateSettingInfo;
-    const bool newImage = shown._selectValue != state.templateKey() ||
-                          shown.overlayOptionShowShade != state.showsShade();
+    const bool newImage =
+        shown._selectValue != state.templateKey() || shown.overlayOptionShowShade != state.showsShade();
     state.restore(*photo);
     if (photo != selectItem) {
         // Shown the next time it is selected; only "Apply to all" reaches

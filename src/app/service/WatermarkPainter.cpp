@@ -224,4 +224,3 @@ void WatermarkPainter::paintShade(QPainter& painter, const QRectF& area) {
     gradient.setColorAt(1, QColor(0, 0, 0, qRound(255 * shadeOpacity)));
     painter.fillRect(area, gradient);
 }
-

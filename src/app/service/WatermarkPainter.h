@@ -85,5 +85,4 @@ public:
     // transparent at the top edge to 45% opaque at the bottom edge.
     static void paintShade(QPainter& painter, const QRectF& area);
     static constexpr double shadeOpacity = 0.45;
-
 };
