@@ -6,7 +6,6 @@
 #include "common/CommonInputNumberWidget.h"
 #include "common/CommonTextField.h"
 #include "common/CommonTwoCellRow.h"
-#include "common/DialogHost.h"
 #include "common/IconWithHoverEffect.h"
 #include "generated/S.h"
 #include "service/CustomFonts.h"
@@ -14,6 +13,7 @@
 #include "service/PhotoService.h"
 #include "service/WatermarkLayout.h"
 #include "view/PreserveInputFormatter.h"
+#include "view/dialog/DialogHost.h"
 
 #include <QAbstractItemView>
 #include <QFileInfo>
