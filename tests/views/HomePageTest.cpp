@@ -1,5 +1,4 @@
-#include "TestDialogHost.h"
-#include "ViewsFixture.h"
+#include "HomePageFixture.h"
 
 #include "common/CommonButton.h"
 #include "common/CommonDropdown.h"
@@ -49,39 +48,11 @@ bool dropOn(QWidget* target, const QStringList& paths) {
     return drop.isAccepted();
 }
 
-// Sends a key press (and its release) as the platform would; returns whether
-// the press was taken.
 bool press(QWidget* target, Qt::Key key, bool autoRepeat = false) {
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
-    QApplication::sendEvent(target, &down);
-    const bool handled = down.isAccepted();
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(), autoRepeat);
-    QApplication::sendEvent(target, &up);
-    return handled;
+    return sendKey(target, key, Qt::NoModifier, autoRepeat);
 }
 
-class HomePageTest : public ViewsFixture {
-protected:
-    void SetUp() override {
-        ViewsFixture::SetUp();
-        window = std::make_unique<QWidget>();
-        auto* layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        page = new AppHomePage(service, window.get());
-        layout->addWidget(page);
-        window->resize(1270, 950);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void TearDown() override {
-        window.reset();
-        ViewsFixture::TearDown();
-    }
-
-    TestDialogHost host;
-    std::unique_ptr<QWidget> window;
-    AppHomePage* page = nullptr;
-};
+using HomePageTest = HomePageFixture;
 
 } // namespace
 

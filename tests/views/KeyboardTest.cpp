@@ -1,5 +1,4 @@
-#include "TestDialogHost.h"
-#include "ViewsFixture.h"
+#include "HomePageFixture.h"
 
 #include "common/CommonPanel.h"
 #include "common/CommonTextField.h"
@@ -19,18 +18,12 @@
 namespace {
 
 // The whole home page in a window, with a real photo imported and shown.
-class KeyboardTest : public ViewsFixture {
+class KeyboardTest : public HomePageFixture {
 protected:
     void SetUp() override {
-        ViewsFixture::SetUp();
-        window = std::make_unique<QWidget>();
-        auto* layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        page = new AppHomePage(service, window.get());
-        layout->addWidget(page);
-        window->resize(1270, 950);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        HomePageFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         service.loadSelectedFiles({photo("Canon_40D.jpg")});
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -40,20 +33,10 @@ protected:
             60000));
         current = service.selectItem;
     }
-    void TearDown() override {
-        window.reset();
-        ViewsFixture::TearDown();
-    }
-
     // A key press as the platform sends it to the focus widget (the page when
     // none has the focus); whether it was taken.
     bool key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QWidget* target = nullptr) {
-        QWidget* to = target ? target : page;
-        QKeyEvent down(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(to, &down);
-        QKeyEvent up(QEvent::KeyRelease, key, modifiers);
-        QApplication::sendEvent(to, &up);
-        return down.isAccepted();
+        return sendKey(target ? target : page, key, modifiers);
     }
 
     TextWatermarkPtr frameText(const QString& textKey) const {
@@ -65,9 +48,6 @@ protected:
     }
     bool settled() const { return !service.rendering(); }
 
-    TestDialogHost host;
-    std::unique_ptr<QWidget> window;
-    AppHomePage* page = nullptr;
     ImageDetailInfoPtr current;
 };
 

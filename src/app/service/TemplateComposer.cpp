@@ -177,6 +177,20 @@ FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photo
     g.emptyOverlayHeight = B;
     g.emptyOverlayWidth = w;
 
+    // The photo inside an even border of `side`, over a text band of `band`
+    // that takes the place of the bottom border.
+    const auto inBorderOverBand = [&g, w, h](int side, int band) {
+        g.sideBorder = side;
+        g.canvasWidth = w + 2 * side;
+        g.canvasHeight = side + h + band;
+        g.photoX = side;
+        g.photoY = side;
+        g.barHeight = band;
+        g.textBandHeight = band;
+        g.emptyOverlayWidth = g.canvasWidth;
+        g.emptyOverlayHeight = band;
+    };
+
     const QString key = templateKey.value_or(FrameKeys::templateBottomNormal);
     if (key == FrameKeys::templateAroundBoder) {
         const int s = static_cast<int>(w * 0.02);
@@ -211,15 +225,7 @@ FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photo
         const int s = static_cast<int>(std::lround(longer * 0.03));
         const int band = static_cast<int>(std::lround(longer * 0.14));
         g.templateKey = FrameKeys::templateCenter;
-        g.sideBorder = s;
-        g.canvasWidth = w + 2 * s;
-        g.canvasHeight = s + h + band;
-        g.photoX = s;
-        g.photoY = s;
-        g.barHeight = band;
-        g.textBandHeight = band;
-        g.emptyOverlayWidth = g.canvasWidth;
-        g.emptyOverlayHeight = band;
+        inBorderOverBand(s, band);
     } else if (key == FrameKeys::templateOverlay) {
         const int shade = static_cast<int>(std::lround(h * 0.18));
         g.templateKey = FrameKeys::templateOverlay;
@@ -235,15 +241,7 @@ FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photo
         const int side = static_cast<int>(std::lround(w * 0.055));
         const int bottom = static_cast<int>(std::lround(w * 0.24));
         g.templateKey = FrameKeys::templateInstant;
-        g.sideBorder = side;
-        g.canvasWidth = w + 2 * side;
-        g.canvasHeight = side + h + bottom;
-        g.photoX = side;
-        g.photoY = side;
-        g.barHeight = bottom;
-        g.textBandHeight = bottom;
-        g.emptyOverlayWidth = g.canvasWidth;
-        g.emptyOverlayHeight = bottom;
+        inBorderOverBand(side, bottom);
     } else {
         g.templateKey = FrameKeys::templateBottomNormal;
         g.canvasWidth = w;
