@@ -15,6 +15,22 @@ namespace imagetool {
 // Never throws: a file exiv2 cannot read gives "{}" and the cause in *error.
 std::string readExifJson(const uint8_t* data, size_t size, std::string* error = nullptr);
 
+// The same object from the metadata blocks a decoder hands out on their own:
+// `exif` is an EXIF block (a TIFF structure, optionally behind "Exif\0\0" or
+// the 4-byte offset HEIF puts in front), `xmp` an XMP packet (may be empty).
+// This is how HEIF, PNG and WebP files are read: exiv2 0.27 cannot open HEIF
+// files, and the decoder knows where each format keeps its EXIF.
+std::string readExifBlobJson(const uint8_t* exif, size_t exifSize, const std::string& xmp,
+                             std::string* error = nullptr);
+
+// An EXIF block ("Exif\0\0" and a little-endian TIFF structure) holding the
+// EXIF, GPS and descriptive IFD0 tags of a file exiv2 reads, without the
+// tags that describe the file's own pixel layout (strips, tiles, bit depth,
+// embedded profiles). For formats whose decoder hands out no EXIF block
+// (TIFF), so that an exported JPEG still carries the photo's EXIF. Empty when
+// the file has no EXIF or exiv2 cannot read it. Never throws.
+std::string exifBlockOfFile(const uint8_t* data, size_t size);
+
 // Prepares exiv2 for use from several threads; call once before any read.
 void startExiv2();
 void stopExiv2();

@@ -122,13 +122,44 @@ VipsHandle openUpright(const uint8_t* data, size_t size, const char* what,
     return VipsHandle(rotated);
 }
 
-// 8-bit sRGB (or 8-bit grey when `allowGrey` and the image is grey), alpha kept.
+constexpr const char* kIccField = "icc-profile-data";
+
+bool hasProfile(VipsImage* image) {
+    return vips_image_get_typeof(image, kIccField) != 0;
+}
+
+// 8-bit sRGB (or 8-bit grey when `allowGrey` and the image is grey), alpha
+// kept. The embedded ICC profile stays with the pixels while they keep their
+// kind of colour (8 or 16 bits of the same primaries); when they change kind
+// (CMYK or grey to RGB) the profile converts them and the result carries
+// sRGB's profile, or none, never one that no longer fits.
 VipsHandle toDisplay(VipsHandle image, bool allowGrey) {
     VipsImage* in = image.get();
     const VipsInterpretation kind = vips_image_guess_interpretation(in);
     const bool grey = kind == VIPS_INTERPRETATION_B_W || kind == VIPS_INTERPRETATION_GREY16;
     const VipsInterpretation target = grey && allowGrey ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB;
-    if (kind != target || in->BandFmt != VIPS_FORMAT_UCHAR) {
+    const bool changesKind = kind == VIPS_INTERPRETATION_CMYK || (grey && target == VIPS_INTERPRETATION_sRGB);
+    if (changesKind && (hasProfile(in) || kind == VIPS_INTERPRETATION_CMYK)) {
+        // A CMYK picture without a profile is read through libvips' own
+        // CMYK profile, as any viewer would.
+        VipsImage* converted = nullptr;
+        if (vips_icc_transform(in, &converted, "srgb", "embedded", TRUE, "intent", VIPS_INTENT_RELATIVE,
+                               "depth", 8, nullptr) == 0) {
+            image.reset(converted);
+            in = image.get();
+        }
+    }
+    if (changesKind && vips_image_guess_interpretation(in) != VIPS_INTERPRETATION_sRGB) {
+        // Not converted by its profile: the plain conversion below does it,
+        // and the old profile would misname the new pixels.
+        VipsImage* copy = nullptr;
+        check(vips_copy(in, &copy, nullptr), "cannot copy the image");
+        vips_image_remove(copy, kIccField);
+        image.reset(copy);
+        in = image.get();
+    }
+    const VipsInterpretation now = vips_image_guess_interpretation(in);
+    if (now != target || in->BandFmt != VIPS_FORMAT_UCHAR) {
         VipsImage* converted = nullptr;
         if (vips_colourspace(in, &converted, target, nullptr) == 0) {
             image.reset(converted);
@@ -178,14 +209,21 @@ VipsHandle withoutMetadata(VipsImage* in) {
     return VipsHandle(copy);
 }
 
-// A copy of `pixels` carrying the metadata (EXIF, XMP, IPTC, ICC) of `from`.
+// A copy of `pixels` carrying the metadata (EXIF, XMP, IPTC) of `from` and
+// the ICC profile of `colours`, the image whose colours the pixels have (the
+// photo after toDisplay: its profile, or sRGB's when it was converted).
 // libvips rewrites orientation and pixel size in the EXIF when saving.
-VipsHandle withMetadataOf(VipsImage* pixels, VipsImage* from) {
+VipsHandle withMetadataOf(VipsImage* pixels, VipsImage* from, VipsImage* colours) {
     VipsHandle out = withoutMetadata(pixels);
-    vips_image_remove(out.get(), "icc-profile-data");
+    vips_image_remove(out.get(), kIccField);
+    GValue profile = G_VALUE_INIT;
+    if (vips_image_get(colours, kIccField, &profile) == 0) {
+        vips_image_set(out.get(), kIccField, &profile);
+        g_value_unset(&profile);
+    }
     gchar** fields = vips_image_get_fields(from);
     for (gchar** field = fields; *field; ++field) {
-        if (isMetadataField(*field) || std::strcmp(*field, "icc-profile-data") == 0) {
+        if (isMetadataField(*field)) {
             GValue value = G_VALUE_INIT;
             if (vips_image_get(from, *field, &value) == 0) {
                 vips_image_set(out.get(), *field, &value);
@@ -196,6 +234,44 @@ VipsHandle withMetadataOf(VipsImage* pixels, VipsImage* from) {
     g_strfreev(fields);
     vips_image_set_int(out.get(), "orientation", 1);
     return out;
+}
+
+// TIFF's decoder hands out no EXIF block: exiv2 makes one from the file,
+// so that what is written from the photo keeps its EXIF.
+void attachFileExif(VipsImage* image, const uint8_t* data, size_t size) {
+    if (vips_image_get_typeof(image, VIPS_META_EXIF_NAME) != 0) {
+        return;
+    }
+    const std::string block = exifBlockOfFile(data, size);
+    if (!block.empty()) {
+        vips_image_set_blob_copy(image, VIPS_META_EXIF_NAME, block.data(), block.size());
+    }
+}
+
+std::string blobOf(VipsImage* image, const char* field) {
+    const void* data = nullptr;
+    size_t size = 0;
+    if (vips_image_get_typeof(image, field) == 0 || vips_image_get_blob(image, field, &data, &size) != 0) {
+        return {};
+    }
+    return std::string(static_cast<const char*>(data), size);
+}
+
+// The "exif" object of a file whose header `header` is (null when libvips
+// cannot read it). HEIF, PNG and WebP keep EXIF where their decoder finds it,
+// and for HEIF it is the only way: exiv2 0.27 does not read HEIF files. A
+// PNG or WebP whose decoder found no EXIF block is still asked of exiv2,
+// which also reads the text chunks older programs put EXIF in.
+std::string exifJsonOf(const uint8_t* data, size_t size, VipsImage* header, const std::string& format) {
+    const bool fromDecoder = format == "heif" || format == "png" || format == "webp";
+    if (header != nullptr && fromDecoder) {
+        const std::string exif = blobOf(header, VIPS_META_EXIF_NAME);
+        if (!exif.empty() || format == "heif") {
+            return readExifBlobJson(reinterpret_cast<const uint8_t*>(exif.data()), exif.size(),
+                                    blobOf(header, VIPS_META_XMP_NAME));
+        }
+    }
+    return readExifJson(data, size);
 }
 
 EncodedImage saveJpeg(VipsImage* image, int quality) {
@@ -305,17 +381,16 @@ EncodedImage compress(const uint8_t* input, size_t length, uint32_t width, uint3
     std::optional<int64_t> uprightWidth;
     std::optional<int64_t> uprightHeight;
     std::string format;
-    const std::string exifJson = readExifJson(input, length);
-    infoJson = sourceInfoJson(uprightWidth, uprightHeight, format, exifJson);
-
+    infoJson = sourceInfoJson(uprightWidth, uprightHeight, format, "{}");
     if (input == nullptr || length == 0) {
         fail("input is empty");
     }
     format = loaderFormat(input, length);
-    infoJson = sourceInfoJson(uprightWidth, uprightHeight, format, exifJson);
     VipsHandle header(format.empty() ? nullptr
                                      : vips_image_new_from_buffer(input, length, "", "access",
                                                                   VIPS_ACCESS_SEQUENTIAL, nullptr));
+    const std::string exifJson = exifJsonOf(input, length, header.get(), format);
+    infoJson = sourceInfoJson(uprightWidth, uprightHeight, format, exifJson);
     if (!header) {
         fail("input is not an image in a supported format");
     }
@@ -351,6 +426,17 @@ EncodedImage compress(const uint8_t* input, size_t length, uint32_t width, uint3
     return saveJpeg(image.get(), std::clamp(quality, 1, 100));
 }
 
+std::string exifJson(const uint8_t* input, size_t length) {
+    if (input == nullptr || length == 0) {
+        return "{}";
+    }
+    const std::string format = loaderFormat(input, length);
+    VipsHandle header(format.empty() ? nullptr
+                                     : vips_image_new_from_buffer(input, length, "", "access",
+                                                                  VIPS_ACCESS_SEQUENTIAL, nullptr));
+    return exifJsonOf(input, length, header.get(), format);
+}
+
 EncodedImage autoRotate(const uint8_t* input, size_t length) {
     Source source = openSource(input, length, VIPS_ACCESS_SEQUENTIAL, "input");
     if (!needsRotation(source.image.get())) {
@@ -363,7 +449,8 @@ EncodedImage autoRotate(const uint8_t* input, size_t length) {
     VipsImage* rotated = nullptr;
     check(vips_autorot(source.image.get(), &rotated, nullptr), "cannot turn the image upright");
     VipsHandle image = flattenOnWhite(toDisplay(VipsHandle(rotated), true));
-    VipsHandle out = withMetadataOf(image.get(), source.image.get());
+    attachFileExif(source.image.get(), input, length);
+    VipsHandle out = withMetadataOf(image.get(), source.image.get(), image.get());
     return saveJpeg(out.get(), kRotateQuality);
 }
 
@@ -402,6 +489,7 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
     // Nothing to place, nothing to lay over: the upright JPEG already is the
     // result, and decoding and encoding it again would only lose quality.
     if (!hasOverlay && originX == 0 && originY == 0 && header.format == "jpeg" &&
+        vips_image_guess_interpretation(header.image.get()) != VIPS_INTERPRETATION_CMYK &&
         header.image.get()->Xsize == canvasWidth && header.image.get()->Ysize == canvasHeight &&
         !needsRotation(header.image.get())) {
         EncodedImage same;
@@ -477,7 +565,8 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
               "cannot lay the overlay");
         canvas = VipsHandle(inserted);
     }
-    VipsHandle out = withMetadataOf(canvas.get(), source.get());
+    attachFileExif(source.get(), base, baseLength);
+    VipsHandle out = withMetadataOf(canvas.get(), source.get(), photo.get());
     return saveJpeg(out.get(), kCompositeQuality);
 }
 
@@ -551,7 +640,8 @@ EncodedImage blurShadow(const uint8_t* input, size_t length, int left, int top, 
     VipsImage* framed = nullptr;
     check(vips_insert(large.get(), photo.get(), &framed, left, top, nullptr), "cannot place the photo");
     VipsHandle canvas(framed);
-    VipsHandle out = withMetadataOf(canvas.get(), source.get());
+    attachFileExif(source.get(), input, length);
+    VipsHandle out = withMetadataOf(canvas.get(), source.get(), photo.get());
     return saveJpeg(out.get(), kCompositeQuality);
 }
 

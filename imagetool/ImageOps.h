@@ -24,5 +24,8 @@ EncodedImage blurShadow(const uint8_t* input, size_t length, int left, int top, 
                         int shadowSoftness, int shadowOffset, float blur);
 EncodedImage blurred(const uint8_t* input, size_t length, float blur, float scale);
 EncodedImage autoRotate(const uint8_t* input, size_t length);
+// The "exif" object of compress' information, for any format it reads.
+// Never throws.
+std::string exifJson(const uint8_t* input, size_t length);
 
 } // namespace imagetool

@@ -110,7 +110,7 @@ IMAGE_TOOL_EXPORT char* getExif(const uint8_t* input, int32_t inputLength) {
     if (input == nullptr || inputLength <= 0 || !ensureStarted(error)) {
         return g_strdup("{}");
     }
-    return g_strdup(readExifJson(input, static_cast<size_t>(inputLength)).c_str());
+    return g_strdup(exifJson(input, static_cast<size_t>(inputLength)).c_str());
 }
 
 IMAGE_TOOL_EXPORT uint8_t* autoRotateImage(const uint8_t* input, int32_t inputLength, int32_t* outLength) {

@@ -64,7 +64,7 @@ endforeach()
 # It names the MIME types of the file name extensions the import takes
 # (PhotoFormats); install.DesktopEntry.* fails when the two differ, so a new
 # input format is added here as well.
-set(QUORVEL_MIME_TYPES image/jpeg)
+set(QUORVEL_MIME_TYPES image/jpeg image/heic image/heif image/png image/tiff image/webp)
 list(JOIN QUORVEL_MIME_TYPES ";" QUORVEL_DESKTOP_MIME_TYPES)
 string(APPEND QUORVEL_DESKTOP_MIME_TYPES ";")
 set(QUORVEL_METAINFO_MEDIATYPES)
@@ -131,10 +131,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-translations-l10n")
 # The long description; CPack puts the summary line above it and indents it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Quorvel puts an information frame on JPEG photos. It reads each photo's EXIF
-data (camera maker and model, lens, focal length, aperture, exposure time,
-ISO, shooting date, GPS position) and frames the photo in one of three
-templates that print these facts together with the maker's logo: a light bar
+    "Quorvel puts an information frame on photos (JPEG, HEIC, PNG, TIFF, WebP).
+It reads each photo's EXIF data (camera maker and model, lens, focal length,
+aperture, exposure time, ISO, shooting date, GPS position) and frames the
+photo in one of three templates that print these facts together with the maker's logo: a light bar
 under the photo, the same with a light border all round, or the photo with a
 drop shadow on a blurred copy of itself.
 

@@ -4,6 +4,7 @@
 #include "service/AppLogging.h"
 #include "service/PhotoService.h"
 #include "utils/AppPaths.h"
+#include "utils/PhotoFormats.h"
 #include "view/AppHomePage.h"
 #include "view/ImportPaths.h"
 #include "view/MainWindow.h"
@@ -36,7 +37,8 @@ void describeCommandLine(QCommandLineParser& parser) {
         QStringLiteral("Puts an information frame with the camera facts and the maker's logo on photos."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("photos"), QStringLiteral("JPEG photos to open."),
+    parser.addPositionalArgument(QStringLiteral("photos"),
+                                 QStringLiteral("Photos to open (%1).").arg(PhotoFormats::formatNames()),
                                  QStringLiteral("[PHOTO...]"));
 }
 

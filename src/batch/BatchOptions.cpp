@@ -1,5 +1,7 @@
 #include "BatchOptions.h"
 
+#include "utils/PhotoFormats.h"
+
 #include <QCommandLineParser>
 
 namespace {
@@ -32,8 +34,11 @@ ParsedBatchOptions parseBatchOptions(const QStringList& args) {
     const QCommandLineOption infoOption(
         QStringLiteral("info"), QStringLiteral("Print each photo's information rows as one JSON line."));
     parser.addOptions({templateOption, namingOption, noTextOption, outOption, infoOption});
-    parser.addPositionalArgument(QStringLiteral("photos"), QStringLiteral("JPEG photos."),
-                                 QStringLiteral("PHOTO..."));
+    parser.addPositionalArgument(
+        QStringLiteral("photos"),
+        QStringLiteral("Photos: %1 (%2).")
+            .arg(PhotoFormats::formatNames(), PhotoFormats::acceptedExtensions().join(QStringLiteral(", "))),
+        QStringLiteral("PHOTO..."));
 
     if (!parser.parse(args))
         return refused(parser.errorText());

@@ -441,7 +441,7 @@ QString S::messageFailed() const {
 }
 
 QString S::messageFileTypeRestrict() const {
-    return tr("Only JPEG, JPG, and JPE file formats are supported.", "messageFileTypeRestrict");
+    return tr("Only JPEG, HEIC, PNG, TIFF and WebP photos are supported.", "messageFileTypeRestrict");
 }
 
 QString S::messageImportUnreadable(int count) const {

@@ -42,12 +42,17 @@ TEST(DesktopEntry, OffersExactlyThePhotoTypesTheImportTakes) {
     ASSERT_FALSE(offered.isEmpty()) << QUORVEL_DESKTOP_ENTRY;
 
     const QMimeDatabase mimeTypes;
+    // A type may be known by another name as well (".heic" files are
+    // image/heif, with image/heic as its alias): offering the alias is
+    // right, since other programs still label HEIC files with it.
     QSet<QString> taken;
     for (const QString& extension : PhotoFormats::acceptedExtensions()) {
         const QMimeType type =
             mimeTypes.mimeTypeForFile(QStringLiteral("photo.") + extension, QMimeDatabase::MatchExtension);
         ASSERT_FALSE(type.isDefault()) << "no MIME type for ." << extension.toStdString();
         taken.insert(type.name());
+        for (const QString& alias : type.aliases())
+            taken.insert(alias);
         EXPECT_TRUE(offered.contains(type.name()))
             << "." << extension.toStdString() << " photos are imported but the desktop entry lacks "
             << type.name().toStdString();

@@ -1,7 +1,13 @@
 #include "utils/PhotoFormats.h"
 
 QStringList PhotoFormats::acceptedExtensions() {
-    return {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("jpe")};
+    return {QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("jpe"), QStringLiteral("heic"),
+            QStringLiteral("heif"), QStringLiteral("hif"),  QStringLiteral("png"), QStringLiteral("tif"),
+            QStringLiteral("tiff"), QStringLiteral("webp")};
+}
+
+QString PhotoFormats::formatNames() {
+    return QStringLiteral("JPEG, HEIC, PNG, TIFF and WebP");
 }
 
 bool PhotoFormats::isAccepted(const QString& path) {

@@ -461,9 +461,9 @@
     </message>
     <message>
         <location filename="../S.cpp" line="407"/>
-        <source>Only JPEG, JPG, and JPE file formats are supported.</source>
+        <source>Only JPEG, HEIC, PNG, TIFF and WebP photos are supported.</source>
         <comment>messageFileTypeRestrict</comment>
-        <translation>仅支持 JPEG、JPG、JPE 格式文件。</translation>
+        <translation>仅支持 JPEG、HEIC、PNG、TIFF 和 WebP 格式的照片。</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="411"/>
