@@ -158,7 +158,7 @@ TEST_F(HomePageTest, ALargerWindowGivesItsExtraSpaceToThePreviewOnly) {
     EXPECT_GT(editor->view()->totalScale(), scaleBefore * 1.2);
 }
 
-TEST_F(HomePageTest, DropAsksAboutTheJpegFilesAndImportsThemInDropOrder) {
+TEST_F(HomePageTest, DropAsksAboutThePhotosAndImportsThemInDropOrder) {
     struct Case {
         const char* name;
         DialogHost::Answer answer;
@@ -173,7 +173,7 @@ TEST_F(HomePageTest, DropAsksAboutTheJpegFilesAndImportsThemInDropOrder) {
         host.prompts.clear();
         host.answer = c.answer;
         const QString a = copyPhoto("Canon_40D.jpg", "A.JPG");
-        const QString b = touch("b.png");
+        const QString b = touch("b.gif");
         const QString jpe = copyPhoto("Nikon_D70.jpg", "c.jpe");
 
         EXPECT_TRUE(dropOn(page, {a, b, jpe}));

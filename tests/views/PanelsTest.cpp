@@ -161,7 +161,8 @@ TEST_F(PanelsTest, SelectPhotoIsRefusedWhileThumbnailsAreMade) {
     host.files = {}; // cancelled
     QTest::mouseClick(panel.selectPhotoButton(), Qt::LeftButton);
     EXPECT_EQ(host.openFilesCalls, 1);
-    EXPECT_EQ(host.openFilesExtensions, QStringList({"jpg", "jpeg", "jpe"}));
+    EXPECT_EQ(host.openFilesExtensions,
+              QStringList({"jpg", "jpeg", "jpe", "heic", "heif", "hif", "png", "tif", "tiff", "webp"}));
     EXPECT_TRUE(service.imageList.isEmpty());
 
     host.files = {photo("Canon_40D.jpg"), photo("Nikon_D70.jpg")};
