@@ -5,6 +5,8 @@
 #   import        quorvel-batch --info   vs  two vipsthumbnail -s 300x processes
 #   bottom frame  quorvel-batch export   vs  vips embed to the same canvas at Q92, one after another
 #   blurred frame quorvel-batch export   vs  the bottom frame
+#   HEIC import   quorvel-batch --info   vs  two vipsthumbnail -s 300x processes,
+#                 on twenty 4032 x 3024 HEICs (a phone's 12 MP) made from the seed
 # and the peak memory of quorvel-batch. Usage: bench/run-engine.sh [photos]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,13 +19,21 @@ cmake --build "$build" --target quorvel-batch image-tool imagetool_bench >/dev/n
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/in" "$work/out-bottom" "$work/out-blur" "$work/out-vips" "$work/thumbs"
+mkdir -p "$work/in" "$work/out-bottom" "$work/out-blur" "$work/out-vips" "$work/thumbs" "$work/heic" "$work/heic-thumbs"
 "$build/bin/imagetool_bench" --make-photos "$work/seed" >/dev/null
 for i in $(seq 1 "$count"); do
   if [ "$i" -le 3 ]; then src="$work/seed/orientation6.jpg"; else src="$work/seed/upright.jpg"; fi
   cp "$src" "$work/in/photo$(printf %02d "$i").jpg"
 done
 photos=("$work"/in/*.jpg)
+# One HEIC encoded once (x265 is slow), copied; libvips' heifsave writes no
+# embedded thumbnail, so both sides decode the whole picture.
+vips thumbnail "$work/seed/upright.jpg" "$work/phone.v" 4032 --height 3024 --crop centre
+vips heifsave "$work/phone.v" "$work/phone.heic" --Q 80
+for i in $(seq 1 "$count"); do
+  cp "$work/phone.heic" "$work/heic/IMG_$(printf %04d "$i").HEIC"
+done
+heics=("$work"/heic/*.HEIC)
 half=$(( ${#photos[@]} / 2 ))
 
 now() { date +%s.%N; }
@@ -40,12 +50,22 @@ sync
 # Warm the page cache so that both sides read from memory.
 cat "${photos[@]}" >/dev/null
 
+two_thumbnailers() { # seconds for two vipsthumbnail processes, each on half the files, writing into $1
+  local into="$1" t0
+  shift
+  local files=("$@")
+  t0=$(now)
+  vipsthumbnail -s 300x -o "$into/%s.jpg" "${files[@]:0:$half}" &
+  vipsthumbnail -s 300x -o "$into/%s.jpg" "${files[@]:$half}" &
+  wait
+  elapsed "$t0" "$(now)"
+}
+
 read -r t_import m_import < <(peak "$build/bin/quorvel-batch" --info "${photos[@]}")
-t0=$(now)
-vipsthumbnail -s 300x -o "$work/thumbs/%s.jpg" "${photos[@]:0:$half}" &
-vipsthumbnail -s 300x -o "$work/thumbs/%s.jpg" "${photos[@]:$half}" &
-wait
-t_vthumb=$(elapsed "$t0" "$(now)")
+t_vthumb=$(two_thumbnailers "$work/thumbs" "${photos[@]}")
+cat "${heics[@]}" >/dev/null
+read -r t_heic m_heic < <(peak "$build/bin/quorvel-batch" --info "${heics[@]}")
+t_vheic=$(two_thumbnailers "$work/heic-thumbs" "${heics[@]}")
 
 read -r t_bottom m_bottom < <(peak "$build/bin/quorvel-batch" --template templateBottomNormal --out "$work/out-bottom" "${photos[@]}")
 read -r t_blur m_blur < <(peak "$build/bin/quorvel-batch" --template templateGaussianBlur --out "$work/out-blur" "${photos[@]}")
@@ -67,4 +87,5 @@ printf '%-34s %9s %9s %8s %7s %8s\n' "work" "quorvel s" "ref s" "ratio" "target"
 printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "import (--info) vs 2x vipsthumbnail" "$t_import" "$t_vthumb" "$(ratio "$t_import" "$t_vthumb")" "<=1.2" "$m_import"
 printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "bottom export vs vips embed" "$x_bottom" "$t_embed" "$(ratio "$x_bottom" "$t_embed")" "<=1.5" "$m_bottom"
 printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "blurred export vs bottom export" "$x_blur" "$x_bottom" "$(ratio "$x_blur" "$x_bottom")" "<=2" "$m_blur"
+printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "HEIC import vs 2x vipsthumbnail" "$t_heic" "$t_vheic" "$(ratio "$t_heic" "$t_vheic")" "<=1.2" "$m_heic"
 printf '%-34s %9.2f\n' "whole bottom run (import + export)" "$t_bottom"

@@ -2,6 +2,7 @@
 #include "model/FrameKeys.h"
 #include "service/PhotoService.h"
 #include "support/FormatPhotos.h"
+#include "support/TestPhotos.h"
 #include "support/Wait.h"
 
 #include <QDir>
@@ -20,21 +21,6 @@
 using namespace quorvel::test;
 
 namespace {
-
-double meanDifference(const QImage& a, const QImage& b) {
-    if (a.size() != b.size() || a.isNull())
-        return 255.0;
-    double total = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            total +=
-                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    }
-    return total / (3.0 * a.width() * a.height());
-}
 
 // Close to the expected picture, and clearly closer to it than to any of its
 // mirror images or its half turn: a picture turned twice (or not at all)
@@ -92,7 +78,8 @@ protected:
 // The rows that come from the EXIF and the pixel size, not from the file.
 const QStringList exifRows = {FrameKeys::imageSize,     FrameKeys::cameraMake,  FrameKeys::cameraModel,
                               FrameKeys::shootDateTime, FrameKeys::focalLength, FrameKeys::exposureTime,
-                              FrameKeys::fNumber,       FrameKeys::isoSpeed,    FrameKeys::lensModel};
+                              FrameKeys::fNumber,       FrameKeys::isoSpeed,    FrameKeys::lensModel,
+                              FrameKeys::gpsInfo};
 
 TEST_F(Formats, ImportGivesAnUprightThumbnailAndTheJpegsInformation) {
     PhotoService service;
@@ -106,6 +93,7 @@ TEST_F(Formats, ImportGivesAnUprightThumbnailAndTheJpegsInformation) {
     ASSERT_EQ(rowValue(jpegRows, FrameKeys::cameraModel), exif.model.toStdString());
     ASSERT_EQ(rowValue(jpegRows, FrameKeys::lensModel), exif.lens.toStdString());
     ASSERT_EQ(rowValue(jpegRows, FrameKeys::shootDateTime), exif.shot.toStdString());
+    ASSERT_NE(rowValue(jpegRows, FrameKeys::gpsInfo), "(no row)");
     ASSERT_EQ(rowValue(jpegRows, FrameKeys::imageSize),
               std::to_string(kFormatPhotoWidth) + "x" + std::to_string(kFormatPhotoHeight));
     for (int i = 0; i < files.size(); ++i) {

@@ -103,19 +103,7 @@ QByteArray withTags(const QByteArray& bytes, const std::vector<Tag>& tags) {
 }
 
 double meanDifference(const QImage& a, const QImage& b) {
-    if (a.size() != b.size() || a.isNull()) {
-        return 255.0;
-    }
-    double total = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            total +=
-                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    }
-    return total / (3.0 * a.width() * a.height());
+    return quorvel::test::meanDifference(a, b);
 }
 
 int luminance(QRgb pixel) {

@@ -93,6 +93,14 @@ std::string exifBlock(int orientation) {
     exif["Exif.Photo.ISOSpeedRatings"] = uint16_t(64);
     exif["Exif.Photo.FocalLength"] = Exiv2::URational(686, 100);
     exif["Exif.Photo.LensModel"] = "iPhone 14 Pro back triple camera 6.86mm f/1.78";
+    exif["Exif.GPSInfo.GPSLatitudeRef"] = "N";
+    exif["Exif.GPSInfo.GPSLongitudeRef"] = "E";
+    for (const auto& [key, degrees] : {std::pair{"Exif.GPSInfo.GPSLatitude", "43/1 28/1 281/100"},
+                                       std::pair{"Exif.GPSInfo.GPSLongitude", "11/1 53/1 645/100"}}) {
+        Exiv2::URationalValue value;
+        value.read(degrees);
+        exif.add(Exiv2::ExifKey(key), &value);
+    }
     Exiv2::Blob tiff;
     Exiv2::ExifParser::encode(tiff, Exiv2::bigEndian, exif);
     std::string block("Exif\0\0", 6);
@@ -131,7 +139,7 @@ void writeTiffExif(const QString& path) {
     Exiv2::ExifParser::decode(parsed, reinterpret_cast<const Exiv2::byte*>(block.data()) + 6,
                               uint32_t(block.size() - 6));
     for (const Exiv2::Exifdatum& datum : parsed) {
-        if (datum.groupName() == "Image" || datum.groupName() == "Photo")
+        if (datum.groupName() == "Image" || datum.groupName() == "Photo" || datum.groupName() == "GPSInfo")
             image->exifData()[datum.key()] = datum.value();
     }
     image->writeMetadata();

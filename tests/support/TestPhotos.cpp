@@ -5,7 +5,24 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstdlib>
+
 namespace quorvel::test {
+
+double meanDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.isNull())
+        return 255.0;
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            total +=
+                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return total / (3.0 * a.width() * a.height());
+}
 
 QString testPhoto(const QString& name) {
     return QDir(QStringLiteral(QUORVEL_TEST_DATA "/photos")).filePath(name);

@@ -3,6 +3,7 @@
 #include "model/FrameKeys.h"
 #include "model/ImageDetailInfo.h"
 
+#include <QImage>
 #include <QString>
 
 // The photos of tests/data/photos (see its README) and small made-up ones.
@@ -13,6 +14,10 @@ QString testPhoto(const QString& name);
 
 // A small two-coloured JPEG of the given size, written into `folder`.
 QString writeJpeg(const QString& folder, const QString& name, int width, int height);
+
+// Mean absolute difference per channel of two images of the same size (255
+// when the sizes differ).
+double meanDifference(const QImage& a, const QImage& b);
 
 // A photo record of an upright width x height photo in a template, with
 // frame texts (a Canon EOS 40D with a zoom lens), as the import would leave
