@@ -132,6 +132,10 @@ public:
             QRect picture(QPoint(0, 0), fitted);
             picture.moveCenter(box.center());
             p->setRenderHint(QPainter::SmoothPixmapTransform);
+            // A transparent photo (PNG, WebP) on the light background the
+            // frame will lay it on, not on the tile's grey.
+            if (thumb.hasAlphaChannel())
+                p->fillRect(picture, Qt::white);
             p->drawPixmap(picture, thumb);
             if (selected) {
                 p->setPen(QPen(Qt::white, frame, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
