@@ -45,13 +45,13 @@ void BorderSettingInfo::initData(const InfoRowList& rows) {
             if (label == FrameKeys::cameraMake)
                 selectLogo = _getMatchLogo(row.value);
             else if (label == FrameKeys::cameraBrand)
-                cameraBrand = row.value;
+                cameraBrand = frameText(label, row.value);
             else if (label == FrameKeys::cameraModel)
-                cameraModel = row.value;
+                cameraModel = frameText(label, row.value);
             else if (label == FrameKeys::focalLength)
                 focalLength = row.value;
             else if (label == FrameKeys::lensModel)
-                lensModel = row.value;
+                lensModel = frameText(label, row.value);
             else if (label == FrameKeys::isoSpeed)
                 isoSpeed = row.value;
             else if (label == FrameKeys::exposureTime)
@@ -67,6 +67,16 @@ void BorderSettingInfo::initData(const InfoRowList& rows) {
     if (cameraBrand.isEmpty() && !selectLogo.isEmpty())
         cameraBrand = selectLogo;
     initialized = true;
+}
+
+QString BorderSettingInfo::frameText(const QString& key, const QString& rowValue) const {
+    const auto found = nameOverrides.constFind(key);
+    return found != nameOverrides.cend() && found->from == rowValue ? found->to : rowValue;
+}
+
+QString BorderSettingInfo::rowValue(const QString& key, const QString& frameText) const {
+    const auto found = nameOverrides.constFind(key);
+    return found != nameOverrides.cend() && found->to == frameText ? found->from : frameText;
 }
 
 QString BorderSettingInfo::_getMatchLogo(const std::optional<QString>& make) const {

@@ -3,7 +3,9 @@
 #include "CammeraLogo.h"
 #include "CustomText.h"
 #include "InfoRow.h"
+#include "NameOverride.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -26,6 +28,12 @@ public:
     QList<CustomText> customTextList;
     bool initialized = false;
     InfoRowList basicInfoMapList; // unset until initData
+    // The names the frame prints instead of the photo's own maker, model and
+    // lens (the user's name overrides as they stood when the photo was
+    // imported), by row key ("cameraBrand", "cameraModel", "lensModel"). The
+    // rows keep the photo's own names, so the information panel shows them;
+    // a frame text is the replacement while its row holds the name replaced.
+    QHash<QString, NameOverride> nameOverrides;
 
     // Empty texts; rebuilds the class-level logo catalog.
     BorderSettingInfo();
@@ -33,6 +41,11 @@ public:
     // Derives the texts and the logo from the photo's rows; keeps the very row
     // list (not a copy) so that edits written into it survive later derivations.
     void initData(const InfoRowList& rows);
+
+    // The frame text for a row's value, and the value a row takes for a
+    // frame text: a name override applies in both directions.
+    QString frameText(const QString& key, const QString& rowValue) const;
+    QString rowValue(const QString& key, const QString& frameText) const;
 
     // The value of the first catalog entry (built-ins first) contained in the
     // maker text, case-insensitively; "Others" when none is.

@@ -132,8 +132,16 @@ void FrameState::restore(ImageDetailInfo& photo) const {
         }
         *rows = *_rows;
     }
+    // The name overrides belong to the photo, not to one of its states: a
+    // table saved since stays.
+    const QHash<QString, NameOverride> names = photo.borderSettingInfo.nameOverrides;
     photo.borderSettingInfo = _border;
     photo.borderSettingInfo.basicInfoMapList = rows;
+    if (names != _border.nameOverrides) {
+        photo.borderSettingInfo.nameOverrides = names;
+        if (rows)
+            photo.borderSettingInfo.initData(rows);
+    }
 
     photo.templateSettingInfo = copyTemplate(_template);
     reselect(photo.templateSettingInfo, selection);

@@ -100,6 +100,7 @@ void ImportRun::onAnswer(int index, const ThumbnailResult& result) {
             result.error.isEmpty() ? QStringLiteral("the photo could not be decoded") : result.error;
         ++_unreadable;
     }
+    _service.prepareImportedPhoto(record);
     if (index == 0 && _service.selectFileIndex == -1) {
         QPointer<PhotoService> service(&_service);
         _service.setSelectFileIndex(0).then(&_service, [service](ImageDetailInfoPtr) {
@@ -107,9 +108,6 @@ void ImportRun::onAnswer(int index, const ThumbnailResult& result) {
                 service->notifyListeners();
             }
         });
-    } else {
-        record->borderSettingInfo.setSelectLogo(FrameKeys::othersLogo);
-        record->borderSettingInfo.initData(record->basicEntity.showInfo);
     }
     if (_doneCounter % 5 == 0) {
         _service.notifyListeners();

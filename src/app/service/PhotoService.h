@@ -2,6 +2,7 @@
 
 #include "model/DropdownOption.h"
 #include "model/ImageDetailInfo.h"
+#include "service/NameOverrides.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -85,6 +86,16 @@ public:
     // the views are told.
     void loadSelectedFiles(const QStringList& paths);
     void compressImageForThumbnail();
+    // A photo whose metadata has just arrived: its frame texts start from its
+    // rows, with the user's name overrides.
+    void prepareImportedPhoto(const ImageDetailInfoPtr& photo);
+
+    // ---- the user's camera and lens names
+    const NameOverrides& nameOverrides() const { return _nameOverrides; }
+    // A new table: stored for the photos imported from now on, and applied to
+    // the photos already here wherever their frame still shows the photo's
+    // own name (texts the user typed stay).
+    void setNameOverrides(const NameOverrides& table);
 
     // ---- border settings and logo catalog
     void initBorderSettingInfo();
@@ -199,6 +210,7 @@ private:
     void applyPlaceName(const ImageDetailInfoPtr& photo, qint64 id, const QVariantMap& answer);
 
     int _refreshCounter = 0;
+    NameOverrides _nameOverrides;
     ImportRun* _importRun = nullptr;
     bool _exportRunning = false;
     int _rendersRunning = 0;

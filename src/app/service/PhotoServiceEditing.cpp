@@ -65,7 +65,7 @@ void PhotoService::writeBorderTexts(const ImageDetailInfoPtr& photo) {
             continue;
         }
         if (const QString* text = borderText(border, row.label))
-            row.value = *text;
+            row.value = border.rowValue(row.label, *text);
     }
     border.initData(rows);
     // The panels show the change at once; the preview again once the frame

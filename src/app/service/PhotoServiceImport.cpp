@@ -1,6 +1,8 @@
 #include "service/ImportRun.h"
 #include "service/PhotoService.h"
 
+#include "model/FrameKeys.h"
+
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPhotoService)
@@ -17,6 +19,9 @@ void PhotoService::loadSelectedFiles(const QStringList& paths) {
     // for editing while the new ones are read.
     selectItem = nullptr;
     clearPreview();
+    // The table as it is now on disk: the user may have changed it in another
+    // Quorvel, and the batch program has no other way in.
+    _nameOverrides = NameOverrides::load();
     compressImageForThumbnail();
     qCDebug(lcPhotoService).noquote()
         << QStringLiteral("Select %1 files init process done.").arg(paths.size());
@@ -44,4 +49,29 @@ void PhotoService::compressImageForThumbnail() {
         run->deleteLater();
     });
     run->start();
+}
+
+void PhotoService::prepareImportedPhoto(const ImageDetailInfoPtr& photo) {
+    if (!photo)
+        return;
+    BorderSettingInfo& border = photo->borderSettingInfo;
+    border.nameOverrides = _nameOverrides.forPhoto(photo->basicEntity);
+    border.setSelectLogo(FrameKeys::othersLogo);
+    border.initData(photo->basicEntity.showInfo);
+}
+
+void PhotoService::setNameOverrides(const NameOverrides& table) {
+    _nameOverrides = table;
+    for (const ImageDetailInfoPtr& photo : std::as_const(imageList)) {
+        if (!photo || !photo->borderSettingInfo.initialized)
+            continue;
+        BorderSettingInfo& border = photo->borderSettingInfo;
+        border.nameOverrides = table.forPhoto(photo->basicEntity);
+        // The rows hold the photo's own names wherever the frame showed a
+        // replacement, so deriving again brings in the new table.
+        border.initData(border.basicInfoMapList ? border.basicInfoMapList : photo->basicEntity.showInfo);
+    }
+    notifyListeners();
+    if (selectItem && selectItem->borderSettingInfo.initialized)
+        resetWatermarkData(*this).then(this, [this] { notifyListeners(); });
 }

@@ -277,3 +277,13 @@ bool CommonUtils::deleteFile(const QString& path) {
         return true;
     return QFile::remove(path);
 }
+
+QString CommonUtils::safeFileName(const QString& name) {
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString safe = name;
+    for (QChar& c : safe) {
+        if (refused.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('_');
+    }
+    return safe;
+}

@@ -45,4 +45,8 @@ public:
     // Deletes a file. True when it was deleted or did not exist (an empty path
     // counts as not existing), false when deleting failed.
     static bool deleteFile(const QString& path);
+
+    // A user's name made fit to be (part of) a file name: every character a
+    // file name cannot hold, path separators above all, becomes "_".
+    static QString safeFileName(const QString& name);
 };
