@@ -1,7 +1,10 @@
 #include "QuorvelVersion.h"
 #include "common/ApplicationFonts.h"
 #include "common/ApplicationTheme.h"
+#include "common/DialogHost.h"
+#include "generated/S.h"
 #include "service/AppLogging.h"
+#include "service/AppSettings.h"
 #include "service/PhotoService.h"
 #include "utils/AppPaths.h"
 #include "utils/PhotoFormats.h"
@@ -92,6 +95,9 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     AppPaths::moveOldConfig(QDir::currentPath());
+    const bool settingsSetAside = AppSettings::setAsideUnreadable();
+    AppSettings::restoreInto(PhotoService::instance());
+    AppSettings::rememberFrom(PhotoService::instance());
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.quorvel.Quorvel"), bundledIcon()));
     applyApplicationTheme(app);
     registerApplicationFonts();
@@ -104,6 +110,15 @@ int main(int argc, char* argv[]) {
     window.setCloseHandler([home] { home->requestClose(); });
     window.setCentralWidget(root);
     window.prepareAndShow();
+    if (settingsSetAside) {
+        // Once the window is up, so the prompt has a window to sit on.
+        QTimer::singleShot(0, home, [home] {
+            DialogHost::instance().prompt(
+                home->window(),
+                S::current().messageSettingsReset(AppSettings::filePath() + QStringLiteral(".bak")),
+                PromptIcon::Warning, 2);
+        });
+    }
     // "quorvel PHOTO...": a file manager's "Open with" and the desktop entry's
     // %F hand the photos over like this. They are imported once the window
     // is up, so a prompt about files of other types has the window behind it.

@@ -33,7 +33,15 @@ ParsedBatchOptions parseBatchOptions(const QStringList& args) {
                                        QStringLiteral("dir"));
     const QCommandLineOption infoOption(
         QStringLiteral("info"), QStringLiteral("Print each photo's information rows as one JSON line."));
-    parser.addOptions({templateOption, namingOption, noTextOption, outOption, infoOption});
+    const QCommandLineOption presetOption(
+        QStringLiteral("preset"),
+        QStringLiteral("Frame every photo with a saved preset, by its name or a preset file (.json); "
+                       "instead of --template."),
+        QStringLiteral("name|file"));
+    const QCommandLineOption listPresetsOption(QStringLiteral("list-presets"),
+                                               QStringLiteral("Print the names of the saved presets."));
+    parser.addOptions(
+        {templateOption, namingOption, noTextOption, outOption, infoOption, presetOption, listPresetsOption});
     parser.addPositionalArgument(
         QStringLiteral("photos"),
         QStringLiteral("Photos: %1 (%2).")
@@ -52,6 +60,10 @@ ParsedBatchOptions parseBatchOptions(const QStringList& args) {
         options.action = BatchOptions::Action::Version;
         return {options, {}};
     }
+    if (parser.isSet(listPresetsOption)) {
+        options.action = BatchOptions::Action::ListPresets;
+        return {options, {}};
+    }
     options.photos = parser.positionalArguments();
     if (options.photos.isEmpty())
         return refused(QStringLiteral("no photos given."));
@@ -60,6 +72,11 @@ ParsedBatchOptions parseBatchOptions(const QStringList& args) {
     options.naming = parser.value(namingOption);
     options.outFolder = parser.value(outOption);
     options.showText = !parser.isSet(noTextOption);
+    options.preset = parser.value(presetOption);
+    if (parser.isSet(presetOption) && options.preset.trimmed().isEmpty())
+        return refused(QStringLiteral("--preset needs a preset's name or file."));
+    if (parser.isSet(presetOption) && parser.isSet(templateOption))
+        return refused(QStringLiteral("use --template or --preset, not both."));
     if (!FrameKeys::allTemplates.contains(options.templateKey))
         return refused(QStringLiteral("unknown template %1 (use one of %2).")
                            .arg(options.templateKey, FrameKeys::allTemplates.join(QStringLiteral(", "))));

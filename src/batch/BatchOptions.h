@@ -10,15 +10,19 @@
 // What one run of quorvel-batch is asked to do, read from its command line.
 struct BatchOptions {
     enum class Action {
-        Export,  // frame the photos into outFolder
-        Info,    // print each photo's information rows as one JSON line
-        Help,    // print helpText
-        Version, // print the program's name and version
+        Export,      // frame the photos into outFolder
+        Info,        // print each photo's information rows as one JSON line
+        Help,        // print helpText
+        Version,     // print the program's name and version
+        ListPresets, // print the names of the frame presets, one a line
     };
     Action action = Action::Export;
     QString templateKey = FrameKeys::templateBottomNormal;
     QString naming = FrameKeys::namingDatetimeFilename;
     bool showText = true;
+    // A preset's name, or a preset file (a path ending in .json, or any file
+    // that exists); empty for none. It stands for the template.
+    QString preset;
     QString outFolder;
     QStringList photos;
     QString helpText;

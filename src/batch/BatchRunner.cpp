@@ -2,6 +2,7 @@
 
 #include "QuorvelVersion.h"
 #include "model/FrameKeys.h"
+#include "service/FramePresets.h"
 #include "service/PhotoService.h"
 #include "service/PlaceNames.h"
 #include "utils/FilePath.h"
@@ -77,6 +78,23 @@ QString placeOf(const PhotoBasicEntity& photo) {
     return latitudeOk && longitudeOk ? PlaceNames::placeName(latitude, longitude) : QString();
 }
 
+// The preset --preset names: a file when the argument is one, else a saved
+// preset by its name.
+std::optional<FramePreset> findPreset(const QString& argument, QString* error) {
+    const QFileInfo file(argument);
+    if (argument.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive) || file.isFile()) {
+        QString reason;
+        std::optional<FramePreset> preset = FramePresets::loadFile(argument, &reason);
+        if (!preset)
+            *error = QStringLiteral("the preset file %1 cannot be used: %2").arg(argument, reason);
+        return preset;
+    }
+    std::optional<FramePreset> preset = FramePresets::find(argument);
+    if (!preset)
+        *error = QStringLiteral("there is no preset \"%1\" (see --list-presets).").arg(argument);
+    return preset;
+}
+
 } // namespace
 
 int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bool interactive) {
@@ -87,6 +105,21 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
     if (options.action == BatchOptions::Action::Version) {
         out << "quorvel-batch " QUORVEL_VERSION << Qt::endl;
         return 0;
+    }
+    if (options.action == BatchOptions::Action::ListPresets) {
+        out << FramePreset::defaultName() << Qt::endl;
+        for (const FramePreset& preset : FramePresets::loadAll())
+            out << preset.name << Qt::endl;
+        return 0;
+    }
+    std::optional<FramePreset> preset;
+    if (!options.preset.isEmpty() && options.action == BatchOptions::Action::Export) {
+        QString problem;
+        preset = findPreset(options.preset, &problem);
+        if (!preset) {
+            err << "quorvel-batch: " << problem << Qt::endl;
+            return 2;
+        }
     }
     // Files of other types are named and left out, as the window does.
     const PhotoFormats::Split given = PhotoFormats::split(options.photos);
@@ -145,8 +178,22 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
 
     // The template goes to every photo, the automatically selected one included.
     const bool showText = options.showText;
-    service.setTemplateForAllImages(templateKey, showText);
-    if (service.selectItem) {
+    if (preset) {
+        for (const ImageDetailInfoPtr& photo : std::as_const(service.imageList)) {
+            FramePresets::apply(*photo, *preset);
+            if (!showText)
+                photo->templateSettingInfo.showTemplateTextAndLogo = false;
+            // Address texts name the place at once, offline.
+            const QString place = placeOf(photo->basicEntity);
+            for (CustomText& custom : photo->borderSettingInfo.customTextList) {
+                if (custom.type == CustomText::addressType && !place.isEmpty())
+                    custom.text = place;
+            }
+        }
+    } else {
+        service.setTemplateForAllImages(templateKey, showText);
+    }
+    if (service.selectItem && !preset) {
         service.setSelectTemplateValue(templateKey);
         service.selectItem->templateSettingInfo.showTemplateTextAndLogo = showText;
         service.selectItem->templateSettingInfo.textWatermarkList.clear();

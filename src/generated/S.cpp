@@ -639,3 +639,54 @@ QString S::templateSettings() const {
 QString S::title() const {
     return tr("Quorvel", "title");
 }
+
+QString S::labelPreset() const {
+    return tr("Preset", "labelPreset");
+}
+
+QString S::savePreset() const {
+    return tr("Save as preset…", "savePreset");
+}
+
+QString S::renamePreset() const {
+    return tr("Rename…", "renamePreset");
+}
+
+QString S::useForNewPhotos() const {
+    return tr("Use for new photos", "useForNewPhotos");
+}
+
+QString S::presetName() const {
+    return tr("Preset name:", "presetName");
+}
+
+QString S::messageConfirmDeletePreset(const QString& name) const {
+    return tr("Delete the preset \"%1\"?", "messageConfirmDeletePreset").arg(name);
+}
+
+QString S::messagePresetExists(const QString& name) const {
+    return tr("A preset named \"%1\" already exists. Replace it?", "messagePresetExists").arg(name);
+}
+
+QString S::messagePresetNameReserved(const QString& name) const {
+    return tr("\"%1\" is the name of the built-in preset; please choose another.",
+              "messagePresetNameReserved")
+        .arg(name);
+}
+
+QString S::messagePresetNotSaved(const QString& reason) const {
+    return tr("The preset could not be saved: %1", "messagePresetNotSaved").arg(reason);
+}
+
+QString S::messageApplyPresetToAll(const QString& name) const {
+    return tr("Apply the preset \"%1\" to all photos? Their own frame settings will be replaced.",
+              "messageApplyPresetToAll")
+        .arg(name);
+}
+
+QString S::messageSettingsReset(const QString& path) const {
+    return tr("The settings could not be read, so Quorvel starts with its defaults. The old file is kept as "
+              "%1.",
+              "messageSettingsReset")
+        .arg(path);
+}

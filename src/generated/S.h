@@ -107,6 +107,17 @@ public:
     QString messageConfirmImport(int count) const;
     QString messageCustomTextCountNotValid() const;
     QString messageDisplayValueInfo(const QString& value) const;
+    QString labelPreset() const;
+    QString savePreset() const;
+    QString renamePreset() const;
+    QString useForNewPhotos() const;
+    QString presetName() const;
+    QString messageConfirmDeletePreset(const QString& name) const;
+    QString messagePresetExists(const QString& name) const;
+    QString messagePresetNameReserved(const QString& name) const;
+    QString messagePresetNotSaved(const QString& reason) const;
+    QString messageApplyPresetToAll(const QString& name) const;
+    QString messageSettingsReset(const QString& path) const;
     QString messageExportProcessInfo(const QString& percent, const QString& progress) const;
     QString messageExportRenamed() const;
     QString messageExportSuccess() const;

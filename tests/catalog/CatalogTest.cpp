@@ -128,6 +128,25 @@ const CatalogRow kCatalog[] = {
      "自訂文本欄位數量超過限制，最多允許 5 個自訂文本！"},
     {"messageDisplayValueInfo", "A record with the display value {0} already exists!",
      "显示值为 {0} 的记录已经存在，请修改显示值！", "顯示值為 {0} 的記錄已經存在，請修改顯示值！"},
+    {"labelPreset", "Preset", "预设", "預設"},
+    {"savePreset", "Save as preset…", "另存为预设…", "另存為預設…"},
+    {"renamePreset", "Rename…", "重命名…", "重新命名…"},
+    {"useForNewPhotos", "Use for new photos", "用于新照片", "用於新照片"},
+    {"presetName", "Preset name:", "预设名称：", "預設名稱："},
+    {"messageConfirmDeletePreset", "Delete the preset \"{0}\"?", "删除预设“{0}”？", "刪除預設「{0}」？"},
+    {"messagePresetExists", "A preset named \"{0}\" already exists. Replace it?",
+     "名为“{0}”的预设已存在，是否替换？", "名為「{0}」的預設已存在，是否取代？"},
+    {"messagePresetNameReserved", "\"{0}\" is the name of the built-in preset; please choose another.",
+     "“{0}”是内置预设的名称，请换一个名称。", "「{0}」是內建預設的名稱，請換一個名稱。"},
+    {"messagePresetNotSaved", "The preset could not be saved: {0}", "预设无法保存：{0}", "預設無法儲存：{0}"},
+    {"messageApplyPresetToAll",
+     "Apply the preset \"{0}\" to all photos? Their own frame settings will be replaced.",
+     "将预设“{0}”应用到所有照片？照片原有的边框设置将被替换。",
+     "將預設「{0}」套用到所有照片？照片原有的邊框設定將被取代。"},
+    {"messageSettingsReset",
+     "The settings could not be read, so Quorvel starts with its defaults. The old file is kept as {0}.",
+     "无法读取设置，Quorvel 将使用默认设置启动。旧文件已保存为 {0}。",
+     "無法讀取設定，Quorvel 將使用預設設定啟動。舊檔案已保存為 {0}。"},
     {"messageExportProcessInfo", "{0} completed, exporting image {1} ...", "已完成 {0}，正在导出图片 {1} ...",
      "已完成 {0}，正在匯出圖片 {1} ..."},
     {"messageExportRenamed", "Saved under a new name: an earlier photo of this export has the same name.",
@@ -223,6 +242,7 @@ const QString kProgress = QStringLiteral("3/6");
 const QString kDegrees = QStringLiteral("43.4674");
 const QString kFontFile = QStringLiteral("Hand.ttf");
 const QString kFontFamily = QStringLiteral("Hand Script");
+const QString kWord = QStringLiteral("Street");
 
 QString fillPattern(const QString& pattern, const QStringList& args) {
     QString filled = pattern;
@@ -238,6 +258,10 @@ QStringList patternArguments(const std::string& key) {
         return {QString::number(kImportCount)};
     if (key == "messageDisplayValueInfo")
         return {kDisplayValue};
+    if (key == "messageConfirmDeletePreset" || key == "messagePresetExists" ||
+        key == "messagePresetNameReserved" || key == "messagePresetNotSaved" ||
+        key == "messageApplyPresetToAll" || key == "messageSettingsReset")
+        return {kWord};
     if (key == "messageExportProcessInfo")
         return {kPercent, kProgress};
     if (key == "messageFontNotAdded" || key == "messageFontNotSaved")
@@ -338,6 +362,17 @@ const std::map<std::string, Accessor>& accessors() {
         {"messageConfirmImport", [](const S& s) { return s.messageConfirmImport(kImportCount); }},
         TEXT(messageCustomTextCountNotValid),
         {"messageDisplayValueInfo", [](const S& s) { return s.messageDisplayValueInfo(kDisplayValue); }},
+        TEXT(labelPreset),
+        TEXT(savePreset),
+        TEXT(renamePreset),
+        TEXT(useForNewPhotos),
+        TEXT(presetName),
+        {"messageConfirmDeletePreset", [](const S& s) { return s.messageConfirmDeletePreset(kWord); }},
+        {"messagePresetExists", [](const S& s) { return s.messagePresetExists(kWord); }},
+        {"messagePresetNameReserved", [](const S& s) { return s.messagePresetNameReserved(kWord); }},
+        {"messagePresetNotSaved", [](const S& s) { return s.messagePresetNotSaved(kWord); }},
+        {"messageApplyPresetToAll", [](const S& s) { return s.messageApplyPresetToAll(kWord); }},
+        {"messageSettingsReset", [](const S& s) { return s.messageSettingsReset(kWord); }},
         {"messageExportProcessInfo",
          [](const S& s) { return s.messageExportProcessInfo(kPercent, kProgress); }},
         TEXT(messageExportRenamed),
@@ -443,8 +478,8 @@ TEST(Catalog, LocaleChoiceAndFallback) {
 }
 
 TEST(Catalog, EveryKeyHasTheTableTextInEveryLanguage) {
-    ASSERT_EQ(std::size(kCatalog), 130u);
-    ASSERT_EQ(accessors().size(), 130u);
+    ASSERT_EQ(std::size(kCatalog), 141u);
+    ASSERT_EQ(accessors().size(), 141u);
     struct Language {
         QLocale locale;
         const char* CatalogRow::*text;

@@ -1,8 +1,8 @@
 // The user's camera and lens names: the table's file, its use on import (the
 // rows keep the photo's names, the frame prints the replacements), a table
 // saved while photos are open, and the batch program.
-#include "batch/BatchRunner.h"
 #include "service/NameOverrides.h"
+#include "batch/BatchRunner.h"
 #include "service/PhotoService.h"
 #include "service/TemplateComposer.h"
 #include "service/WatermarkLayout.h"
@@ -166,9 +166,9 @@ TEST_F(NameOverridesTest, TheBatchProgramPrintsTheReplacements) {
     QTemporaryDir out;
     QString text, errors;
     QTextStream o(&text), e(&errors);
-    const int status = BatchRunner::run(
-        {"quorvel-batch", "--template", "templateGaussianBlur", "--out", out.path(), testPhoto("Nikon_D70.jpg")},
-        o, e);
+    const int status = BatchRunner::run({"quorvel-batch", "--template", "templateGaussianBlur", "--out",
+                                         out.path(), testPhoto("Nikon_D70.jpg")},
+                                        o, e);
     ASSERT_EQ(status, 0) << errors.toStdString();
     const ImageDetailInfoPtr photo = PhotoService::instance().imageList.value(0);
     ASSERT_TRUE(photo);

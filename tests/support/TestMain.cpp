@@ -4,7 +4,9 @@
 #include "service/FontRegistry.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,14 @@ void useOffscreenUnlessTold() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+void isolateUserFiles() {
+    static QTemporaryDir home;
+    qputenv("QUORVEL_HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
+}
+
 int runCoreTests(int argc, char** argv) {
+    isolateUserFiles();
     // Futures, network replies, translations and the image library's lookup
     // beside the program all need the application object.
     QCoreApplication app(argc, argv);
@@ -26,6 +35,7 @@ int runCoreTests(int argc, char** argv) {
 
 int runGuiTests(int argc, char** argv) {
     useOffscreenUnlessTold();
+    isolateUserFiles();
     AppLogging::install();
     QGuiApplication app(argc, argv);
     FontRegistry::registerBundledFonts();

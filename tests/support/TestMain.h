@@ -14,6 +14,9 @@
 namespace quorvel::test {
 // Sets QT_QPA_PLATFORM to offscreen when the environment names no platform.
 void useOffscreenUnlessTold();
+// Points the user's files (data folder, settings) at a folder of the test
+// program's own, so no test reads or changes the developer's.
+void isolateUserFiles();
 int runCoreTests(int argc, char** argv);
 int runGuiTests(int argc, char** argv);
 int runWidgetTests(int argc, char** argv);

@@ -10,6 +10,7 @@ namespace quorvel::test {
 
 int runWidgetTests(int argc, char** argv) {
     useOffscreenUnlessTold();
+    isolateUserFiles();
     QApplication app(argc, argv);
     // The interface fonts, and the frame fonts with them.
     registerApplicationFonts();

@@ -68,6 +68,7 @@ void TemplateSettingInfo::reset() {
     textWatermarkList = {};
     logoPaintInfoList = {};
     lineInfoList = {};
+    pendingLook.reset();
 }
 
 std::shared_ptr<DrawComponent> TemplateSettingInfo::getDrawComponent() const {

@@ -3,6 +3,7 @@
 #include "DrawComponent.h"
 #include "DropdownOption.h"
 #include "model/FrameKeys.h"
+#include "model/FramePreset.h"
 
 #include <QList>
 #include <QString>
@@ -30,6 +31,9 @@ public:
     bool overlayOptionShowShade = true;
     // Instant film template only: the maker's logo in the bottom border.
     bool instantOptionShowLogo = false;
+    // A preset chosen for this photo: its styles and moved places wait here
+    // for the layout that places the components, which applies and drops it.
+    std::shared_ptr<const PresetLook> pendingLook;
 
     // The bottom template, empty component lists, default flags.
     TemplateSettingInfo();
@@ -49,7 +53,8 @@ public:
     // key is not a template.
     void setSelectTemplateValue(const QString& templateKey);
 
-    // Empties the three component lists; template and flags stay.
+    // Empties the three component lists and drops a pending preset look;
+    // template and flags stay.
     void reset();
 
     // The marked component (lines, then logos, then texts), or null.

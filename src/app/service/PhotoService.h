@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DropdownOption.h"
+#include "model/FramePreset.h"
 #include "model/ImageDetailInfo.h"
 #include "service/NameOverrides.h"
 
@@ -96,6 +97,16 @@ public:
     // the photos already here wherever their frame still shows the photo's
     // own name (texts the user typed stay).
     void setNameOverrides(const NameOverrides& table);
+
+    // ---- frame presets
+    // What every newly imported photo starts with; none: the bottom template
+    // with its defaults.
+    std::optional<FramePreset> newPhotoPreset;
+    // The preset on the current photo, as one undoable step.
+    void applyPreset(const FramePreset& preset);
+    // The preset on every photo; the current photo's step takes all of them
+    // back at once, as "Apply to all" does.
+    void applyPresetToAll(const FramePreset& preset);
 
     // ---- border settings and logo catalog
     void initBorderSettingInfo();
@@ -207,6 +218,12 @@ private:
     // No preview image, and none from a render still under way.
     void clearPreview();
     void writeBorderTexts(const ImageDetailInfoPtr& photo);
+    // Runs `change` on the photos other than the current one and records it:
+    // each changed photo's history gets its part, the current photo the step
+    // that takes all of them back at once.
+    void changeOtherPhotos(const QString& text, const std::function<void()>& change);
+    // Asks for the place name of each address text of the photo.
+    void lookUpPlaceNames(const ImageDetailInfoPtr& photo);
     void applyPlaceName(const ImageDetailInfoPtr& photo, qint64 id, const QVariantMap& answer);
 
     int _refreshCounter = 0;

@@ -6,6 +6,7 @@
 #include "generated/S.h"
 #include "model/FrameKeys.h"
 #include "service/FrameEditCommand.h"
+#include "service/FramePresets.h"
 #include "service/FrameState.h"
 #include "service/GpsService.h"
 #include "service/WatermarkLayout.h"
@@ -256,6 +257,57 @@ void PhotoService::applyTemplateToAll() {
     const ImageDetailInfoPtr current = selectItem;
     if (!current)
         return;
+    changeOtherPhotos(QStringLiteral("Apply to all"), [&] {
+        const TemplateSettingInfo& settings = current->templateSettingInfo;
+        if (settings._selectValue == FrameKeys::templateGaussianBlur) {
+            setTemplateForAllImages(settings._selectValue, settings.showTemplateTextAndLogo,
+                                    settings.gaussOptionIsDisplayLensParameters,
+                                    settings.gaussOptionIsShootDateTime);
+        } else {
+            // The other photos get the blur options' defaults.
+            setTemplateForAllImages(settings._selectValue, settings.showTemplateTextAndLogo);
+        }
+    });
+}
+
+void PhotoService::applyPreset(const FramePreset& preset) {
+    const ImageDetailInfoPtr photo = selectItem;
+    if (!photo)
+        return;
+    recordFrameEdit(QStringLiteral("Apply preset"), [&] { FramePresets::apply(*photo, preset); });
+    lookUpPlaceNames(photo);
+    createTemplateImageWithSelectItem(false);
+}
+
+void PhotoService::applyPresetToAll(const FramePreset& preset) {
+    const ImageDetailInfoPtr current = selectItem;
+    if (!current)
+        return;
+    applyPreset(preset);
+    changeOtherPhotos(QStringLiteral("Apply preset to all"), [&] {
+        for (const ImageDetailInfoPtr& photo : std::as_const(imageList)) {
+            if (photo && photo != current) {
+                FramePresets::apply(*photo, preset);
+                lookUpPlaceNames(photo);
+            }
+        }
+    });
+}
+
+void PhotoService::lookUpPlaceNames(const ImageDetailInfoPtr& photo) {
+    if (!photo)
+        return;
+    const QList<CustomText> texts = photo->borderSettingInfo.customTextList;
+    for (const CustomText& text : texts) {
+        if (text.type == CustomText::addressType)
+            lookUpPlaceName(photo, text.id);
+    }
+}
+
+void PhotoService::changeOtherPhotos(const QString& text, const std::function<void()>& change) {
+    const ImageDetailInfoPtr current = selectItem;
+    if (!current)
+        return;
     QList<ImageDetailInfoPtr> others;
     QList<FrameState> before;
     for (const ImageDetailInfoPtr& photo : std::as_const(imageList)) {
@@ -264,15 +316,7 @@ void PhotoService::applyTemplateToAll() {
             before << FrameState::capture(*photo);
         }
     }
-    const TemplateSettingInfo& settings = current->templateSettingInfo;
-    if (settings._selectValue == FrameKeys::templateGaussianBlur) {
-        setTemplateForAllImages(settings._selectValue, settings.showTemplateTextAndLogo,
-                                settings.gaussOptionIsDisplayLensParameters,
-                                settings.gaussOptionIsShootDateTime);
-    } else {
-        // The other photos get the blur options' defaults.
-        setTemplateForAllImages(settings._selectValue, settings.showTemplateTextAndLogo);
-    }
+    change();
 
     // The options of the other templates go along whatever the template: a
     // photo switched to one of them later starts with the current choice.
@@ -290,13 +334,13 @@ void PhotoService::applyTemplateToAll() {
         if (after.sameAs(before.at(i)))
             continue;
         undoStack(others.at(i))
-            ->push(new FrameEditCommand(*this, others.at(i), before.at(i), std::move(after),
-                                        QStringLiteral("Apply to all"), {}, 0, run));
+            ->push(
+                new FrameEditCommand(*this, others.at(i), before.at(i), std::move(after), text, {}, 0, run));
         changed << others.at(i);
     }
     if (!changed.isEmpty()) {
         endEditStep();
-        undoStack(current)->push(new ApplyToAllCommand(*this, changed, run, QStringLiteral("Apply to all")));
+        undoStack(current)->push(new ApplyToAllCommand(*this, changed, run, text));
     }
 }
 

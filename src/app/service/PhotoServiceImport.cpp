@@ -2,6 +2,7 @@
 #include "service/PhotoService.h"
 
 #include "model/FrameKeys.h"
+#include "service/FramePresets.h"
 
 #include <QLoggingCategory>
 
@@ -58,6 +59,10 @@ void PhotoService::prepareImportedPhoto(const ImageDetailInfoPtr& photo) {
     border.nameOverrides = _nameOverrides.forPhoto(photo->basicEntity);
     border.setSelectLogo(FrameKeys::othersLogo);
     border.initData(photo->basicEntity.showInfo);
+    if (newPhotoPreset) {
+        FramePresets::apply(*photo, *newPhotoPreset);
+        lookUpPlaceNames(photo);
+    }
 }
 
 void PhotoService::setNameOverrides(const NameOverrides& table) {

@@ -3,6 +3,7 @@
 #include "extra/ImageExTool.h"
 #include "extra/ImageLimits.h"
 #include "model/FrameKeys.h"
+#include "service/FramePresets.h"
 #include "service/RenderError.h"
 #include "service/RenderThreads.h"
 #include "service/WatermarkLayout.h"
@@ -134,7 +135,7 @@ QByteArray baseImage(const QString& file, const FrameGeometry& geometry,
 }
 
 // Places texts, logo and line for the frame; completes when they are in place.
-QFuture<void> runLayout(const ImageDetailInfoPtr& photo, const FrameGeometry& geometry) {
+QFuture<void> placeComponents(const ImageDetailInfoPtr& photo, const FrameGeometry& geometry) {
     if (geometry.templateKey == FrameKeys::templateGaussianBlur) {
         createImageWithTextForBlurBackgroud(geometry.canvasWidth, geometry.textBandHeight,
                                             geometry.canvasHeight, photo);
@@ -149,6 +150,17 @@ QFuture<void> runLayout(const ImageDetailInfoPtr& photo, const FrameGeometry& ge
         return layoutInstantTemplate(photo, logo, geometry);
     return initTemplateTextAndLogo(photo, photo->borderSettingInfo.getSelectLogoItem(), geometry.canvasWidth,
                                    geometry.canvasHeight, geometry.barHeight, photo->borderSettingInfo);
+}
+
+// The layout, then the look of a preset chosen for the photo.
+QFuture<void> runLayout(const ImageDetailInfoPtr& photo, const FrameGeometry& geometry) {
+    QFuture<void> placed = placeComponents(photo, geometry);
+    if (!photo->templateSettingInfo.pendingLook)
+        return placed;
+    return placed
+        .then(RenderThreads::modelContext(),
+              [photo, geometry] { return FramePresets::applyPendingLook(photo, geometry); })
+        .unwrap();
 }
 
 } // namespace

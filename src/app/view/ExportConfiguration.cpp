@@ -8,6 +8,7 @@
 #include "common/InterfaceTextStyle.h"
 #include "generated/S.h"
 #include "model/FrameKeys.h"
+#include "service/AppSettings.h"
 #include "service/PhotoService.h"
 #include "utils/PhotoFormats.h"
 #include "view/ImportPaths.h"
@@ -43,6 +44,9 @@ QString withColon(const QString& label) {
 ExportConfiguration::ExportConfiguration(PhotoService& service, QWidget* parent)
     : QWidget(parent), _service(service) {
     const S& s = S::current();
+    // Where and how the last export wrote, unless the folder is gone.
+    _saveFolder = AppSettings::saveFolder();
+    _namingOption = AppSettings::naming();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(5, 10, 5, 5);
     column->setSpacing(8);
@@ -69,6 +73,7 @@ ExportConfiguration::ExportConfiguration(PhotoService& service, QWidget* parent)
     _locationRow->addWidget(_browse);
     _locationRow->addStretch();
     column->addWidget(_locationRow);
+    _folderBox->setText(_saveFolder);
 
     _naming = new CommonDropdown(namingOptions(), _namingOption, 180);
     connect(_naming, &CommonDropdown::changed, this, &ExportConfiguration::setNamingOption);
@@ -135,6 +140,7 @@ QString ExportConfiguration::progressText(int written, int count) {
 void ExportConfiguration::setNamingOption(const QString& value) {
     _namingOption = value.isEmpty() ? FrameKeys::namingDatetimeFilename : value;
     _naming->setValue(_namingOption);
+    AppSettings::setNaming(_namingOption);
 }
 
 void ExportConfiguration::selectPhoto() {
@@ -151,6 +157,7 @@ void ExportConfiguration::selectPhoto() {
     }
     qCDebug(lcExportConfiguration).noquote()
         << QString::number(files.size()) + QStringLiteral(" files has been selected! ");
+    AppSettings::setPhotoFolder(QFileInfo(files.first()).absolutePath());
     // The dialog also lets "All files" or a typed name through.
     ImportPaths::importChosen(_service, this, files);
 }
@@ -163,6 +170,7 @@ bool ExportConfiguration::pickSaveFolder() {
     }
     _saveFolder = folder;
     _folderBox->setText(folder);
+    AppSettings::setSaveFolder(folder);
     return true;
 }
 

@@ -8,13 +8,17 @@
 #include "generated/S.h"
 #include "model/FrameKeys.h"
 #include "model/TemplateSettingInfo.h"
+#include "service/AppSettings.h"
+#include "service/FramePresets.h"
 #include "service/PhotoService.h"
 #include "view/dialog/DialogHost.h"
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -80,7 +84,37 @@ TemplateSettings::TemplateSettings(PhotoService& service, QWidget* parent)
     _applyRow->addSpacing(5);
     _applyRow->addWidget(_applyAll);
     column->addWidget(_applyRow);
+    // Presets: choose one (applied to the current photo at once), keep the
+    // current frame as one, rename, delete, give it to every photo or to
+    // the photos imported from now on.
+    _presetDropdown = new CommonDropdown({}, {}, dropdownWidth, this);
+    _presetRow = new CommonTwoCellRow({}, labelWidth, {}, this, labelTopInset);
+    _presetRow->addWidget(_presetDropdown);
+    // The panel is one row short of room for buttons: the preset's actions
+    // live in a menu beside the dropdown.
+    _presetMenuButton = new CommonButton(QStringLiteral("…"), 30, this);
+    _presetMenu = new QMenu(this);
+    _savePreset = _presetMenu->addAction({});
+    _renamePreset = _presetMenu->addAction({});
+    _deletePreset = _presetMenu->addAction({});
+    _presetMenu->addSeparator();
+    _presetToAll = _presetMenu->addAction({});
+    _newPhotos = _presetMenu->addAction({});
+    _newPhotos->setCheckable(true);
+    _presetRow->addSpacing(5);
+    _presetRow->addWidget(_presetMenuButton);
+    column->addWidget(_presetRow);
     column->addStretch(1);
+    connect(_presetDropdown, &CommonDropdown::changed, this, &TemplateSettings::choosePreset);
+    connect(_presetMenuButton, &QPushButton::clicked, this, [this] {
+        _presetMenu->popup(_presetMenuButton->mapToGlobal(QPoint(0, _presetMenuButton->height())));
+    });
+    connect(_savePreset, &QAction::triggered, this, &TemplateSettings::savePreset);
+    connect(_renamePreset, &QAction::triggered, this, &TemplateSettings::renamePreset);
+    connect(_deletePreset, &QAction::triggered, this, &TemplateSettings::deletePreset);
+    connect(_presetToAll, &QAction::triggered, this, &TemplateSettings::applyPresetToAll);
+    connect(_newPhotos, &QAction::triggered, this, &TemplateSettings::setUseForNewPhotos);
+    reloadPresets();
 
     connect(_dropdown, &CommonDropdown::changed, this, &TemplateSettings::chooseTemplate);
     connect(_infoIcon, &IconWithHoverEffect::tapped, this, &TemplateSettings::showChangeTemplateInfo);
@@ -123,7 +157,8 @@ void TemplateSettings::refresh() {
     _dropdown->setToolTip(TemplateSettingInfo::templateInfo(_dropdown->value()));
 
     _optionsRow->setLabel(withColon(s.labelTemplateSettings()));
-    CommonTwoCellRow::fitLabelColumn({_templateRow, _optionsRow, _applyRow}, labelWidth, 100);
+    _presetRow->setLabel(withColon(s.labelPreset()));
+    CommonTwoCellRow::fitLabelColumn({_templateRow, _optionsRow, _applyRow, _presetRow}, labelWidth, 100);
     // The closed box shows the whole template name while the row has room.
     const int room = width() - _templateRow->labelWidget()->width() - 5 - 14 - 30;
     _dropdown->setFixedWidth(
@@ -156,6 +191,149 @@ void TemplateSettings::refresh() {
     wrapOptions();
 
     _applyAll->setText(s.applyAll());
+
+    QList<DropdownOption> presetOptions{{FramePreset::defaultName(), FramePreset::defaultName()}};
+    for (const FramePreset& preset : std::as_const(_presets))
+        presetOptions.append({preset.name, preset.name});
+    _presetDropdown->setOptions(presetOptions);
+    _presetDropdown->setValue(_chosenPreset);
+    _savePreset->setText(s.savePreset());
+    _renamePreset->setText(s.renamePreset());
+    _deletePreset->setText(s.delete_());
+    _presetToAll->setText(s.applyAll());
+    _newPhotos->setText(s.useForNewPhotos());
+    const bool own = !_chosenPreset.isEmpty() && !FramePresets::isReserved(_chosenPreset);
+    _presetDropdown->setEnabled(photo != nullptr);
+    _savePreset->setEnabled(photo != nullptr);
+    _renamePreset->setEnabled(own);
+    _deletePreset->setEnabled(own);
+    _presetToAll->setEnabled(photo != nullptr && !_chosenPreset.isEmpty());
+    _newPhotos->setEnabled(!_chosenPreset.isEmpty());
+    _newPhotos->setChecked(!_chosenPreset.isEmpty() && AppSettings::newPhotoPreset() == _chosenPreset);
+}
+
+void TemplateSettings::reloadPresets() {
+    _presets = FramePresets::loadAll();
+    refresh();
+}
+
+std::optional<FramePreset> TemplateSettings::chosen() const {
+    if (FramePresets::isReserved(_chosenPreset))
+        return FramePresets::builtInDefault();
+    for (const FramePreset& preset : _presets) {
+        if (preset.name == _chosenPreset)
+            return preset;
+    }
+    return std::nullopt;
+}
+
+void TemplateSettings::choosePreset(const QString& name) {
+    _chosenPreset = name;
+    if (const std::optional<FramePreset> preset = chosen()) {
+        _service.applyPreset(*preset);
+        qCDebug(lcTemplateSettings).noquote() << QStringLiteral("Applied the preset %1.").arg(name);
+    }
+    refresh();
+}
+
+QString TemplateSettings::askName(const QString& suggestion) {
+    QInputDialog dialog(window());
+    dialog.setWindowTitle(S::current().labelPreset());
+    dialog.setLabelText(S::current().presetName());
+    dialog.setTextValue(suggestion);
+    dialog.setOkButtonText(S::current().confirm());
+    dialog.setCancelButtonText(S::current().cancel());
+    if (DialogHost::instance().exec(dialog) != QDialog::Accepted)
+        return {};
+    return dialog.textValue().trimmed();
+}
+
+void TemplateSettings::savePreset() {
+    const ImageDetailInfoPtr photo = _service.selectItem;
+    if (!photo)
+        return;
+    const S& s = S::current();
+    const QString name = askName(FramePresets::isReserved(_chosenPreset) ? QString() : _chosenPreset);
+    if (name.isEmpty())
+        return;
+    if (FramePresets::isReserved(name)) {
+        DialogHost::instance().prompt(window(), s.messagePresetNameReserved(name), PromptIcon::Warning, 2);
+        return;
+    }
+    if (FramePresets::find(name) && !DialogHost::instance().confirm(window(), s.messagePresetExists(name)))
+        return;
+    QString error;
+    if (!FramePresets::save(FramePresets::capture(*photo, name), &error)) {
+        DialogHost::instance().prompt(window(), s.messagePresetNotSaved(error), PromptIcon::Warning, 2);
+        return;
+    }
+    _chosenPreset = name;
+    if (AppSettings::newPhotoPreset() == name)
+        _service.newPhotoPreset = AppSettings::startingPreset();
+    reloadPresets();
+}
+
+void TemplateSettings::renamePreset() {
+    const QString from = _chosenPreset;
+    if (from.isEmpty() || FramePresets::isReserved(from))
+        return;
+    const S& s = S::current();
+    const QString to = askName(from);
+    if (to.isEmpty() || to == from)
+        return;
+    if (FramePresets::isReserved(to)) {
+        DialogHost::instance().prompt(window(), s.messagePresetNameReserved(to), PromptIcon::Warning, 2);
+        return;
+    }
+    QString error;
+    if (!FramePresets::rename(from, to, &error)) {
+        const QString message =
+            FramePresets::find(to) ? s.messagePresetExists(to) : s.messagePresetNotSaved(error);
+        DialogHost::instance().prompt(window(), message, PromptIcon::Warning, 2);
+        return;
+    }
+    if (AppSettings::newPhotoPreset() == from)
+        AppSettings::setNewPhotoPreset(to);
+    _chosenPreset = to;
+    reloadPresets();
+}
+
+void TemplateSettings::deletePreset() {
+    const QString name = _chosenPreset;
+    if (name.isEmpty() || FramePresets::isReserved(name))
+        return;
+    if (!DialogHost::instance().confirm(window(), S::current().messageConfirmDeletePreset(name),
+                                        PromptIcon::Warning))
+        return;
+    QString error;
+    if (!FramePresets::remove(name, &error)) {
+        DialogHost::instance().prompt(window(), S::current().messagePresetNotSaved(error),
+                                      PromptIcon::Warning, 2);
+        return;
+    }
+    if (AppSettings::newPhotoPreset() == name) {
+        AppSettings::setNewPhotoPreset({});
+        _service.newPhotoPreset = AppSettings::startingPreset();
+    }
+    _chosenPreset.clear();
+    reloadPresets();
+}
+
+void TemplateSettings::applyPresetToAll() {
+    const std::optional<FramePreset> preset = chosen();
+    if (!preset || !_service.selectItem)
+        return;
+    if (!DialogHost::instance().confirm(window(), S::current().messageApplyPresetToAll(preset->name)))
+        return;
+    _service.applyPresetToAll(*preset);
+}
+
+void TemplateSettings::setUseForNewPhotos(bool checked) {
+    if (_chosenPreset.isEmpty())
+        return;
+    AppSettings::setNewPhotoPreset(checked ? _chosenPreset : QString());
+    _service.newPhotoPreset = AppSettings::startingPreset();
+    refresh();
 }
 
 void TemplateSettings::chooseTemplate(const QString& value) {
@@ -164,6 +342,7 @@ void TemplateSettings::chooseTemplate(const QString& value) {
     if (photo && photo->templateSettingInfo._selectValue == key)
         return;
     _service.changeTemplate(key);
+    rememberChoice();
     qCDebug(lcTemplateSettings).noquote() << QStringLiteral("Selected %1 template.").arg(key);
     // The blur options appear or go at once, not only when the render ends.
     refresh();
@@ -177,14 +356,28 @@ void TemplateSettings::setShowTextAndLogo(bool checked) {
     qCDebug(lcTemplateSettings).noquote() << QStringLiteral("设置showTemplateTextAndLogo为") +
                                                  (checked ? QStringLiteral("true") : QStringLiteral("false"));
     _service.setShowTemplateTextAndLogo(checked);
+    rememberChoice();
 }
 
 void TemplateSettings::setShootDateTime(bool checked) {
     _service.setGaussOptionIsShootDateTime(checked);
+    rememberChoice();
 }
 
 void TemplateSettings::setDisplayLensParameters(bool checked) {
     _service.setGaussOptionIsDisplayLensParameters(checked);
+    rememberChoice();
+}
+
+void TemplateSettings::rememberChoice() {
+    const ImageDetailInfoPtr photo = _service.selectItem;
+    if (!photo)
+        return;
+    const TemplateSettingInfo& settings = photo->templateSettingInfo;
+    AppSettings::setTemplateChoice({settings._selectValue, settings.showTemplateTextAndLogo,
+                                    settings.gaussOptionIsShootDateTime,
+                                    settings.gaussOptionIsDisplayLensParameters});
+    _service.newPhotoPreset = AppSettings::startingPreset();
 }
 
 void TemplateSettings::applyToAll() {

@@ -779,5 +779,60 @@
         <comment>templateOverlayInfo</comment>
         <translation>无边框：白色文字和白色Logo直接置于照片上，底边带深色渐变。</translation>
     </message>
+    <message>
+        <source>Preset</source>
+        <comment>labelPreset</comment>
+        <translation>预设</translation>
+    </message>
+    <message>
+        <source>Save as preset…</source>
+        <comment>savePreset</comment>
+        <translation>另存为预设…</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <comment>renamePreset</comment>
+        <translation>重命名…</translation>
+    </message>
+    <message>
+        <source>Use for new photos</source>
+        <comment>useForNewPhotos</comment>
+        <translation>用于新照片</translation>
+    </message>
+    <message>
+        <source>Preset name:</source>
+        <comment>presetName</comment>
+        <translation>预设名称：</translation>
+    </message>
+    <message>
+        <source>Delete the preset &quot;%1&quot;?</source>
+        <comment>messageConfirmDeletePreset</comment>
+        <translation>删除预设“%1”？</translation>
+    </message>
+    <message>
+        <source>A preset named &quot;%1&quot; already exists. Replace it?</source>
+        <comment>messagePresetExists</comment>
+        <translation>名为“%1”的预设已存在，是否替换？</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is the name of the built-in preset; please choose another.</source>
+        <comment>messagePresetNameReserved</comment>
+        <translation>“%1”是内置预设的名称，请换一个名称。</translation>
+    </message>
+    <message>
+        <source>The preset could not be saved: %1</source>
+        <comment>messagePresetNotSaved</comment>
+        <translation>预设无法保存：%1</translation>
+    </message>
+    <message>
+        <source>Apply the preset &quot;%1&quot; to all photos? Their own frame settings will be replaced.</source>
+        <comment>messageApplyPresetToAll</comment>
+        <translation>将预设“%1”应用到所有照片？照片原有的边框设置将被替换。</translation>
+    </message>
+    <message>
+        <source>The settings could not be read, so Quorvel starts with its defaults. The old file is kept as %1.</source>
+        <comment>messageSettingsReset</comment>
+        <translation>无法读取设置，Quorvel 将使用默认设置启动。旧文件已保存为 %1。</translation>
+    </message>
 </context>
 </TS>

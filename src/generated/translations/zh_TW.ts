@@ -779,5 +779,60 @@
         <comment>templateOverlayInfo</comment>
         <translation>無邊框：白色文字和白色Logo直接置於照片上，底邊帶深色漸層。</translation>
     </message>
+    <message>
+        <source>Preset</source>
+        <comment>labelPreset</comment>
+        <translation>預設</translation>
+    </message>
+    <message>
+        <source>Save as preset…</source>
+        <comment>savePreset</comment>
+        <translation>另存為預設…</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <comment>renamePreset</comment>
+        <translation>重新命名…</translation>
+    </message>
+    <message>
+        <source>Use for new photos</source>
+        <comment>useForNewPhotos</comment>
+        <translation>用於新照片</translation>
+    </message>
+    <message>
+        <source>Preset name:</source>
+        <comment>presetName</comment>
+        <translation>預設名稱：</translation>
+    </message>
+    <message>
+        <source>Delete the preset &quot;%1&quot;?</source>
+        <comment>messageConfirmDeletePreset</comment>
+        <translation>刪除預設「%1」？</translation>
+    </message>
+    <message>
+        <source>A preset named &quot;%1&quot; already exists. Replace it?</source>
+        <comment>messagePresetExists</comment>
+        <translation>名為「%1」的預設已存在，是否取代？</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is the name of the built-in preset; please choose another.</source>
+        <comment>messagePresetNameReserved</comment>
+        <translation>「%1」是內建預設的名稱，請換一個名稱。</translation>
+    </message>
+    <message>
+        <source>The preset could not be saved: %1</source>
+        <comment>messagePresetNotSaved</comment>
+        <translation>預設無法儲存：%1</translation>
+    </message>
+    <message>
+        <source>Apply the preset &quot;%1&quot; to all photos? Their own frame settings will be replaced.</source>
+        <comment>messageApplyPresetToAll</comment>
+        <translation>將預設「%1」套用到所有照片？照片原有的邊框設定將被取代。</translation>
+    </message>
+    <message>
+        <source>The settings could not be read, so Quorvel starts with its defaults. The old file is kept as %1.</source>
+        <comment>messageSettingsReset</comment>
+        <translation>無法讀取設定，Quorvel 將使用預設設定啟動。舊檔案已保存為 %1。</translation>
+    </message>
 </context>
 </TS>

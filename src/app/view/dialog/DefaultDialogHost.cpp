@@ -1,5 +1,7 @@
 #include "view/dialog/DefaultDialogHost.h"
 
+#include "service/AppSettings.h"
+
 #include "generated/S.h"
 #include "utils/FilePath.h"
 #include "view/dialog/BaseDialog.h"
@@ -41,16 +43,18 @@ QStringList DefaultDialogHost::openFiles(QWidget* parent, const QString& title,
     }
     const QString filter =
         patterns.isEmpty() ? QString() : QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' ')));
+    const QString folder = AppSettings::photoFolder();
+    const QUrl startFolder = folder.isEmpty() ? QUrl() : QUrl::fromLocalFile(folder);
     // As addresses: a native dialog hands the bytes of names that are not
     // UTF-8 through them unchanged.
     QStringList paths;
-    for (const QUrl& url : QFileDialog::getOpenFileUrls(parent, title, QUrl(), filter))
+    for (const QUrl& url : QFileDialog::getOpenFileUrls(parent, title, startFolder, filter))
         paths << (url.isLocalFile() ? FilePath::fromUrl(url) : url.toString());
     return paths;
 }
 
 QString DefaultDialogHost::pickFolder(QWidget* parent, const QString& title) {
-    return QFileDialog::getExistingDirectory(parent, title);
+    return QFileDialog::getExistingDirectory(parent, title, AppSettings::saveFolder());
 }
 
 int DefaultDialogHost::exec(QDialog& dialog) {

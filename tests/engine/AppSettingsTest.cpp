@@ -1,0 +1,94 @@
+// What the window remembers between runs: every value comes back, values
+// that no longer apply read as defaults, and a file that cannot be parsed is
+// set aside.
+#include "service/AppSettings.h"
+#include "support/InTempWorkingDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppSettingsTest : public InTempWorkingDir {};
+
+TEST_F(AppSettingsTest, EveryValueComesBackFromTheFile) {
+    EXPECT_EQ(AppSettings::filePath(), dir.path() + "/quorvel.conf");
+    EXPECT_EQ(AppSettings::language(), "");
+    EXPECT_EQ(AppSettings::naming(), FrameKeys::namingDatetimeFilename);
+    EXPECT_TRUE(AppSettings::showFrame());
+    EXPECT_EQ(AppSettings::templateChoice(), AppSettings::TemplateChoice{FrameKeys::templateBottomNormal});
+
+    ASSERT_TRUE(QDir().mkpath("photos") && QDir().mkpath("out"));
+    const AppSettings::TemplateChoice blur{FrameKeys::templateGaussianBlur, false, true, false};
+    AppSettings::setLanguage("zh-TW");
+    AppSettings::setPhotoFolder(dir.path() + "/photos");
+    AppSettings::setSaveFolder(dir.path() + "/out");
+    AppSettings::setNaming(FrameKeys::namingFilenameNo);
+    AppSettings::setShowFrame(false);
+    AppSettings::setTemplateChoice(blur);
+    AppSettings::setNewPhotoPreset("Street");
+
+    EXPECT_EQ(AppSettings::language(), "zh-TW");
+    EXPECT_EQ(AppSettings::photoFolder(), dir.path() + "/photos");
+    EXPECT_EQ(AppSettings::saveFolder(), dir.path() + "/out");
+    EXPECT_EQ(AppSettings::naming(), FrameKeys::namingFilenameNo);
+    EXPECT_FALSE(AppSettings::showFrame());
+    EXPECT_EQ(AppSettings::templateChoice(), blur);
+    EXPECT_EQ(AppSettings::newPhotoPreset(), "Street");
+    EXPECT_TRUE(QFileInfo::exists(AppSettings::filePath()));
+}
+
+TEST_F(AppSettingsTest, ValuesThatNoLongerApplyReadAsDefaults) {
+    ASSERT_TRUE(QDir().mkpath("gone"));
+    AppSettings::setSaveFolder(dir.path() + "/gone");
+    AppSettings::setPhotoFolder(dir.path() + "/gone");
+    ASSERT_TRUE(QDir().rmdir("gone"));
+    EXPECT_EQ(AppSettings::saveFolder(), "");
+    EXPECT_EQ(AppSettings::photoFolder(), "");
+
+    // Written by hand or by a later version.
+    QFile file(AppSettings::filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[interface]\nlanguage=fr\nshowFrame=maybe\n[export]\nnaming=by_moon\n"
+               "[frame]\ntemplate=templateNope\nshowTextAndLogo=false\n");
+    file.close();
+    EXPECT_EQ(AppSettings::language(), "");
+    EXPECT_TRUE(AppSettings::showFrame());
+    EXPECT_EQ(AppSettings::naming(), FrameKeys::namingDatetimeFilename);
+    const AppSettings::TemplateChoice choice = AppSettings::templateChoice();
+    EXPECT_EQ(choice.templateKey, FrameKeys::templateBottomNormal);
+    EXPECT_FALSE(choice.showTextAndLogo) << "the values that still apply are kept";
+}
+
+TEST_F(AppSettingsTest, AnUnparsableFileIsSetAsideAndDefaultsAreUsed) {
+    const QByteArray broken("[export\nnaming=filename_no\n\xff\xfe");
+    QFile file(AppSettings::filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(broken);
+    file.close();
+
+    EXPECT_TRUE(AppSettings::setAsideUnreadable());
+    EXPECT_EQ(readFile(AppSettings::filePath() + ".bak"), broken);
+    EXPECT_FALSE(QFileInfo::exists(AppSettings::filePath()));
+    EXPECT_EQ(AppSettings::naming(), FrameKeys::namingDatetimeFilename);
+
+    AppSettings::setNaming(FrameKeys::namingFilenameNo);
+    EXPECT_FALSE(AppSettings::setAsideUnreadable()) << "the fresh file is readable";
+    EXPECT_EQ(AppSettings::naming(), FrameKeys::namingFilenameNo);
+    EXPECT_EQ(readFile(AppSettings::filePath() + ".bak"), broken);
+}
+
+TEST(AppSettingsPath, FollowsTheXdgConfigLocation) {
+    const QByteArray home = qgetenv("QUORVEL_HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("QUORVEL_HOME");
+    qputenv("XDG_CONFIG_HOME", "/srv/conf");
+    EXPECT_EQ(AppSettings::filePath(), "/srv/conf/quorvel/quorvel.conf");
+    qputenv("XDG_CONFIG_HOME", "relative/conf");
+    EXPECT_EQ(AppSettings::filePath(), QDir::homePath() + "/.config/quorvel/quorvel.conf");
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(AppSettings::filePath(), QDir::homePath() + "/.config/quorvel/quorvel.conf");
+    qputenv("QUORVEL_HOME", home);
+    qputenv("XDG_CONFIG_HOME", config);
+}
+
+} // namespace
