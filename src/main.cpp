@@ -1,7 +1,6 @@
 #include "QuorvelVersion.h"
 #include "common/ApplicationFonts.h"
 #include "common/ApplicationTheme.h"
-#include "common/DialogHost.h"
 #include "generated/S.h"
 #include "service/AppLogging.h"
 #include "service/AppSettings.h"
@@ -12,6 +11,7 @@
 #include "view/ImportPaths.h"
 #include "view/MainWindow.h"
 #include "view/QuorvelApp.h"
+#include "view/dialog/DialogHost.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
