@@ -423,6 +423,34 @@ QString S::messageDisplayValueInfo(const QString& value) const {
     return tr("A record with the display value %1 already exists!", "messageDisplayValueInfo").arg(value);
 }
 
+QString S::nameOverridesTitle() const {
+    return tr("Camera and lens names", "nameOverridesTitle");
+}
+
+QString S::labelNameInPhoto() const {
+    return tr("In the photo", "labelNameInPhoto");
+}
+
+QString S::labelNameOnFrame() const {
+    return tr("On the frame", "labelNameOnFrame");
+}
+
+QString S::restoreDefaults() const {
+    return tr("Restore defaults", "restoreDefaults");
+}
+
+QString S::messageNameOverrideIncomplete() const {
+    return tr("Every row needs a name on both sides.", "messageNameOverrideIncomplete");
+}
+
+QString S::messageNameOverrideDuplicate(const QString& name) const {
+    return tr("\"%1\" is listed more than once.", "messageNameOverrideDuplicate").arg(name);
+}
+
+QString S::messageNameOverridesNotSaved(const QString& reason) const {
+    return tr("The names could not be saved: %1", "messageNameOverridesNotSaved").arg(reason);
+}
+
 QString S::messageExportProcessInfo(const QString& percent, const QString& progress) const {
     return tr("%1 completed, exporting image %2 ...", "messageExportProcessInfo").arg(percent, progress);
 }

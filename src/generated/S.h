@@ -118,6 +118,13 @@ public:
     QString messagePresetNotSaved(const QString& reason) const;
     QString messageApplyPresetToAll(const QString& name) const;
     QString messageSettingsReset(const QString& path) const;
+    QString nameOverridesTitle() const;
+    QString labelNameInPhoto() const;
+    QString labelNameOnFrame() const;
+    QString restoreDefaults() const;
+    QString messageNameOverrideIncomplete() const;
+    QString messageNameOverrideDuplicate(const QString& name) const;
+    QString messageNameOverridesNotSaved(const QString& reason) const;
     QString messageExportProcessInfo(const QString& percent, const QString& progress) const;
     QString messageExportRenamed() const;
     QString messageExportSuccess() const;

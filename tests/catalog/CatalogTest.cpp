@@ -147,6 +147,16 @@ const CatalogRow kCatalog[] = {
      "The settings could not be read, so Quorvel starts with its defaults. The old file is kept as {0}.",
      "无法读取设置，Quorvel 将使用默认设置启动。旧文件已保存为 {0}。",
      "無法讀取設定，Quorvel 將使用預設設定啟動。舊檔案已保存為 {0}。"},
+    {"nameOverridesTitle", "Camera and lens names", "相机和镜头名称", "相機和鏡頭名稱"},
+    {"labelNameInPhoto", "In the photo", "照片中的名称", "照片中的名稱"},
+    {"labelNameOnFrame", "On the frame", "边框上显示", "邊框上顯示"},
+    {"restoreDefaults", "Restore defaults", "恢复默认", "還原預設"},
+    {"messageNameOverrideIncomplete", "Every row needs a name on both sides.", "每一行的两侧都需要填写名称。",
+     "每一列的兩側都需要填寫名稱。"},
+    {"messageNameOverrideDuplicate", "\"{0}\" is listed more than once.", "“{0}”出现了多次。",
+     "「{0}」出現了多次。"},
+    {"messageNameOverridesNotSaved", "The names could not be saved: {0}", "名称无法保存：{0}",
+     "名稱無法儲存：{0}"},
     {"messageExportProcessInfo", "{0} completed, exporting image {1} ...", "已完成 {0}，正在导出图片 {1} ...",
      "已完成 {0}，正在匯出圖片 {1} ..."},
     {"messageExportRenamed", "Saved under a new name: an earlier photo of this export has the same name.",
@@ -260,7 +270,8 @@ QStringList patternArguments(const std::string& key) {
         return {kDisplayValue};
     if (key == "messageConfirmDeletePreset" || key == "messagePresetExists" ||
         key == "messagePresetNameReserved" || key == "messagePresetNotSaved" ||
-        key == "messageApplyPresetToAll" || key == "messageSettingsReset")
+        key == "messageApplyPresetToAll" || key == "messageSettingsReset" ||
+        key == "messageNameOverrideDuplicate" || key == "messageNameOverridesNotSaved")
         return {kWord};
     if (key == "messageExportProcessInfo")
         return {kPercent, kProgress};
@@ -373,6 +384,13 @@ const std::map<std::string, Accessor>& accessors() {
         {"messagePresetNotSaved", [](const S& s) { return s.messagePresetNotSaved(kWord); }},
         {"messageApplyPresetToAll", [](const S& s) { return s.messageApplyPresetToAll(kWord); }},
         {"messageSettingsReset", [](const S& s) { return s.messageSettingsReset(kWord); }},
+        TEXT(nameOverridesTitle),
+        TEXT(labelNameInPhoto),
+        TEXT(labelNameOnFrame),
+        TEXT(restoreDefaults),
+        TEXT(messageNameOverrideIncomplete),
+        {"messageNameOverrideDuplicate", [](const S& s) { return s.messageNameOverrideDuplicate(kWord); }},
+        {"messageNameOverridesNotSaved", [](const S& s) { return s.messageNameOverridesNotSaved(kWord); }},
         {"messageExportProcessInfo",
          [](const S& s) { return s.messageExportProcessInfo(kPercent, kProgress); }},
         TEXT(messageExportRenamed),
@@ -478,8 +496,8 @@ TEST(Catalog, LocaleChoiceAndFallback) {
 }
 
 TEST(Catalog, EveryKeyHasTheTableTextInEveryLanguage) {
-    ASSERT_EQ(std::size(kCatalog), 141u);
-    ASSERT_EQ(accessors().size(), 141u);
+    ASSERT_EQ(std::size(kCatalog), 148u);
+    ASSERT_EQ(accessors().size(), 148u);
     struct Language {
         QLocale locale;
         const char* CatalogRow::*text;

@@ -18,7 +18,7 @@ TEST_F(AppSettingsTest, EveryValueComesBackFromTheFile) {
     EXPECT_EQ(AppSettings::templateChoice(), AppSettings::TemplateChoice{FrameKeys::templateBottomNormal});
 
     ASSERT_TRUE(QDir().mkpath("photos") && QDir().mkpath("out"));
-    const AppSettings::TemplateChoice blur{FrameKeys::templateGaussianBlur, false, true, false};
+    const AppSettings::TemplateChoice blur{FrameKeys::templateGaussianBlur, false, true, false, false, true};
     AppSettings::setLanguage("zh-TW");
     AppSettings::setPhotoFolder(dir.path() + "/photos");
     AppSettings::setSaveFolder(dir.path() + "/out");

@@ -79,6 +79,9 @@ TEST_P(PresetRoundTrip, SavedLoadedAndAppliedGivesTheSameFrame) {
     service.changeTemplate(GetParam());
     if (GetParam() == FrameKeys::templateGaussianBlur)
         service.setGaussOptionIsShootDateTime(true);
+    // The on-photo and instant-film options, away from their defaults.
+    service.setOverlayOptionShowShade(false);
+    service.setInstantOptionShowLogo(true);
     ASSERT_EQ(service.addCustomText("common"), PhotoService::AddCustomTextResult::Added);
     ASSERT_EQ(service.addCustomText("address"), PhotoService::AddCustomTextResult::Added);
     const qint64 first = photo->borderSettingInfo.customTextList.at(0).id;
@@ -87,7 +90,10 @@ TEST_P(PresetRoundTrip, SavedLoadedAndAppliedGivesTheSameFrame) {
 
     // Restyle one text, move another and a custom text.
     QList<TextWatermarkPtr>& texts = photo->templateSettingInfo.textWatermarkList;
-    const TextWatermarkPtr model = getTextWatermarkListByKey(texts, FrameKeys::cameraModel);
+    // The centred layout prints model and lens as one title.
+    TextWatermarkPtr model = getTextWatermarkListByKey(texts, FrameKeys::cameraModel);
+    if (!model)
+        model = getTextWatermarkListByKey(texts, FrameKeys::modelAndLens);
     const TextWatermarkPtr exposure = getTextWatermarkListByKey(texts, FrameKeys::rightInfo);
     const TextWatermarkPtr custom = getTextWatermarkListByKey(texts, QString::number(first));
     ASSERT_TRUE(model && exposure && custom);
@@ -120,6 +126,8 @@ TEST_P(PresetRoundTrip, SavedLoadedAndAppliedGivesTheSameFrame) {
     service.revertBorderSettings();
     layOut(photo);
     ASSERT_NE(shownTexts(*photo).size(), before.size());
+    photo->templateSettingInfo.overlayOptionShowShade = true;
+    photo->templateSettingInfo.instantOptionShowLogo = false;
     service.applyPreset(*loaded);
     layOut(photo);
     const QMap<QString, Shown> after = shownTexts(*photo);
@@ -135,6 +143,8 @@ TEST_P(PresetRoundTrip, SavedLoadedAndAppliedGivesTheSameFrame) {
     }
     EXPECT_EQ(photo->templateSettingInfo.gaussOptionIsShootDateTime,
               GetParam() == FrameKeys::templateGaussianBlur);
+    EXPECT_FALSE(photo->templateSettingInfo.overlayOptionShowShade);
+    EXPECT_TRUE(photo->templateSettingInfo.instantOptionShowLogo);
     service.undo();
     EXPECT_TRUE(photo->borderSettingInfo.customTextList.isEmpty());
 }

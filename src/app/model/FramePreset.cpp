@@ -14,6 +14,8 @@ const QString kOptions = QStringLiteral("options");
 const QString kShowTextAndLogo = QStringLiteral("showTextAndLogo");
 const QString kShootDateTime = QStringLiteral("gaussShootDateTime");
 const QString kLensParameters = QStringLiteral("gaussLensParameters");
+const QString kOverlayShade = QStringLiteral("overlayShade");
+const QString kInstantLogo = QStringLiteral("instantLogo");
 const QString kLogo = QStringLiteral("logo");
 const QString kFixed = QStringLiteral("fixed");
 const QString kScale = QStringLiteral("scale");
@@ -105,6 +107,8 @@ QJsonObject FramePreset::toJson() const {
     options.insert(kShowTextAndLogo, showTextAndLogo);
     options.insert(kShootDateTime, gaussShootDateTime);
     options.insert(kLensParameters, gaussLensParameters);
+    options.insert(kOverlayShade, overlayShade);
+    options.insert(kInstantLogo, instantLogo);
     object.insert(kOptions, options);
     QJsonObject logo = unknownLogo;
     logo.insert(kScale, logoScale);
@@ -156,11 +160,14 @@ std::optional<FramePreset> FramePreset::fromJson(const QJsonObject& object, QStr
     preset.showTextAndLogo = boolean(options.value(kShowTextAndLogo)).value_or(preset.showTextAndLogo);
     preset.gaussShootDateTime = boolean(options.value(kShootDateTime)).value_or(preset.gaussShootDateTime);
     preset.gaussLensParameters = boolean(options.value(kLensParameters)).value_or(preset.gaussLensParameters);
+    preset.overlayShade = boolean(options.value(kOverlayShade)).value_or(preset.overlayShade);
+    preset.instantLogo = boolean(options.value(kInstantLogo)).value_or(preset.instantLogo);
     const QJsonObject logo = object.value(kLogo).toObject();
     preset.fixedLogo = logo.value(kFixed).toString();
     if (const auto scale = finiteNumber(logo.value(kScale)); scale && *scale > 0)
         preset.logoScale = *scale;
-    preset.unknownOptions = unknownMembers(options, {kShowTextAndLogo, kShootDateTime, kLensParameters});
+    preset.unknownOptions = unknownMembers(
+        options, {kShowTextAndLogo, kShootDateTime, kLensParameters, kOverlayShade, kInstantLogo});
     preset.unknownLogo = unknownMembers(logo, {kFixed, kScale});
 
     for (const QJsonValue& value : object.value(kTexts).toArray()) {

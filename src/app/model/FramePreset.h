@@ -60,6 +60,8 @@ struct FramePreset {
     bool showTextAndLogo = true;
     bool gaussShootDateTime = false;
     bool gaussLensParameters = true;
+    bool overlayShade = true;
+    bool instantLogo = false;
     // Empty: the logo is chosen by the photo's maker; else the value of a
     // catalog logo every photo gets.
     QString fixedLogo;

@@ -25,6 +25,8 @@ const QString kTemplate = QStringLiteral("frame/template");
 const QString kShowTextAndLogo = QStringLiteral("frame/showTextAndLogo");
 const QString kGaussShootDateTime = QStringLiteral("frame/gaussShootDateTime");
 const QString kGaussLensParameters = QStringLiteral("frame/gaussLensParameters");
+const QString kOverlayShade = QStringLiteral("frame/overlayShade");
+const QString kInstantLogo = QStringLiteral("frame/instantLogo");
 const QString kNewPhotoPreset = QStringLiteral("frame/newPhotoPreset");
 
 const QStringList kLanguages{QStringLiteral("en"), QStringLiteral("zh-CN"), QStringLiteral("zh-TW")};
@@ -149,6 +151,8 @@ AppSettings::TemplateChoice AppSettings::templateChoice() {
     choice.showTextAndLogo = readBool(kShowTextAndLogo, choice.showTextAndLogo);
     choice.gaussShootDateTime = readBool(kGaussShootDateTime, choice.gaussShootDateTime);
     choice.gaussLensParameters = readBool(kGaussLensParameters, choice.gaussLensParameters);
+    choice.overlayShade = readBool(kOverlayShade, choice.overlayShade);
+    choice.instantLogo = readBool(kInstantLogo, choice.instantLogo);
     return choice;
 }
 
@@ -158,6 +162,8 @@ void AppSettings::setTemplateChoice(const TemplateChoice& choice) {
     settings->setValue(kShowTextAndLogo, choice.showTextAndLogo);
     settings->setValue(kGaussShootDateTime, choice.gaussShootDateTime);
     settings->setValue(kGaussLensParameters, choice.gaussLensParameters);
+    settings->setValue(kOverlayShade, choice.overlayShade);
+    settings->setValue(kInstantLogo, choice.instantLogo);
     settings->sync();
 }
 
@@ -203,6 +209,8 @@ std::optional<FramePreset> AppSettings::startingPreset() {
     preset.showTextAndLogo = choice.showTextAndLogo;
     preset.gaussShootDateTime = choice.gaussShootDateTime;
     preset.gaussLensParameters = choice.gaussLensParameters;
+    preset.overlayShade = choice.overlayShade;
+    preset.instantLogo = choice.instantLogo;
     return preset;
 }
 

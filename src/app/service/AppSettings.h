@@ -53,6 +53,8 @@ public:
         bool showTextAndLogo = true;
         bool gaussShootDateTime = false;
         bool gaussLensParameters = true;
+        bool overlayShade = true;
+        bool instantLogo = false;
         bool operator==(const TemplateChoice&) const = default;
     };
     static TemplateChoice templateChoice();

@@ -24,8 +24,8 @@ namespace {
 const QString kAddress = CustomText::addressType;
 
 // The keys of the texts every template may place.
-const QStringList kFrameTextKeys{FrameKeys::cameraBrand, FrameKeys::cameraModel, FrameKeys::lensModel,
-                                 FrameKeys::shootDateTime, FrameKeys::rightInfo};
+const QStringList kFrameTextKeys{FrameKeys::cameraBrand,   FrameKeys::cameraModel, FrameKeys::lensModel,
+                                 FrameKeys::shootDateTime, FrameKeys::rightInfo,   FrameKeys::modelAndLens};
 
 std::optional<FramePreset> readPreset(const QString& path, QString* error) {
     const JsonFile::Content content = JsonFile::read(path);
@@ -61,12 +61,20 @@ QHash<QString, QPointF> defaultPlaces(const ImageDetailInfo& photo, const FrameG
     auto scratch = std::make_shared<ImageDetailInfo>(photo);
     scratch->undoStack.reset();
     scratch->templateSettingInfo.reset();
+    // The texts are placed before any logo is read, so the futures are not
+    // waited for.
     if (geometry.templateKey == FrameKeys::templateGaussianBlur)
         createImageWithTextForBlurBackgroud(geometry.canvasWidth, geometry.textBandHeight,
                                             geometry.canvasHeight, scratch);
+    else if (geometry.templateKey == FrameKeys::templateCenter)
+        (void)layoutCenterTemplate(scratch, std::nullopt, geometry);
+    else if (geometry.templateKey == FrameKeys::templateOverlay)
+        (void)layoutOverlayTemplate(scratch, std::nullopt, geometry);
+    else if (geometry.templateKey == FrameKeys::templateInstant)
+        (void)layoutInstantTemplate(scratch, std::nullopt, geometry);
     else
-        initTemplateTextAndLogo(scratch, std::nullopt, geometry.canvasWidth, geometry.canvasHeight,
-                                geometry.barHeight, scratch->borderSettingInfo);
+        (void)initTemplateTextAndLogo(scratch, std::nullopt, geometry.canvasWidth, geometry.canvasHeight,
+                                      geometry.barHeight, scratch->borderSettingInfo);
     QHash<QString, QPointF> places;
     for (const TextWatermarkPtr& text : std::as_const(scratch->templateSettingInfo.textWatermarkList)) {
         if (text)
@@ -248,6 +256,8 @@ FramePreset capture(const ImageDetailInfo& photo, const QString& name) {
     preset.showTextAndLogo = frame.showTemplateTextAndLogo;
     preset.gaussShootDateTime = frame.gaussOptionIsShootDateTime;
     preset.gaussLensParameters = frame.gaussOptionIsDisplayLensParameters;
+    preset.overlayShade = frame.overlayOptionShowShade;
+    preset.instantLogo = frame.instantOptionShowLogo;
 
     const BorderSettingInfo& border = photo.borderSettingInfo;
     if (border.selectLogo != border._getMatchLogo(photo.basicEntity.make))
@@ -285,6 +295,8 @@ void apply(ImageDetailInfo& photo, const FramePreset& preset) {
     frame.showTemplateTextAndLogo = preset.showTextAndLogo;
     frame.gaussOptionIsShootDateTime = preset.gaussShootDateTime;
     frame.gaussOptionIsDisplayLensParameters = preset.gaussLensParameters;
+    frame.overlayOptionShowShade = preset.overlayShade;
+    frame.instantOptionShowLogo = preset.instantLogo;
 
     BorderSettingInfo& border = photo.borderSettingInfo;
     const QString byMaker = border._getMatchLogo(photo.basicEntity.make);

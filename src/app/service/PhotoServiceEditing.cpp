@@ -267,6 +267,14 @@ void PhotoService::applyTemplateToAll() {
             // The other photos get the blur options' defaults.
             setTemplateForAllImages(settings._selectValue, settings.showTemplateTextAndLogo);
         }
+        // The options of the other templates go along whatever the template: a
+        // photo switched to one of them later starts with the current choice.
+        for (const ImageDetailInfoPtr& photo : std::as_const(imageList)) {
+            if (photo && photo != current) {
+                photo->templateSettingInfo.overlayOptionShowShade = settings.overlayOptionShowShade;
+                photo->templateSettingInfo.instantOptionShowLogo = settings.instantOptionShowLogo;
+            }
+        }
     });
 }
 
@@ -317,13 +325,6 @@ void PhotoService::changeOtherPhotos(const QString& text, const std::function<vo
         }
     }
     change();
-
-    // The options of the other templates go along whatever the template: a
-    // photo switched to one of them later starts with the current choice.
-    for (const ImageDetailInfoPtr& photo : std::as_const(others)) {
-        photo->templateSettingInfo.overlayOptionShowShade = settings.overlayOptionShowShade;
-        photo->templateSettingInfo.instantOptionShowLogo = settings.instantOptionShowLogo;
-    }
 
     // Each photo's own history gets its part; the photo where it was chosen
     // gets the step that takes all of them back at once.

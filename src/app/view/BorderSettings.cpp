@@ -14,6 +14,7 @@
 #include "view/dialog/AddCustomTextDialog.h"
 #include "view/dialog/DialogHost.h"
 #include "view/dialog/LogoSettingDialog.h"
+#include "view/dialog/NameOverridesDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -96,6 +97,13 @@ BorderSettings::BorderSettings(PhotoService& service, QWidget* parent) : QWidget
         row.key = key;
         row.field = new CommonTextField(nullptr, fieldWidth);
         row.row = new CommonTwoCellRow(QString(), labelWidth, {row.field}, _content);
+        if (key == FrameKeys::cameraBrand || key == FrameKeys::cameraModel || key == FrameKeys::lensModel) {
+            row.names = new IconWithHoverEffect(CommonIcon::Settings, CommonColors::greyIcon,
+                                                CommonColors::fieldBorder, 16, 3);
+            row.names->setCursor(Qt::PointingHandCursor);
+            row.row->addWidget(row.names);
+            connect(row.names, &IconWithHoverEffect::tapped, this, &BorderSettings::openNameOverrides);
+        }
         column->addWidget(row.row);
         connect(row.field, &CommonTextField::changed, this, [this, key](const QString& text) {
             if (key == FrameKeys::cameraBrand) {
@@ -143,6 +151,14 @@ bool BorderSettings::showsContent() const {
     return !_content->isHidden();
 }
 
+IconWithHoverEffect* BorderSettings::nameOverridesIcon(const QString& key) const {
+    for (const TextRow& row : _textRows) {
+        if (row.key == key)
+            return row.names;
+    }
+    return nullptr;
+}
+
 CommonTextField* BorderSettings::textField(const QString& key) const {
     for (const TextRow& row : _textRows) {
         if (row.key == key)
@@ -182,6 +198,8 @@ void BorderSettings::retranslate() {
     QList<CommonTwoCellRow*> rows{_logoRow};
     for (const TextRow& row : _textRows) {
         row.row->setLabel(labels.value(row.key));
+        if (row.names)
+            row.names->setToolTip(s.nameOverridesTitle());
         rows << row.row;
     }
     CommonTwoCellRow::fitLabelColumn(rows, labelWidth, 120);
@@ -334,6 +352,13 @@ void BorderSettings::openLogoSettings() {
     qCDebug(lcBorderSettings) << "Clicked config logo";
     // The dialog reloads the logo options itself after every save.
     LogoSettingDialog dialog(_service, window());
+    DialogHost::instance().exec(dialog);
+}
+
+void BorderSettings::openNameOverrides() {
+    // A saved table reaches every imported photo's frame texts through the
+    // service; the fields follow on its change notice.
+    NameOverridesDialog dialog(_service, window());
     DialogHost::instance().exec(dialog);
 }
 

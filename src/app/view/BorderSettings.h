@@ -36,6 +36,8 @@ public:
     // The user's actions.
     void chooseLogo(const QString& value);
     void openLogoSettings();
+    // The table of camera and lens names the frame prints instead of the photo's.
+    void openNameOverrides();
     void addCustomText();
     void deleteCustomText(qint64 id);
     void revert();
@@ -44,6 +46,9 @@ public:
     // "focalLength", "lensModel", "isoSpeed", "exposureTime", "fNumber",
     // "shootDateTime".
     CommonTextField* textField(const QString& key) const;
+    // The gear beside a row that opens the name table (maker, model and lens
+    // rows); null for the other rows.
+    IconWithHoverEffect* nameOverridesIcon(const QString& key) const;
     // The field of a custom text, once it has been shown; null otherwise.
     CommonTextField* customTextField(qint64 id) const;
     // Custom text rows shown now, in order.
@@ -61,6 +66,8 @@ private:
         QString key;
         CommonTwoCellRow* row = nullptr;
         CommonTextField* field = nullptr;
+        // The way to the name table, on the maker, model and lens rows.
+        IconWithHoverEffect* names = nullptr;
     };
     struct CustomRow {
         CommonTwoCellRow* row = nullptr;

@@ -94,12 +94,12 @@ TemplateSettings::TemplateSettings(PhotoService& service, QWidget* parent)
     // live in a menu beside the dropdown.
     _presetMenuButton = new CommonButton(QStringLiteral("…"), 30, this);
     _presetMenu = new QMenu(this);
-    _savePreset = _presetMenu->addAction({});
-    _renamePreset = _presetMenu->addAction({});
-    _deletePreset = _presetMenu->addAction({});
+    _savePreset = _presetMenu->addAction(QString());
+    _renamePreset = _presetMenu->addAction(QString());
+    _deletePreset = _presetMenu->addAction(QString());
     _presetMenu->addSeparator();
-    _presetToAll = _presetMenu->addAction({});
-    _newPhotos = _presetMenu->addAction({});
+    _presetToAll = _presetMenu->addAction(QString());
+    _newPhotos = _presetMenu->addAction(QString());
     _newPhotos->setCheckable(true);
     _presetRow->addSpacing(5);
     _presetRow->addWidget(_presetMenuButton);
@@ -122,8 +122,14 @@ TemplateSettings::TemplateSettings(PhotoService& service, QWidget* parent)
     connect(_textAndLogo, &QCheckBox::clicked, this, &TemplateSettings::setShowTextAndLogo);
     connect(_shootingDate, &QCheckBox::clicked, this, &TemplateSettings::setShootDateTime);
     connect(_lensParameters, &QCheckBox::clicked, this, &TemplateSettings::setDisplayLensParameters);
-    connect(_shade, &QCheckBox::clicked, &_service, &PhotoService::setOverlayOptionShowShade);
-    connect(_logo, &QCheckBox::clicked, &_service, &PhotoService::setInstantOptionShowLogo);
+    connect(_shade, &QCheckBox::clicked, this, [this](bool checked) {
+        _service.setOverlayOptionShowShade(checked);
+        rememberChoice();
+    });
+    connect(_logo, &QCheckBox::clicked, this, [this](bool checked) {
+        _service.setInstantOptionShowLogo(checked);
+        rememberChoice();
+    });
     connect(_applyAll, &QPushButton::clicked, this, &TemplateSettings::applyToAll);
     connect(&_service, &PhotoService::changed, this, &TemplateSettings::refresh);
 
@@ -376,7 +382,8 @@ void TemplateSettings::rememberChoice() {
     const TemplateSettingInfo& settings = photo->templateSettingInfo;
     AppSettings::setTemplateChoice({settings._selectValue, settings.showTemplateTextAndLogo,
                                     settings.gaussOptionIsShootDateTime,
-                                    settings.gaussOptionIsDisplayLensParameters});
+                                    settings.gaussOptionIsDisplayLensParameters,
+                                    settings.overlayOptionShowShade, settings.instantOptionShowLogo});
     _service.newPhotoPreset = AppSettings::startingPreset();
 }
 

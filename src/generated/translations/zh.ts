@@ -834,5 +834,40 @@
         <comment>messageSettingsReset</comment>
         <translation>无法读取设置，Quorvel 将使用默认设置启动。旧文件已保存为 %1。</translation>
     </message>
+    <message>
+        <source>Camera and lens names</source>
+        <comment>nameOverridesTitle</comment>
+        <translation>相机和镜头名称</translation>
+    </message>
+    <message>
+        <source>In the photo</source>
+        <comment>labelNameInPhoto</comment>
+        <translation>照片中的名称</translation>
+    </message>
+    <message>
+        <source>On the frame</source>
+        <comment>labelNameOnFrame</comment>
+        <translation>边框上显示</translation>
+    </message>
+    <message>
+        <source>Restore defaults</source>
+        <comment>restoreDefaults</comment>
+        <translation>恢复默认</translation>
+    </message>
+    <message>
+        <source>Every row needs a name on both sides.</source>
+        <comment>messageNameOverrideIncomplete</comment>
+        <translation>每一行的两侧都需要填写名称。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is listed more than once.</source>
+        <comment>messageNameOverrideDuplicate</comment>
+        <translation>“%1”出现了多次。</translation>
+    </message>
+    <message>
+        <source>The names could not be saved: %1</source>
+        <comment>messageNameOverridesNotSaved</comment>
+        <translation>名称无法保存：%1</translation>
+    </message>
 </context>
 </TS>

@@ -834,5 +834,40 @@
         <comment>messageSettingsReset</comment>
         <translation>無法讀取設定，Quorvel 將使用預設設定啟動。舊檔案已保存為 %1。</translation>
     </message>
+    <message>
+        <source>Camera and lens names</source>
+        <comment>nameOverridesTitle</comment>
+        <translation>相機和鏡頭名稱</translation>
+    </message>
+    <message>
+        <source>In the photo</source>
+        <comment>labelNameInPhoto</comment>
+        <translation>照片中的名稱</translation>
+    </message>
+    <message>
+        <source>On the frame</source>
+        <comment>labelNameOnFrame</comment>
+        <translation>邊框上顯示</translation>
+    </message>
+    <message>
+        <source>Restore defaults</source>
+        <comment>restoreDefaults</comment>
+        <translation>還原預設</translation>
+    </message>
+    <message>
+        <source>Every row needs a name on both sides.</source>
+        <comment>messageNameOverrideIncomplete</comment>
+        <translation>每一列的兩側都需要填寫名稱。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is listed more than once.</source>
+        <comment>messageNameOverrideDuplicate</comment>
+        <translation>「%1」出現了多次。</translation>
+    </message>
+    <message>
+        <source>The names could not be saved: %1</source>
+        <comment>messageNameOverridesNotSaved</comment>
+        <translation>名稱無法儲存：%1</translation>
+    </message>
 </context>
 </TS>
