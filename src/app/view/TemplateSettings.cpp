@@ -94,6 +94,15 @@ TemplateSettings::TemplateSettings(PhotoService& service, QWidget* parent)
     // live in a menu beside the dropdown.
     _presetMenuButton = new CommonButton(QStringLiteral("…"), 30, this);
     _presetMenu = new QMenu(this);
+    // The dark panel's colours; a disabled entry must read as disabled.
+    _presetMenu->setStyleSheet(
+        QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; }"
+                       "QMenu::item { padding: 4px 20px 4px 20px; }"
+                       "QMenu::item:selected { background: %4; }"
+                       "QMenu::item:disabled { color: %5; }"
+                       "QMenu::separator { height: 1px; background: %3; margin: 3px 6px; }")
+            .arg(CommonColors::field.name(), CommonColors::lightText.name(), CommonColors::fieldBorder.name(),
+                 CommonColors::button.name(), CommonColors::focusBorder.name()));
     _savePreset = _presetMenu->addAction(QString());
     _renamePreset = _presetMenu->addAction(QString());
     _deletePreset = _presetMenu->addAction(QString());

@@ -33,6 +33,8 @@ NameOverridesDialog::NameOverridesDialog(PhotoService& service, QWidget* parent)
     if (!parent)
         setFixedSize(boxWidth, boxHeight);
     const S& s = S::current();
+    // The table fills the box between the title bar and the button bar.
+    content()->setFixedSize(boxWidth - 2 * 6 - 2 * 10, boxHeight - 2 - 30 - 50 - 2 * 10);
 
     auto* column = new QVBoxLayout(content());
     column->setContentsMargins(10, 10, 10, 0);
