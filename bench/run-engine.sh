@@ -7,6 +7,7 @@
 #   blurred frame quorvel-batch export   vs  the bottom frame
 #   HEIC import   quorvel-batch --info   vs  two vipsthumbnail -s 300x processes,
 #                 on twenty 4032 x 3024 HEICs (a phone's 12 MP) made from the seed
+#   long edge     quorvel-batch --long-edge 2048 export  vs  vipsthumbnail --size 2048 + vips embed
 # and the peak memory of quorvel-batch. Usage: bench/run-engine.sh [photos]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -19,7 +20,7 @@ cmake --build "$build" --target quorvel-batch image-tool imagetool_bench >/dev/n
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/in" "$work/out-bottom" "$work/out-blur" "$work/out-vips" "$work/thumbs" "$work/heic" "$work/heic-thumbs"
+mkdir -p "$work/in" "$work/out-bottom" "$work/out-blur" "$work/out-vips" "$work/thumbs" "$work/heic" "$work/heic-thumbs" "$work/out-long" "$work/out-vlong"
 "$build/bin/imagetool_bench" --make-photos "$work/seed" >/dev/null
 for i in $(seq 1 "$count"); do
   if [ "$i" -le 3 ]; then src="$work/seed/orientation6.jpg"; else src="$work/seed/upright.jpg"; fi
@@ -77,10 +78,20 @@ for p in "${photos[@]}"; do
 done
 t_embed=$(elapsed "$t0" "$(now)")
 
+read -r t_long m_long < <(peak "$build/bin/quorvel-batch" --template templateBottomNormal --long-edge 2048 --out "$work/out-long" "${photos[@]}")
+t0=$(now)
+for p in "${photos[@]}"; do
+  # The bottom frame of a 2048 x 1365 picture: 2048 x 1550 (2048 * 4540 / 6000).
+  vipsthumbnail --size 2048 -o "$work/out-vlong/%s.v" "$p"
+  vips embed "$work/out-vlong/$(basename "${p%.jpg}").v" "$work/out-vlong/$(basename "$p")[Q=92]" 0 0 2048 1550 --extend white
+done
+t_vlong=$(elapsed "$t0" "$(now)")
+
 # An export run of quorvel-batch imports first: the export's own share is the
 # run less the import measured above.
 x_bottom=$(echo "$t_bottom - $t_import" | bc -l)
 x_blur=$(echo "$t_blur - $t_import" | bc -l)
+x_long=$(echo "$t_long - $t_import" | bc -l)
 ratio() { printf '%.2f' "$(echo "$1 / $2" | bc -l)"; }
 printf '%s photos of 6000 x 4000 (3 need turning), %s processors\n\n' "${#photos[@]}" "$(nproc)"
 printf '%-34s %9s %9s %8s %7s %8s\n' "work" "quorvel s" "ref s" "ratio" "target" "peak MB"
@@ -88,4 +99,5 @@ printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "import (--info) vs 2x vipsthumbnail" "
 printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "bottom export vs vips embed" "$x_bottom" "$t_embed" "$(ratio "$x_bottom" "$t_embed")" "<=1.5" "$m_bottom"
 printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "blurred export vs bottom export" "$x_blur" "$x_bottom" "$(ratio "$x_blur" "$x_bottom")" "<=2" "$m_blur"
 printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "HEIC import vs 2x vipsthumbnail" "$t_heic" "$t_vheic" "$(ratio "$t_heic" "$t_vheic")" "<=1.2" "$m_heic"
+printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "long edge 2048 vs thumbnail+embed" "$x_long" "$t_vlong" "$(ratio "$x_long" "$t_vlong")" "<=1.5" "$m_long"
 printf '%-34s %9.2f\n' "whole bottom run (import + export)" "$t_bottom"

@@ -372,6 +372,30 @@ int repetitionFor(double sigma) {
     return static_cast<int>(std::floor(sigma / 12.0));
 }
 
+// The whole canvas, texts and logo included, reduced so that its longer side
+// is exactly longEdge; the shorter side is rounded to the nearest pixel.
+VipsHandle scaledToLongEdge(VipsHandle image, int longEdge) {
+    VipsImage* in = image.get();
+    const int longer = std::max(in->Xsize, in->Ysize);
+    const double scale = static_cast<double>(longEdge) / longer;
+    const int width = in->Xsize == longer ? longEdge : std::max(1, static_cast<int>(std::lround(in->Xsize * scale)));
+    const int height = in->Ysize == longer ? longEdge : std::max(1, static_cast<int>(std::lround(in->Ysize * scale)));
+    VipsImage* resized = nullptr;
+    check(vips_resize(in, &resized, static_cast<double>(width) / in->Xsize, "vscale",
+                      static_cast<double>(height) / in->Ysize, nullptr),
+          "cannot scale the image");
+    VipsHandle out(resized);
+    // Rounding inside the resize may leave a pixel more or less: the size
+    // asked for is the size written.
+    if (resized->Xsize != width || resized->Ysize != height) {
+        VipsImage* fitted = nullptr;
+        check(vips_embed(resized, &fitted, 0, 0, width, height, "extend", VIPS_EXTEND_COPY, nullptr),
+              "cannot scale the image");
+        out.reset(fitted);
+    }
+    return out;
+}
+
 } // namespace
 
 EncodedImage compress(const uint8_t* input, size_t length, uint32_t width, uint32_t height, int quality,
@@ -470,8 +494,15 @@ bool isInvisible(VipsImage* ink) {
 
 EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* overlay, size_t overlayLength,
                        int canvasWidth, int canvasHeight, int originX, int originY, int overlayX,
-                       int overlayY) {
+                       int overlayY, int quality, int longEdge) {
     checkCanvas(canvasWidth, canvasHeight);
+    if (quality < 1 || quality > 100) {
+        fail("quality must be between 1 and 100");
+    }
+    if (longEdge < 0) {
+        fail("long edge must not be negative");
+    }
+    const bool scaled = longEdge > 0 && std::max(canvasWidth, canvasHeight) > longEdge;
     if (std::abs(static_cast<int64_t>(originX)) > VIPS_MAX_COORD ||
         std::abs(static_cast<int64_t>(originY)) > VIPS_MAX_COORD) {
         fail("canvas origin is out of range");
@@ -488,8 +519,8 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
     Source header = openSource(base, baseLength, VIPS_ACCESS_SEQUENTIAL, "base image");
     // Nothing to place, nothing to lay over: the upright JPEG already is the
     // result, and decoding and encoding it again would only lose quality.
-    if (!hasOverlay && originX == 0 && originY == 0 && header.format == "jpeg" &&
-        vips_image_guess_interpretation(header.image.get()) != VIPS_INTERPRETATION_CMYK &&
+    if (!hasOverlay && !scaled && quality == kCompositeQuality && originX == 0 && originY == 0 &&
+        header.format == "jpeg" && vips_image_guess_interpretation(header.image.get()) != VIPS_INTERPRETATION_CMYK &&
         header.image.get()->Xsize == canvasWidth && header.image.get()->Ysize == canvasHeight &&
         !needsRotation(header.image.get())) {
         EncodedImage same;
@@ -566,8 +597,11 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
         canvas = VipsHandle(inserted);
     }
     attachFileExif(source.get(), base, baseLength);
+    if (scaled) {
+        canvas = scaledToLongEdge(std::move(canvas), longEdge);
+    }
     VipsHandle out = withMetadataOf(canvas.get(), source.get(), photo.get());
-    return saveJpeg(out.get(), kCompositeQuality);
+    return saveJpeg(out.get(), quality);
 }
 
 EncodedImage blurShadow(const uint8_t* input, size_t length, int left, int top, int right, int bottom,

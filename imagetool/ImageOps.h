@@ -17,9 +17,11 @@ struct EncodedImage {
 
 EncodedImage compress(const uint8_t* input, size_t length, uint32_t width, uint32_t height, int quality,
                       std::string& infoJson);
+// quality: of the JPEG written; longEdge > 0: the whole canvas is scaled
+// down so that its longer side has that many pixels (never enlarged).
 EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* overlay, size_t overlayLength,
                        int canvasWidth, int canvasHeight, int originX, int originY, int overlayX,
-                       int overlayY);
+                       int overlayY, int quality = 92, int longEdge = 0);
 EncodedImage blurShadow(const uint8_t* input, size_t length, int left, int top, int right, int bottom,
                         int shadowSoftness, int shadowOffset, float blur);
 EncodedImage blurred(const uint8_t* input, size_t length, float blur, float scale);

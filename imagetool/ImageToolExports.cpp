@@ -81,11 +81,20 @@ IMAGE_TOOL_EXPORT uint8_t* compositeImages(const uint8_t* base, const uint8_t* o
                                            int32_t overlayLength, int32_t* outLength, int32_t canvasWidth,
                                            int32_t canvasHeight, int32_t originX, int32_t originY,
                                            int32_t overlayX, int32_t overlayY, char** errorOut) {
+    return composeExportImage(base, overlay, baseLength, overlayLength, outLength, canvasWidth, canvasHeight,
+                              originX, originY, overlayX, overlayY, 92, 0, errorOut);
+}
+
+IMAGE_TOOL_EXPORT uint8_t* composeExportImage(const uint8_t* base, const uint8_t* overlay, int32_t baseLength,
+                                              int32_t overlayLength, int32_t* outLength, int32_t canvasWidth,
+                                              int32_t canvasHeight, int32_t originX, int32_t originY,
+                                              int32_t overlayX, int32_t overlayY, int32_t quality,
+                                              int32_t longEdge, char** errorOut) {
     return guarded(outLength, errorOut, [&] {
         const size_t overlaySize =
             overlay != nullptr && overlayLength > 0 ? static_cast<size_t>(overlayLength) : 0;
         return composite(base, inputSize(base, baseLength), overlay, overlaySize, canvasWidth, canvasHeight,
-                         originX, originY, overlayX, overlayY);
+                         originX, originY, overlayX, overlayY, quality, longEdge);
     });
 }
 

@@ -65,6 +65,18 @@ IMAGE_TOOL_EXPORT uint8_t* compositeImages(const uint8_t* base, const uint8_t* o
                                            int32_t overlayX, int32_t overlayY, char** errorOut);
 
 /*
+ * compositeImages with the export's choices: the JPEG at `quality` (1-100)
+ * instead of 92, and with longEdge > 0 the whole canvas (overlay included)
+ * scaled down so that its longer side is longEdge pixels; a canvas already
+ * that small is not enlarged. longEdge 0: the canvas size.
+ */
+IMAGE_TOOL_EXPORT uint8_t* composeExportImage(const uint8_t* base, const uint8_t* overlay, int32_t baseLength,
+                                              int32_t overlayLength, int32_t* outLength, int32_t canvasWidth,
+                                              int32_t canvasHeight, int32_t originX, int32_t originY,
+                                              int32_t overlayX, int32_t overlayY, int32_t quality,
+                                              int32_t longEdge, char** errorOut);
+
+/*
  * A blurred JPEG of the (upright) image scaled by `scale` (0 < scale <= 1;
  * other values mean 1); `blur` is the Gaussian sigma in pixels of the result.
  */
@@ -108,6 +120,9 @@ typedef uint8_t* (*ImageToolCompressImageFn)(const uint8_t*, int32_t, int32_t*, 
                                              char**, char**);
 typedef uint8_t* (*ImageToolCompositeImagesFn)(const uint8_t*, const uint8_t*, int32_t, int32_t, int32_t*,
                                                int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, char**);
+typedef uint8_t* (*ImageToolComposeExportImageFn)(const uint8_t*, const uint8_t*, int32_t, int32_t, int32_t*,
+                                                  int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                                  int32_t, char**);
 typedef uint8_t* (*ImageToolGenerateBlurImageFn)(const uint8_t*, int32_t, float, float, int32_t*, char**);
 typedef uint8_t* (*ImageToolApplyBlurShadowFn)(const uint8_t*, int32_t, int32_t, int32_t, int32_t, int32_t,
                                                int32_t, int32_t, float, int32_t*, char**);

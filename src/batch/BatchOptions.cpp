@@ -40,8 +40,26 @@ ParsedBatchOptions parseBatchOptions(const QStringList& args) {
         QStringLiteral("name|file"));
     const QCommandLineOption listPresetsOption(QStringLiteral("list-presets"),
                                                QStringLiteral("Print the names of the saved presets."));
-    parser.addOptions(
-        {templateOption, namingOption, noTextOption, outOption, infoOption, presetOption, listPresetsOption});
+    const QCommandLineOption qualityOption(
+        QStringLiteral("quality"),
+        QStringLiteral("JPEG quality of the written files, %1 to %2 (default %3).")
+            .arg(ExportOptions::kMinQuality)
+            .arg(ExportOptions::kMaxQuality)
+            .arg(ExportOptions::kDefaultQuality),
+        QStringLiteral("N"));
+    const QCommandLineOption longEdgeOption(
+        QStringLiteral("long-edge"),
+        QStringLiteral("Scale each framed image, texts and logo included, so that its longer side is N pixels "
+                       "(for example 4096, 2048, 1080); smaller images are not enlarged. Default: the frame's "
+                       "own size."),
+        QStringLiteral("N"));
+    const QCommandLineOption ratioOption(
+        QStringLiteral("ratio"),
+        QStringLiteral("Canvas ratio, for example 1:1, 4:5, 3:2, 16:9, 9:16: the frame's background is extended "
+                       "evenly around the framed image, nothing is cropped. Default: as framed."),
+        QStringLiteral("W:H"));
+    parser.addOptions({templateOption, namingOption, noTextOption, outOption, infoOption, presetOption,
+                       listPresetsOption, qualityOption, longEdgeOption, ratioOption});
     parser.addPositionalArgument(
         QStringLiteral("photos"),
         QStringLiteral("Photos: %1 (%2).")
@@ -83,6 +101,33 @@ ParsedBatchOptions parseBatchOptions(const QStringList& args) {
     if (!FrameKeys::allNamings.contains(options.naming))
         return refused(QStringLiteral("unknown naming rule %1 (use one of %2).")
                            .arg(options.naming, FrameKeys::allNamings.join(QStringLiteral(", "))));
+    ExportOptions& exportOptions = options.exportOptions;
+    if (parser.isSet(qualityOption)) {
+        bool ok = false;
+        exportOptions.quality = parser.value(qualityOption).toInt(&ok);
+        if (!ok || exportOptions.quality < ExportOptions::kMinQuality ||
+            exportOptions.quality > ExportOptions::kMaxQuality)
+            return refused(QStringLiteral("--quality must be a whole number from %1 to %2, not %3.")
+                               .arg(ExportOptions::kMinQuality)
+                               .arg(ExportOptions::kMaxQuality)
+                               .arg(parser.value(qualityOption)));
+    }
+    if (parser.isSet(longEdgeOption)) {
+        bool ok = false;
+        exportOptions.longEdge = parser.value(longEdgeOption).toInt(&ok);
+        if (!ok || exportOptions.longEdge < 1 || exportOptions.longEdge > ExportOptions::kMaxLongEdge)
+            return refused(QStringLiteral("--long-edge must be a number of pixels from 1 to %1, not %2.")
+                               .arg(ExportOptions::kMaxLongEdge)
+                               .arg(parser.value(longEdgeOption)));
+    }
+    if (parser.isSet(ratioOption)) {
+        const std::optional<QSize> ratio = ExportOptions::parseRatio(parser.value(ratioOption));
+        if (!ratio)
+            return refused(QStringLiteral("--ratio must be W:H with whole numbers from 1 to %1, such as 4:5, not %2.")
+                               .arg(ExportOptions::kMaxRatioTerm)
+                               .arg(parser.value(ratioOption)));
+        exportOptions.ratio = *ratio;
+    }
     if (options.action == BatchOptions::Action::Export && options.outFolder.isEmpty())
         return refused(QStringLiteral("--out DIR is required to export."));
     return {options, {}};

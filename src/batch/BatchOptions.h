@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ExportOptions.h"
 #include "model/FrameKeys.h"
 
 #include <QString>
@@ -23,6 +24,7 @@ struct BatchOptions {
     // A preset's name, or a preset file (a path ending in .json, or any file
     // that exists); empty for none. It stands for the template.
     QString preset;
+    ExportOptions exportOptions;
     QString outFolder;
     QStringList photos;
     QString helpText;

@@ -224,6 +224,7 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
         });
     ExportResult result;
     bool finished = false;
+    service.exportOptions = options.exportOptions;
     service.exportImagesAsync(folder, naming, [&](const ExportResult& r) {
         result = r;
         finished = true;

@@ -455,6 +455,30 @@ QString S::messageExportProcessInfo(const QString& percent, const QString& progr
     return tr("%1 completed, exporting image %2 ...", "messageExportProcessInfo").arg(percent, progress);
 }
 
+QString S::messageExportKeepsOriginal() const {
+    return tr("Not written: the name is that of one of the imported photos, which is never replaced.", "messageExportKeepsOriginal");
+}
+
+QString S::exportQuality() const {
+    return tr("JPEG Quality", "exportQuality");
+}
+
+QString S::longEdge() const {
+    return tr("Long Edge", "longEdge");
+}
+
+QString S::longEdgeOriginal() const {
+    return tr("Original", "longEdgeOriginal");
+}
+
+QString S::canvasRatio() const {
+    return tr("Canvas Ratio", "canvasRatio");
+}
+
+QString S::ratioAsFramed() const {
+    return tr("As framed", "ratioAsFramed");
+}
+
 QString S::messageExportRenamed() const {
     return tr("Saved under a new name: an earlier photo of this export has the same name.",
               "messageExportRenamed");

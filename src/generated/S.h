@@ -127,6 +127,12 @@ public:
     QString messageNameOverridesNotSaved(const QString& reason) const;
     QString messageExportProcessInfo(const QString& percent, const QString& progress) const;
     QString messageExportRenamed() const;
+    QString ratioAsFramed() const;
+    QString canvasRatio() const;
+    QString longEdgeOriginal() const;
+    QString longEdge() const;
+    QString exportQuality() const;
+    QString messageExportKeepsOriginal() const;
     QString messageExportSuccess() const;
     QString messageFailed() const;
     QString messageFileTypeRestrict() const;

@@ -33,6 +33,12 @@ struct CatalogRow {
 
 // Patterns keep the catalog's own {0}, {1}, {2} markers; the test fills them.
 const CatalogRow kCatalog[] = {
+    {"messageExportKeepsOriginal", "Not written: the name is that of one of the imported photos, which is never replaced.", "未写入：该文件名是导入的照片之一，原图不会被覆盖。", "未寫入：該檔案名稱是匯入的照片之一，原圖不會被覆蓋。"},
+    {"exportQuality", "JPEG Quality", "JPEG 质量", "JPEG 品質"},
+    {"longEdge", "Long Edge", "长边", "長邊"},
+    {"longEdgeOriginal", "Original", "原始尺寸", "原始尺寸"},
+    {"canvasRatio", "Canvas Ratio", "画布比例", "畫布比例"},
+    {"ratioAsFramed", "As framed", "按边框", "依邊框"},
     {"add", "Add", "新增", "新增"},
     {"addFont", "Add font…", "添加字体…", "新增字體…"},
     {"applyAll", "Apply to all", "应用到所有", "應用到所有"},
@@ -394,6 +400,12 @@ const std::map<std::string, Accessor>& accessors() {
         {"messageExportProcessInfo",
          [](const S& s) { return s.messageExportProcessInfo(kPercent, kProgress); }},
         TEXT(messageExportRenamed),
+        TEXT(messageExportKeepsOriginal),
+        TEXT(exportQuality),
+        TEXT(longEdge),
+        TEXT(longEdgeOriginal),
+        TEXT(canvasRatio),
+        TEXT(ratioAsFramed),
         TEXT(messageExportSuccess),
         TEXT(messageFailed),
         TEXT(messageFileTypeRestrict),
@@ -496,8 +508,8 @@ TEST(Catalog, LocaleChoiceAndFallback) {
 }
 
 TEST(Catalog, EveryKeyHasTheTableTextInEveryLanguage) {
-    ASSERT_EQ(std::size(kCatalog), 148u);
-    ASSERT_EQ(accessors().size(), 148u);
+    ASSERT_EQ(std::size(kCatalog), 154u);
+    ASSERT_EQ(accessors().size(), 154u);
     struct Language {
         QLocale locale;
         const char* CatalogRow::*text;

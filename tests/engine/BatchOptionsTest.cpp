@@ -57,11 +57,26 @@ TEST(BatchOptions, ReadsWhatTheCommandLineAsksFor) {
     }
 }
 
+TEST(BatchOptions, ExportOptionsAreReadWithTheirDefaults) {
+    const ParsedBatchOptions plain = parse({"--out", "o", "a.jpg"});
+    ASSERT_TRUE(plain.options);
+    EXPECT_EQ(plain.options->exportOptions, ExportOptions());
+    EXPECT_EQ(plain.options->exportOptions.quality, 92);
+
+    const ParsedBatchOptions chosen =
+        parse({"--quality", "60", "--long-edge", "2048", "--ratio", "9:16", "--out", "o", "a.jpg"});
+    ASSERT_TRUE(chosen.options) << chosen.error.toStdString();
+    EXPECT_EQ(chosen.options->exportOptions.quality, 60);
+    EXPECT_EQ(chosen.options->exportOptions.longEdge, 2048);
+    EXPECT_EQ(chosen.options->exportOptions.ratio, QSize(9, 16));
+}
+
 TEST(BatchOptions, HelpAndVersionNeedNoPhotos) {
     const ParsedBatchOptions help = parse({"--help"});
     ASSERT_TRUE(help.options);
     EXPECT_EQ(help.options->action, BatchOptions::Action::Help);
-    for (const char* option : {"--template", "--naming", "--no-text", "--out", "--info"})
+    for (const char* option :
+         {"--template", "--naming", "--no-text", "--out", "--info", "--quality", "--long-edge", "--ratio"})
         EXPECT_TRUE(help.options->helpText.contains(option)) << option;
 
     const ParsedBatchOptions version = parse({"--version"});
@@ -79,6 +94,14 @@ TEST(BatchOptions, RefusedCommandLinesGiveOnlyTheReason) {
         {{"--naming", "random", "--info", "a.jpg"}, "unknown naming rule random"},
         {{"--bogus", "a.jpg"}, "Unknown option 'bogus'."},
         {{"a.jpg"}, "--out DIR is required to export."},
+        {{"--quality", "59", "--out", "o", "a.jpg"}, "--quality must be a whole number from 60 to 100, not 59."},
+        {{"--quality", "101", "--out", "o", "a.jpg"}, "--quality must be"},
+        {{"--quality", "high", "--out", "o", "a.jpg"}, "--quality must be"},
+        {{"--long-edge", "0", "--out", "o", "a.jpg"}, "--long-edge must be a number of pixels from 1 to 65500"},
+        {{"--long-edge", "2048px", "--out", "o", "a.jpg"}, "--long-edge must be"},
+        {{"--ratio", "4/5", "--out", "o", "a.jpg"}, "--ratio must be W:H"},
+        {{"--ratio", "0:1", "--out", "o", "a.jpg"}, "--ratio must be W:H"},
+        {{"--quality", "--out", "o", "a.jpg"}, "--quality must be"},
     };
     for (const auto& c : cases) {
         const ParsedBatchOptions parsed = parse(c.args);

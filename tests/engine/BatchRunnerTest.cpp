@@ -115,9 +115,9 @@ TEST(BatchRunner, ExportsEveryPhotoAndExitsZero) {
     ASSERT_EQ(o.status, 0) << o.err.toStdString();
     EXPECT_TRUE(o.out.contains("Wrote 2 of 2 photos"));
     // Around template: a border of 2% of the width on the left, top and right.
-    const QImage a(QDir(out.path()).filePath("a.jpg-1"));
+    const QImage a(QDir(out.path()).filePath("a-1.jpg"));
     EXPECT_EQ(a.size(), QSize(300 + 2 * 6, 200 + 27 + 6));
-    const QImage b(QDir(out.path()).filePath("b.jpg-2"));
+    const QImage b(QDir(out.path()).filePath("b-2.jpg"));
     EXPECT_EQ(b.size(), QSize(200 + 2 * 4, 300 + 20 + 4));
 }
 
@@ -152,7 +152,7 @@ TEST(BatchRunner, PipeNamedLikeAPhotoFailsAndTheOthersAreWritten) {
         {"--naming", "filename_no", "--out", out.path(), pipe, writeJpeg(in.path(), "ok.jpg", 120, 80)});
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "quorvel-batch: could not export pipe.jpg: It is not a regular file\n");
-    EXPECT_TRUE(QFileInfo::exists(QDir(out.path()).filePath("ok.jpg-2")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(out.path()).filePath("ok-2.jpg")));
 }
 
 TEST(BatchRunner, InfoSaysWhichFilesCouldNotBeReadAndFails) {

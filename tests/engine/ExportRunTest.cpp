@@ -34,11 +34,33 @@ ExportResult exportAndWait(PhotoService& service, const QString& folder, const Q
 
 } // namespace
 
-TEST(ExportRun, TargetPathsFollowTheNamingRule) {
-    const QDate date(2024, 3, 2);
-    EXPECT_EQ(ExportRun::targetPath("/out", "datetime_filename", date, "DSC_0042.JPG", 3),
-              "/out/2024-03-02-DSC_0042.JPG");
-    EXPECT_EQ(ExportRun::targetPath("/out", "filename_no", date, "DSC_0042.JPG", 3), "/out/DSC_0042.JPG-3");
+// Exports are JPEG files: the number goes before the extension, a JPEG keeps
+// its extension's letter case, anything else is named ".jpg".
+TEST(ExportRun, TargetNamesKeepAnImageExtension) {
+    const QDate date(2026, 12, 15);
+    const struct {
+        const char* input;
+        const char* numbered;
+        const char* dated;
+    } cases[] = {
+        {"DSC_0042.JPG", "DSC_0042-3.JPG", "2026-12-15-DSC_0042.JPG"},
+        {"photo.jpeg", "photo-3.jpeg", "2026-12-15-photo.jpeg"},
+        {"old.JPE", "old-3.JPE", "2026-12-15-old.JPE"},
+        {"IMG_5195.HEIC", "IMG_5195-3.jpg", "2026-12-15-IMG_5195.jpg"},
+        {"scan.tiff", "scan-3.jpg", "2026-12-15-scan.jpg"},
+        {"trip.2026.jpg", "trip.2026-3.jpg", "2026-12-15-trip.2026.jpg"},
+        {"trip.2026.webp", "trip.2026-3.jpg", "2026-12-15-trip.2026.jpg"},
+        {"DSC_0042", "DSC_0042-3.jpg", "2026-12-15-DSC_0042.jpg"},
+        {".hidden", ".hidden-3.jpg", "2026-12-15-.hidden.jpg"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExportRun::targetPath("/out", "filename_no", date, c.input, 3),
+                  QStringLiteral("/out/") + c.numbered)
+            << c.input;
+        EXPECT_EQ(ExportRun::targetPath("/out", "datetime_filename", date, c.input, 3),
+                  QStringLiteral("/out/") + c.dated)
+            << c.input;
+    }
     EXPECT_EQ(ExportRun::targetPath("/out", "other", date, "DSC_0042.JPG", 3), "");
 }
 
@@ -61,7 +83,7 @@ TEST(ExportRun, ThreePhotosAreWrittenFramedUnderEitherNamingRule) {
         ASSERT_EQ(result.written.size(), 3);
         const QString date = QDate::currentDate().toString("yyyy-MM-dd");
         const QStringList names =
-            naming == "filename_no" ? QStringList{"one.jpg-1", "two.jpg-2", "three.jpg-3"}
+            naming == "filename_no" ? QStringList{"one-1.jpg", "two-2.jpg", "three-3.jpg"}
                                     : QStringList{date + "-one.jpg", date + "-two.jpg", date + "-three.jpg"};
         const QList<QSize> sizes{QSize(600, 400 + 54), QSize(400, 600 + 40), QSize(500, 500 + 50)};
         for (int i = 0; i < 3; ++i) {

@@ -176,8 +176,8 @@ TEST(ExportFault, FullDiskFailsOnlyThePhotoThatDoesNotFitAndLeavesNoPartialFile)
     const ExportResult& result = outcome.result;
     EXPECT_EQ(result.failed, QStringList({"noisy.jpg"}));
     ASSERT_EQ(result.written.size(), 2);
-    EXPECT_TRUE(result.written.at(0).endsWith(QStringLiteral("small-1.jpg-1")));
-    EXPECT_TRUE(result.written.at(1).endsWith(QStringLiteral("small-2.jpg-3")));
+    EXPECT_TRUE(result.written.at(0).endsWith(QStringLiteral("small-1-1.jpg")));
+    EXPECT_TRUE(result.written.at(1).endsWith(QStringLiteral("small-2-3.jpg")));
     expectOnlyWholeFramedFiles(out.path(), result);
     EXPECT_EQ(entriesOf(out.path()).size(), 2);
     // The last photo was written, so the run counts up to it.

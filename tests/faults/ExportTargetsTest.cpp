@@ -4,11 +4,13 @@
 #include "BrokenFiles.h"
 #include "FaultsSupport.h"
 
+#include "generated/S.h"
 #include "service/ExportRun.h"
 #include "utils/AtomicFile.h"
 #include "utils/FilePath.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QImage>
 #include <QSemaphore>
@@ -106,6 +108,51 @@ TEST(ExportTargets, SameNameTwiceInOneRunIsNumberedNotOverwritten) {
     EXPECT_EQ(entriesOf(out.path()).size(), 3);
 }
 
+// Exporting into the photos' own folder: a target that is one of the
+// imported photos is not written (that photo fails with the reason), the
+// other photos are written beside them, and no original changes by a byte.
+TEST(ExportTargets, ExportIntoThePhotosFolderNeverReplacesAnOriginal) {
+    QTemporaryDir in;
+    const QString today = datePrefix();
+    const QStringList names{QStringLiteral("a.jpg"), today + QStringLiteral("a.jpg"), QStringLiteral("c.JPG"),
+                            QStringLiteral("c-3.JPG")};
+    QStringList paths;
+    for (int i = 0; i < names.size(); ++i)
+        paths << writeFile(in.path(), names.at(i), jpegOf(200 + 10 * i, 150, Qt::darkGray));
+    const auto checksums = [&] {
+        QStringList sums;
+        for (const QString& path : paths) {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            sums << QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+        }
+        return sums;
+    };
+    const QStringList before = checksums();
+
+    PhotoService service;
+    ASSERT_TRUE(importAndWait(service, paths));
+    const struct {
+        const char* naming;
+        const char* heldBack; // the photo whose target is an original
+        QStringList written;
+    } runs[] = {
+        {"filename_no", "c.JPG", {"a-1.jpg", today + "a-2.jpg", "c-3-4.JPG"}},
+        {"datetime_filename", "a.jpg", {today + today + "a.jpg", today + "c.JPG", today + "c-3.JPG"}},
+    };
+    for (const auto& run : runs) {
+        const ExportOutcome exported = exportAndWait(service, in.path(), QString::fromLatin1(run.naming));
+        ASSERT_TRUE(exported.finished) << run.naming;
+        EXPECT_EQ(exported.result.failed, QStringList{QString::fromLatin1(run.heldBack)}) << run.naming;
+        EXPECT_EQ(exported.result.failedReasons, QStringList{S::current().messageExportKeepsOriginal()});
+        QStringList written;
+        for (const QString& path : exported.result.written)
+            written << QFileInfo(path).fileName();
+        EXPECT_EQ(written, run.written) << run.naming;
+        EXPECT_EQ(checksums(), before) << run.naming;
+    }
+}
+
 // A file name that is not UTF-8 (a card written by an old camera or
 // system): imported, framed and written under the same bytes.
 TEST(ExportTargets, FileNameThatIsNotUtf8IsReadAndWrittenByItsBytes) {
@@ -130,7 +177,7 @@ TEST(ExportTargets, FileNameThatIsNotUtf8IsReadAndWrittenByItsBytes) {
     ASSERT_TRUE(exported.finished);
     ASSERT_EQ(exported.result.written.size(), 1) << exported.result.failedReasons.join(", ").toStdString();
     struct stat written {};
-    const QByteArray writtenPath = QFile::encodeName(out.path()) + '/' + name + "-1";
+    const QByteArray writtenPath = QFile::encodeName(out.path()) + "/bad\xff\xfe-1.jpg";
     ASSERT_EQ(::stat(writtenPath.constData(), &written), 0);
     EXPECT_GT(written.st_size, 0);
     EXPECT_EQ(FilePath::toNative(exported.result.written.first()), writtenPath);
@@ -198,7 +245,7 @@ TEST(ExportTargets, RunRemovesTheLeftoversOfInterruptedRuns) {
         left << entry.fileName();
     }
     left.sort();
-    QStringList expected = QStringList{running, QStringLiteral("a.jpg-1")} + alike;
+    QStringList expected = QStringList{running, QStringLiteral("a-1.jpg")} + alike;
     expected.sort();
     EXPECT_EQ(left, expected);
 }

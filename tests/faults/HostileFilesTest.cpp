@@ -138,7 +138,7 @@ TEST(HostileFiles, SpecialAndOversizedFilesFailWithTheirReasonAndNothingBlocks) 
     const ExportOutcome exported = exportAndWait(service, out.path());
     ASSERT_TRUE(exported.finished) << "the export did not end";
     EXPECT_EQ(exported.result.written,
-              QStringList{QDir(out.path()).filePath(QStringLiteral("Canon_40D.jpg-2"))});
+              QStringList{QDir(out.path()).filePath(QStringLiteral("Canon_40D-2.jpg"))});
     EXPECT_EQ(exported.result.failed, (QStringList{QStringLiteral("pipe.jpg"), QStringLiteral("zeros.jpg"),
                                                    QStringLiteral("giant.jpg"), QStringLiteral("wide.jpg")}));
     EXPECT_EQ(exported.result.failedReasons,

@@ -88,6 +88,17 @@ TEST_F(ImageExToolBridge, CompositePassesCanvasAndOriginAndOverlayAtZero) {
     });
 }
 
+TEST_F(ImageExToolBridge, ComposeExportPassesQualityAndLongEdgeAfterTheCompositeArguments) {
+    inFreshThread([&] {
+        ImageExTool::composeExportImage("base!", 11, -12, "ov", 300, 400, 5, 6, 75, 2048);
+        EXPECT_STREQ(last().function, "composeExportImage");
+        const int32_t expected[] = {400, 300, 11, -12, 5, 6, 75, 2048};
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(last().ints[i], expected[i]) << "argument " << i;
+        }
+    });
+}
+
 TEST_F(ImageExToolBridge, ResultsAreCopiesAndNativeMemoryIsReleasedAtOnce) {
     inFreshThread([&] {
         const CompressImageResult compressed = ImageExTool::compressImage("x", 10, 0, 90);

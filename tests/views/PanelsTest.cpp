@@ -2,6 +2,7 @@
 #include "ViewsFixture.h"
 
 #include "common/CommonButton.h"
+#include "common/CommonDropdown.h"
 #include "view/BasicInfo.h"
 #include "view/ExportConfiguration.h"
 #include "view/PhotoList.h"
@@ -67,7 +68,7 @@ TEST_F(PanelsTest, ExportRunAdvancesTheLineAndEndsWithTheSuccessPrompt) {
     EXPECT_EQ(panel.progressLine()->text(), QString());
     EXPECT_TRUE(panel.exportButton()->isEnabled());
     EXPECT_EQ(host.pickFolderCalls, 1); // Browse only; Export used the browsed folder
-    for (const char* name : {"Canon_40D.jpg-1", "Nikon_D70.jpg-2", "Pentax_K10D.jpg-3"})
+    for (const char* name : {"Canon_40D-1.jpg", "Nikon_D70-2.jpg", "Pentax_K10D-3.jpg"})
         EXPECT_TRUE(QFileInfo(tmp.filePath(QString::fromLatin1(name))).size() > 0) << name;
 }
 
@@ -324,4 +325,43 @@ TEST_F(PanelsTest, BasicInfoNamesThePlaceUnderTheGpsLineInTheInterfaceLanguage) 
     service.notifyListeners();
     ASSERT_EQ(panel.lines().size(), 1);
     EXPECT_EQ(panel.lines()[0].value, "IMG_0002.JPG");
+}
+
+// The three option rows: what is chosen is what the next run writes, and
+// the preview shows the ratio.
+TEST_F(PanelsTest, ExportOptionRowsGoToEveryPhotoOfTheRunAndTheRatioToThePreview) {
+    TestDialogHost host;
+    importPhotos(service, {photo("Canon_40D.jpg"), photo("Nikon_D70.jpg")});
+    ExportConfiguration panel(service);
+    EXPECT_EQ(panel.qualityDropdown()->value(), "92");
+    EXPECT_EQ(panel.longEdgeDropdown()->value(), "0");
+    EXPECT_EQ(panel.ratioDropdown()->value(), "");
+
+    Q_EMIT panel.qualityDropdown()->changed(QStringLiteral("70"));
+    Q_EMIT panel.longEdgeDropdown()->changed(QStringLiteral("1080"));
+    Q_EMIT panel.ratioDropdown()->changed(QStringLiteral("1:1"));
+    EXPECT_EQ(service.exportOptions.quality, 70);
+    EXPECT_EQ(service.exportOptions.longEdge, 1080);
+    EXPECT_EQ(service.exportOptions.ratio, QSize(1, 1));
+    EXPECT_EQ(panel.ratioDropdown()->value(), "1:1");
+    // The preview is rendered again on a square canvas.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!service.templateImageBytes)
+                return false;
+            const QImage preview = QImage::fromData(*service.templateImageBytes);
+            return !preview.isNull() && preview.width() == preview.height();
+        },
+        60000));
+
+    host.folder = tmp.path();
+    panel.browse();
+    panel.setNamingOption(QStringLiteral("filename_no"));
+    host.answer = DialogHost::Answer::Dismissed;
+    panel.exportImages();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.prompts.isEmpty(); }, 60000));
+    for (const char* name : {"Canon_40D-1.jpg", "Nikon_D70-2.jpg"}) {
+        // Square, and the 100 pixel wide frames are not enlarged to 1080.
+        EXPECT_EQ(QImage(tmp.filePath(QString::fromLatin1(name))).size(), QSize(100, 100)) << name;
+    }
 }

@@ -55,6 +55,14 @@ public:
         return QByteArray(reinterpret_cast<const char*>(bytes), length);
     }
 
+    // The bytes of a call that also hands out an error text, which it must.
+    QByteArray checkedBytes() const {
+        if (error == nullptr) {
+            throw ImageExToolError("the image library returned no error text");
+        }
+        return copyBytes();
+    }
+
 private:
     ImageToolReleaseFn release_;
 };
@@ -89,6 +97,7 @@ struct ImageExTool::Binding {
     QLibrary library;
     ImageToolCompressImageFn compressImage = nullptr;
     ImageToolCompositeImagesFn compositeImages = nullptr;
+    ImageToolComposeExportImageFn composeExportImage = nullptr;
     ImageToolApplyBlurShadowFn applyBlurShadow = nullptr;
     ImageToolAutoRotateImageFn autoRotateImage = nullptr;
     ImageToolVoidFn shutdownGoVips = nullptr;
@@ -156,6 +165,8 @@ ImageExTool::Binding& ImageExTool::binding() {
     // an export.
     fresh->compressImage = reinterpret_cast<ImageToolCompressImageFn>(resolve("compressImage"));
     fresh->compositeImages = reinterpret_cast<ImageToolCompositeImagesFn>(resolve("compositeImages"));
+    fresh->composeExportImage =
+        reinterpret_cast<ImageToolComposeExportImageFn>(resolve("composeExportImage"));
     resolve("generateBlurImage");
     fresh->applyBlurShadow = reinterpret_cast<ImageToolApplyBlurShadowFn>(resolve("applyBlurShadow"));
     resolve("getExif");
@@ -201,10 +212,22 @@ QByteArray ImageExTool::compositeImages(const QByteArray& base, int originX, int
     memory.bytes = native.compositeImages(data(base), data(overlay), static_cast<int32_t>(base.size()),
                                           static_cast<int32_t>(overlay.size()), &memory.length, canvasWidth,
                                           canvasHeight, originX, originY, overlayX, overlayY, &memory.error);
-    if (memory.error == nullptr) {
-        throw ImageExToolError("the image library returned no error text");
+    return memory.checkedBytes();
+}
+
+QByteArray ImageExTool::composeExportImage(const QByteArray& base, int originX, int originY,
+                                           const QByteArray& overlay, int canvasHeight, int canvasWidth,
+                                           int overlayX, int overlayY, int quality, int longEdge) {
+    Binding& native = binding();
+    if (!fitsLength(base) || !fitsLength(overlay)) {
+        return {};
     }
-    return memory.copyBytes();
+    NativeMemory memory(native.release);
+    memory.bytes = native.composeExportImage(data(base), data(overlay), static_cast<int32_t>(base.size()),
+                                             static_cast<int32_t>(overlay.size()), &memory.length, canvasWidth,
+                                             canvasHeight, originX, originY, overlayX, overlayY, quality,
+                                             longEdge, &memory.error);
+    return memory.checkedBytes();
 }
 
 QByteArray ImageExTool::applyBlurShadow(int shadowValue1, int shadowValue2, double left, double top,
@@ -218,10 +241,7 @@ QByteArray ImageExTool::applyBlurShadow(int shadowValue1, int shadowValue2, doub
                                           truncatedMargin(left), truncatedMargin(top), truncatedMargin(right),
                                           truncatedMargin(bottom), shadowValue1, shadowValue2,
                                           static_cast<float>(blur), &memory.length, &memory.error);
-    if (memory.error == nullptr) {
-        throw ImageExToolError("the image library returned no error text");
-    }
-    return memory.copyBytes();
+    return memory.checkedBytes();
 }
 
 QByteArray ImageExTool::autoRotateImage(const QByteArray& bytes) {

@@ -22,6 +22,11 @@ public:
     static QByteArray compositeImages(const QByteArray& base, int originX, int originY,
                                       const QByteArray& overlay, int canvasHeight, int canvasWidth,
                                       int overlayX = 0, int overlayY = 0);
+    // compositeImages for an export: the JPEG at `quality`, and with
+    // longEdge > 0 the whole canvas scaled down to that longer side.
+    static QByteArray composeExportImage(const QByteArray& base, int originX, int originY,
+                                         const QByteArray& overlay, int canvasHeight, int canvasWidth,
+                                         int overlayX, int overlayY, int quality, int longEdge);
     static QByteArray applyBlurShadow(int shadowValue1, int shadowValue2, double left, double top,
                                       double right, double bottom, const QByteArray& photo, double blur);
     static QByteArray autoRotateImage(const QByteArray& bytes);

@@ -36,7 +36,8 @@ inline const QStringList allTemplates{QUORVEL_FRAME_TEMPLATES(QUORVEL_TEMPLATE_L
 // ---- export file naming rules
 // "2024-03-02-DSC_0042.JPG": shooting date, then the file name.
 inline const QString namingDatetimeFilename = QStringLiteral("datetime_filename");
-// "DSC_0042.JPG-3": the file name, then the photo's number in the export.
+// "DSC_0042-3.JPG": the file name with the photo's number in the export
+// before its extension (".jpg" for a photo that is not a JPEG).
 inline const QString namingFilenameNo = QStringLiteral("filename_no");
 inline const QStringList allNamings{namingDatetimeFilename, namingFilenameNo};
 

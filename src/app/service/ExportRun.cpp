@@ -1,15 +1,19 @@
 #include "service/ExportRun.h"
 
+#include "generated/S.h"
 #include "model/FrameKeys.h"
 #include "service/ImportRun.h"
 #include "service/RenderError.h"
 #include "service/RenderThreads.h"
 #include "service/TemplateComposer.h"
 #include "utils/AtomicFile.h"
+#include "utils/FilePath.h"
 
 #include <QDir>
 #include <QLoggingCategory>
 #include <QtConcurrent>
+
+#include <sys/stat.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPhotoService)
 
@@ -19,16 +23,52 @@ ExportRun::ExportRun(PhotoService& service, QString folder, QString namingOption
     _writer.setMaxThreadCount(1);
 }
 
+namespace {
+
+// The name without its extension, and the extension the written file gets.
+// Exports are always JPEG: a JPEG keeps its own extension in its letter case
+// ("DSC_0042.JPG"), anything else (a HEIC, a name without extension) gets
+// ".jpg", so that the file opens as a picture.
+struct NameParts {
+    QString stem;
+    QString extension; // with its dot
+};
+
+NameParts splitName(const QString& fileName) {
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    // A dot that starts the name (".hidden") is no extension.
+    if (dot > 0) {
+        const QString extension = fileName.mid(dot);
+        const QString lower = extension.toLower();
+        if (lower == QLatin1String(".jpg") || lower == QLatin1String(".jpeg") || lower == QLatin1String(".jpe"))
+            return {fileName.left(dot), extension};
+        // Another extension names the input's format, not the JPEG written.
+        return {fileName.left(dot), QStringLiteral(".jpg")};
+    }
+    return {fileName, QStringLiteral(".jpg")};
+}
+
+} // namespace
+
 QString ExportRun::targetPath(const QString& folder, const QString& namingOption, const QDate& date,
                               const QString& fileName, int position) {
+    const NameParts name = splitName(fileName);
     if (namingOption == FrameKeys::namingDatetimeFilename) {
         return folder + QLatin1Char('/') + date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('-') +
-               fileName;
+               name.stem + name.extension;
     }
     if (namingOption == FrameKeys::namingFilenameNo) {
-        return folder + QLatin1Char('/') + fileName + QLatin1Char('-') + QString::number(position);
+        return folder + QLatin1Char('/') + name.stem + QLatin1Char('-') + QString::number(position) +
+               name.extension;
     }
     return QString();
+}
+
+std::optional<ExportRun::FileId> ExportRun::fileIdOf(const QString& path) {
+    struct stat info {};
+    if (::stat(FilePath::toNative(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileId{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
 }
 
 QString ExportRun::writeFileAtomically(const QString& path, const QByteArray& bytes) {
@@ -56,7 +96,14 @@ QString ExportRun::takeTargetPath(const QString& path) {
 QFuture<ExportResult> ExportRun::start() {
     _service.exportNum = 0;
     _date = QDate::currentDate(); // every file of the run carries the date it started
+    _options = _service.exportOptions; // and every photo the options chosen then
     _timer.start();
+    // The imported photos' files, by identity rather than by name: a link, a
+    // hard link or another letter case on a vfat card names the same file.
+    for (const ImageDetailInfoPtr& photo : std::as_const(_service.imageList)) {
+        if (const std::optional<FileId> id = fileIdOf(photo->file))
+            _originals.insert(*id);
+    }
     _promise.start();
     // What an interrupted earlier run left in the folder goes first, on the
     // writer thread (before any write of this run).
@@ -98,7 +145,7 @@ void ExportRun::compose(int position, const ImageDetailInfoPtr& photo, bool mayR
         composeNext();
     };
 
-    createTemplateImage(photo, true)
+    createTemplateImage(photo, true, false, _options)
         .then(this,
               [this, position, fileName, fail](const QByteArray& bytes) {
                   if (bytes.isEmpty()) {
@@ -111,6 +158,13 @@ void ExportRun::compose(int position, const ImageDetailInfoPtr& photo, bool mayR
                   // 101CANON both hold IMG_0001.JPG) gets a number; files of
                   // earlier runs are replaced as ever.
                   const QString path = plain.isEmpty() ? plain : takeTargetPath(plain);
+                  // An export into the photos' own folder must never replace
+                  // one of them: that photo fails, the original stays.
+                  const std::optional<FileId> target = path.isEmpty() ? std::nullopt : fileIdOf(path);
+                  if (target && _originals.contains(*target)) {
+                      fail(S::current().messageExportKeepsOriginal());
+                      return;
+                  }
                   ++_pendingWrites;
                   QtConcurrent::run(&_writer, &ExportRun::writeFileAtomically, path, bytes)
                       .then(this, [this, position, path, plain, fileName](const QString& error) {

@@ -10,6 +10,8 @@
 #include <QThreadPool>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 // One export run: composes the photos strictly one after another and writes
 // each result atomically off the UI thread while the next one is composed.
@@ -33,6 +35,10 @@ public:
 
     QFuture<ExportResult> start();
 
+    // A file's identity (device and inode); none when it does not exist.
+    using FileId = std::pair<quint64, quint64>;
+    static std::optional<FileId> fileIdOf(const QString& path);
+
 private:
     void composeNext();
     // mayRefresh: a photo whose file changed since the import is read again
@@ -49,9 +55,11 @@ private:
     QString _folder;
     QString _namingOption;
     QDate _date;
+    ExportOptions _options;
     QElapsedTimer _timer;
     QThreadPool _writer;
-    QSet<QString> _taken; // target paths of this run, case-folded
+    QSet<QString> _taken;   // target paths of this run, case-folded
+    QSet<FileId> _originals; // the imported photos' files
     int _position = 0;
     int _pendingWrites = 0;
     bool _composingDone = false;

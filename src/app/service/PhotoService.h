@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ExportOptions.h"
 #include "model/DropdownOption.h"
 #include "model/FramePreset.h"
 #include "model/ImageDetailInfo.h"
@@ -58,6 +59,9 @@ public:
     bool processingThumbnail = false;
     std::optional<QByteArray> templateImageBytes;
     bool showWatermark = true;
+    // Quality, long edge and canvas ratio of the next export run; the
+    // preview shows the ratio. Set through setExportOptions in the window.
+    ExportOptions exportOptions;
 
     int refreshCounter() const { return _refreshCounter; }
     void setRefreshCounter(int value);
@@ -200,6 +204,8 @@ public:
     QFuture<ExportResult> exportImagesAsync(const QString& folder, const QString& namingOption,
                                             std::function<void(const ExportResult&)> onFinished = {});
     void resetExportNum();
+    // A new ratio renders the preview again.
+    void setExportOptions(const ExportOptions& options);
     bool exportRunning() const { return _exportRunning; }
     // The batch program has no preview: it switches preview renders off.
     bool previewEnabled = true;

@@ -15,3 +15,12 @@ QFuture<ExportResult> PhotoService::exportImagesAsync(const QString& folder, con
         return result;
     });
 }
+
+void PhotoService::setExportOptions(const ExportOptions& options) {
+    const bool newRatio = options.ratio != exportOptions.ratio;
+    exportOptions = options;
+    if (newRatio && getSelectItem())
+        createTemplateImageWithSelectItem(false);
+    else
+        notifyListeners();
+}

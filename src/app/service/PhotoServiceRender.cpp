@@ -63,7 +63,11 @@ QFuture<void> PhotoService::createTemplateImageWithSelectItem(bool refreshWaterm
     if (showWatermark) {
         if (!refreshWatermark)
             ticket = startPreviewRender(*this);
-        render = createTemplateImage(photo, false, refreshWatermark);
+        // The preview shows the canvas ratio of the export; quality and
+        // size are for the written files only.
+        ExportOptions preview;
+        preview.ratio = exportOptions.ratio;
+        render = createTemplateImage(photo, false, refreshWatermark, preview);
     } else {
         // Without the frame the preview shows the file as stored, not turned.
         ticket = startPreviewRender(*this);

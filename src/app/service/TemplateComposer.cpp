@@ -86,10 +86,19 @@ struct Overlay {
     QPoint at;
 };
 
+// The frame's geometry and where it sits on the canvas the options ask for.
+struct CanvasPlan {
+    FrameGeometry geometry;
+    ExportOptions options;
+    ExportOptions::Placement placement;
+};
+
 QByteArray composite(const QByteArray& base, int originX, int originY, const Overlay& overlay,
-                     const FrameGeometry& geometry) {
-    return ImageExTool::compositeImages(base, originX, originY, overlay.png, geometry.canvasHeight,
-                                        geometry.canvasWidth, overlay.at.x(), overlay.at.y());
+                     const CanvasPlan& plan) {
+    const QPoint at = plan.placement.frameAt;
+    return ImageExTool::composeExportImage(base, originX, originY, overlay.png, plan.placement.canvas.height(),
+                                           plan.placement.canvas.width(), overlay.at.x() + at.x(),
+                                           overlay.at.y() + at.y(), plan.options.quality, plan.options.longEdge);
 }
 
 // Runs on a render thread: the photo file, upright, and for the blurred
@@ -118,8 +127,8 @@ std::optional<FileIdentity> importedIdentity(const PhotoBasicEntity& entity) {
     return FileIdentity{*entity.fileSize, *entity.lastModified};
 }
 
-QByteArray baseImage(const QString& file, const FrameGeometry& geometry,
-                     const std::optional<FileIdentity>& expected) {
+QByteArray baseImage(const QString& file, const CanvasPlan& plan, const std::optional<FileIdentity>& expected) {
+    const FrameGeometry& geometry = plan.geometry;
     const FileRead read = readPhoto(file);
     if (!read.ok())
         throw RenderError(read.error);
@@ -129,9 +138,13 @@ QByteArray baseImage(const QString& file, const FrameGeometry& geometry,
     const QByteArray upright = ImageExTool::autoRotateImage(read.bytes);
     if (geometry.templateKey != FrameKeys::templateGaussianBlur)
         return upright;
-    return ImageExTool::applyBlurShadow(geometry.shadow1, geometry.shadow2, geometry.marginLeft,
-                                        geometry.marginTop, geometry.marginRight, geometry.marginBottom,
-                                        upright, geometry.blur);
+    // The blurred background reaches the whole canvas of the ratio.
+    const QPoint at = plan.placement.frameAt;
+    const int right = plan.placement.canvas.width() - geometry.canvasWidth - at.x();
+    const int bottom = plan.placement.canvas.height() - geometry.canvasHeight - at.y();
+    return ImageExTool::applyBlurShadow(geometry.shadow1, geometry.shadow2, geometry.marginLeft + at.x(),
+                                        geometry.marginTop + at.y(), geometry.marginRight + right,
+                                        geometry.marginBottom + bottom, upright, geometry.blur);
 }
 
 // Places texts, logo and line for the frame; completes when they are in place.
@@ -263,8 +276,8 @@ FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photo
     return g;
 }
 
-QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool isExport,
-                                        bool refreshWatermark) {
+QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool isExport, bool refreshWatermark,
+                                        const ExportOptions& options) {
     if (!photo)
         return QtFuture::makeExceptionalFuture<QByteArray>(
             std::make_exception_ptr(RenderError(QStringLiteral("No photo to frame"))));
@@ -285,7 +298,11 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
     const FrameGeometry geometry = frameGeometry(key, *entity.width, *entity.height);
     // The sizes come from the photo's header: check them before the layout
     // sizes a logo for them or anything is painted or decoded.
-    const QString tooLarge = frameSizeProblem(geometry);
+    const CanvasPlan plan{geometry, options,
+                          options.placeOnCanvas(QSize(geometry.canvasWidth, geometry.canvasHeight))};
+    QString tooLarge = frameSizeProblem(geometry);
+    if (tooLarge.isEmpty() && !ImageLimits::fits(plan.placement.canvas.width(), plan.placement.canvas.height()))
+        tooLarge = ImageLimits::frameTooLarge(plan.placement.canvas.width(), plan.placement.canvas.height());
     if (!tooLarge.isEmpty())
         return QtFuture::makeExceptionalFuture<QByteArray>(std::make_exception_ptr(RenderError(tooLarge)));
 
@@ -301,9 +318,8 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
     // is laid out for.
     const std::optional<FileIdentity> expected = isExport ? importedIdentity(entity) : std::nullopt;
     QFuture<QByteArray> base =
-        QtConcurrent::run(RenderThreads::pool(), [file = photo->file, geometry, expected] {
-            return baseImage(file, geometry, expected);
-        });
+        QtConcurrent::run(RenderThreads::pool(),
+                          [file = photo->file, plan, expected] { return baseImage(file, plan, expected); });
 
     return runLayout(photo, geometry)
         .then(RenderThreads::modelContext(),
@@ -333,15 +349,17 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
                   });
               })
         .unwrap()
-        .then([base, geometry](const Overlay& overlay) mutable {
+        .then([base, plan](const Overlay& overlay) mutable {
             // Compose once the photo is ready too. Chained, not waited for: a
             // photo file that is slow to read must not hold a render thread
             // that other renders need.
-            return base.then(RenderThreads::pool(), [overlay, geometry](const QByteArray& baseBytes) {
-                const bool blurred = geometry.templateKey == FrameKeys::templateGaussianBlur;
-                const int originX = blurred ? 0 : -geometry.photoX;
-                const int originY = blurred ? 0 : -geometry.photoY;
-                return composite(baseBytes, originX, originY, overlay, geometry);
+            return base.then(RenderThreads::pool(), [overlay, plan](const QByteArray& baseBytes) {
+                // The blurred base already is the whole canvas.
+                const bool blurred = plan.geometry.templateKey == FrameKeys::templateGaussianBlur;
+                const QPoint at = plan.placement.frameAt;
+                const int originX = blurred ? 0 : -(plan.geometry.photoX + at.x());
+                const int originY = blurred ? 0 : -(plan.geometry.photoY + at.y());
+                return composite(baseBytes, originX, originY, overlay, plan);
             });
         })
         .unwrap();

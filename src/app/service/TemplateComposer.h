@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ExportOptions.h"
 #include "model/ImageDetailInfo.h"
 #include "service/FrameGeometry.h"
 #include "utils/RegularFile.h"
@@ -38,8 +39,11 @@ QString frameSizeProblem(const FrameGeometry& geometry);
 // file cannot be read, or when the layout fails. An export fails with
 // PhotoChangedError when the file's size or time differs from what the import
 // recorded. A native failure gives an empty result, not an error.
+// `options` give the JPEG quality, the long edge the whole image is scaled to
+// and the canvas ratio, reached by extending the frame's background evenly
+// around it; the layout stays in the frame's own pixels.
 QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool isExport = false,
-                                        bool refreshWatermark = false);
+                                        bool refreshWatermark = false, const ExportOptions& options = {});
 
 // How compositions read photo files: tests hold a render back with a reader
 // of their own. An empty function restores the checked read.

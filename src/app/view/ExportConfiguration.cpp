@@ -7,6 +7,7 @@
 #include "common/CommonTwoCellRow.h"
 #include "common/InterfaceTextStyle.h"
 #include "generated/S.h"
+#include "model/ExportOptions.h"
 #include "model/FrameKeys.h"
 #include "service/AppSettings.h"
 #include "service/PhotoService.h"
@@ -23,6 +24,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcExportConfiguration, "ExportConfiguration")
 
 namespace {
@@ -33,6 +36,30 @@ QList<DropdownOption> namingOptions() {
         {s.datetimeFilename(), FrameKeys::namingDatetimeFilename},
         {s.filenameNo(), FrameKeys::namingFilenameNo},
     };
+}
+
+// Quality in steps a photographer tells apart, with the default among them.
+QList<DropdownOption> qualityOptions() {
+    QList<DropdownOption> options;
+    for (int quality : {100, 95, ExportOptions::kDefaultQuality, 90, 85, 80, 75, 70, 65, 60})
+        options.append({QString::number(quality), QString::number(quality)});
+    return options;
+}
+
+QList<DropdownOption> longEdgeOptions() {
+    QList<DropdownOption> options;
+    for (int edge : ExportOptions::longEdges())
+        options.append({edge == 0 ? S::current().longEdgeOriginal() : QStringLiteral("%1 px").arg(edge),
+                        QString::number(edge)});
+    return options;
+}
+
+QList<DropdownOption> ratioOptions() {
+    QList<DropdownOption> options;
+    for (const QSize& ratio : ExportOptions::ratios())
+        options.append({ratio.isEmpty() ? S::current().ratioAsFramed() : ExportOptions::ratioText(ratio),
+                        ExportOptions::ratioText(ratio)});
+    return options;
 }
 
 QString withColon(const QString& label) {
@@ -83,6 +110,35 @@ ExportConfiguration::ExportConfiguration(PhotoService& service, QWidget* parent)
     _namingRow->addStretch();
     column->addWidget(_namingRow);
 
+    // What every photo of the next run is written with.
+    const auto addOptionRow = [&](CommonTwoCellRow*& row, CommonDropdown*& dropdown, const QString& label,
+                                  const QList<DropdownOption>& options) {
+        dropdown = new CommonDropdown(options, {}, 180);
+        row = new CommonTwoCellRow(withColon(label), labelWidth, {});
+        row->addSpacing(10);
+        row->addWidget(dropdown);
+        row->addStretch();
+        column->addWidget(row);
+    };
+    addOptionRow(_qualityRow, _quality, s.exportQuality(), qualityOptions());
+    addOptionRow(_longEdgeRow, _longEdge, s.longEdge(), longEdgeOptions());
+    addOptionRow(_ratioRow, _ratio, s.canvasRatio(), ratioOptions());
+    connect(_quality, &CommonDropdown::changed, this, [this](const QString& value) {
+        ExportOptions options = _service.exportOptions;
+        options.quality = std::clamp(value.toInt(), ExportOptions::kMinQuality, ExportOptions::kMaxQuality);
+        _service.setExportOptions(options);
+    });
+    connect(_longEdge, &CommonDropdown::changed, this, [this](const QString& value) {
+        ExportOptions options = _service.exportOptions;
+        options.longEdge = std::max(0, value.toInt());
+        _service.setExportOptions(options);
+    });
+    connect(_ratio, &CommonDropdown::changed, this, [this](const QString& value) {
+        ExportOptions options = _service.exportOptions;
+        options.ratio = ExportOptions::parseRatio(value).value_or(QSize());
+        _service.setExportOptions(options);
+    });
+
     auto* separator = new QFrame(this);
     separator->setFixedHeight(1);
     separator->setAutoFillBackground(true);
@@ -114,12 +170,23 @@ void ExportConfiguration::refresh() {
     _targetRow->setLabel(withColon(s.targetFiles()));
     _locationRow->setLabel(withColon(s.saveLocation()));
     _namingRow->setLabel(withColon(s.fileNaming()));
-    CommonTwoCellRow::fitLabelColumn({_targetRow, _locationRow, _namingRow}, labelWidth, 100);
+    _qualityRow->setLabel(withColon(s.exportQuality()));
+    _longEdgeRow->setLabel(withColon(s.longEdge()));
+    _ratioRow->setLabel(withColon(s.canvasRatio()));
+    CommonTwoCellRow::fitLabelColumn({_targetRow, _locationRow, _namingRow, _qualityRow, _longEdgeRow, _ratioRow},
+                                     labelWidth, 100);
     _selectPhoto->setText(s.selectPhoto());
     _browse->setText(s.browse());
     _export->setText(s.executeExport());
     _naming->setOptions(namingOptions());
     _naming->setValue(_namingOption);
+    const ExportOptions& options = _service.exportOptions;
+    _quality->setOptions(qualityOptions());
+    _quality->setValue(QString::number(options.quality));
+    _longEdge->setOptions(longEdgeOptions());
+    _longEdge->setValue(QString::number(options.longEdge));
+    _ratio->setOptions(ratioOptions());
+    _ratio->setValue(ExportOptions::ratioText(options.ratio));
     // One run at a time: a second one would write the same files at once.
     _export->setEnabled(!_service.exportRunning());
     const QString progress = _service.exportNum == -1
@@ -214,7 +281,13 @@ void ExportConfiguration::onExportFinished(const ExportResult& result) {
         if (!QFileInfo::exists(_runFolder))
             lines << s.messageSaveLocationGone();
         lines << s.messageFailed();
-        lines << result.failed;
+        for (qsizetype i = 0; i < result.failed.size(); ++i) {
+            // A photo held back to keep an original says why: the user chose
+            // the photos' own folder and would otherwise look for a fault.
+            const QString& reason = result.failedReasons.value(i);
+            lines << (reason == s.messageExportKeepsOriginal() ? result.failed.at(i) + QStringLiteral(": ") + reason
+                                                               : result.failed.at(i));
+        }
         message = lines.join(QLatin1Char('\n'));
         icon = PromptIcon::Warning;
     }

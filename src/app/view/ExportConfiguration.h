@@ -14,7 +14,8 @@ class QLabel;
 struct ExportResult;
 
 // The import and export panel: Select Photo (file dialog import), the target
-// folder, the file naming rule, Export, and the progress line of a run.
+// folder, the file naming rule, the JPEG quality, long edge and canvas ratio
+// of the written files, Export, and the progress line of a run.
 class ExportConfiguration : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +37,9 @@ public:
     CommonButton* browseButton() const { return _browse; }
     CommonButton* exportButton() const { return _export; }
     CommonDropdown* namingDropdown() const { return _naming; }
+    CommonDropdown* qualityDropdown() const { return _quality; }
+    CommonDropdown* longEdgeDropdown() const { return _longEdge; }
+    CommonDropdown* ratioDropdown() const { return _ratio; }
     CommonTextField* folderBox() const { return _folderBox; }
     QLabel* progressLine() const { return _progress; }
 
@@ -56,10 +60,16 @@ private:
     CommonTwoCellRow* _targetRow;
     CommonTwoCellRow* _locationRow;
     CommonTwoCellRow* _namingRow;
+    CommonTwoCellRow* _qualityRow;
+    CommonTwoCellRow* _longEdgeRow;
+    CommonTwoCellRow* _ratioRow;
     CommonButton* _selectPhoto;
     CommonTextField* _folderBox;
     CommonButton* _browse;
     CommonDropdown* _naming;
+    CommonDropdown* _quality;
+    CommonDropdown* _longEdge;
+    CommonDropdown* _ratio;
     CommonButton* _export;
     QLabel* _progress;
 };

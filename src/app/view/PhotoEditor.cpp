@@ -9,6 +9,7 @@
 #include "common/ZoomableImageWidget.h"
 #include "generated/S.h"
 #include "service/PhotoService.h"
+#include "service/TemplateComposer.h"
 #include "utils/RegularFile.h"
 
 #include <QBuffer>
@@ -194,9 +195,30 @@ void PhotoEditor::updateImage(const ImageDetailInfoPtr& photo) {
     // A photo is selected, so an empty picture is one that could not be read.
     _noFile->setText(S::current().messagePhotoUnreadable());
     _noFile->setVisible(!hasImage);
-    _clip->setRect(QRectF(QPointF(0, 0), size));
+    // With a canvas ratio the frame sits centred on a larger canvas; the
+    // items keep the frame's own coordinates inside the box.
+    const QRectF frame = frameArea(photo, size);
+    _clip->setPos(frame.topLeft());
+    _clip->setRect(QRectF(QPointF(0, 0), frame.size()));
     const QRectF shown = hasImage ? QRectF(QPointF(0, 0), size) : _noFile->boundingRect();
     _view->setContentRect(shown.adjusted(-imageMargin, -imageMargin, imageMargin, imageMargin));
+}
+
+QRectF PhotoEditor::frameArea(const ImageDetailInfoPtr& photo, const QSizeF& shown) const {
+    const QRectF whole(QPointF(0, 0), shown);
+    const PhotoBasicEntity& entity = photo->basicEntity;
+    if (_source != Source::Bytes || !_service.showWatermark || _service.exportOptions.ratio.isEmpty() || !entity.width || !entity.height)
+        return whole;
+    const TemplateSettingInfo& settings = photo->templateSettingInfo;
+    const FrameGeometry geometry =
+        ::frameGeometry(settings.selectOption ? std::optional<QString>(settings.selectOption->value) : std::nullopt,
+                      *entity.width, *entity.height);
+    const QSize frame(geometry.canvasWidth, geometry.canvasHeight);
+    const ExportOptions::Placement placement = _service.exportOptions.placeOnCanvas(frame);
+    // An image rendered before the ratio changed is still the plain frame.
+    if (placement.canvas != shown.toSize())
+        return whole;
+    return QRectF(placement.frameAt, frame);
 }
 
 void PhotoEditor::updateItems(const ImageDetailInfoPtr& photo) {
@@ -246,7 +268,7 @@ void PhotoEditor::select(CustomMovedWidget* item) {
 
 void PhotoEditor::drag(CustomMovedWidget* item, QPointF imageDelta) {
     // Before the image is laid out there is nothing to bound the move by.
-    const QSizeF image = _image->size();
+    const QSizeF image = _image->size().isEmpty() ? QSizeF() : _clip->rect().size();
     if (!item || image.isEmpty())
         return;
     if (!_dragStart)
@@ -266,7 +288,7 @@ void PhotoEditor::finishDrag() {
 
 bool PhotoEditor::nudgeSelected(QPointF delta) {
     const ImageDetailInfoPtr photo = _service.getSelectItem();
-    const QSizeF image = _image->size();
+    const QSizeF image = _image->size().isEmpty() ? QSizeF() : _clip->rect().size();
     if (!photo || image.isEmpty())
         return false;
     const std::shared_ptr<DrawComponent> component = photo->templateSettingInfo.getDrawComponent();

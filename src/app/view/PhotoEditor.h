@@ -69,6 +69,9 @@ private:
     void refresh();
     void updateImage(const ImageDetailInfoPtr& photo);
     void updateItems(const ImageDetailInfoPtr& photo);
+    // Where the frame is within the shown image of `shown` size: all of it,
+    // or its centred place on the canvas of the export's ratio.
+    QRectF frameArea(const ImageDetailInfoPtr& photo, const QSizeF& shown) const;
     void select(CustomMovedWidget* item);
     void drag(CustomMovedWidget* item, QPointF imageDelta);
     void finishDrag();

@@ -868,6 +868,40 @@
         <source>The names could not be saved: %1</source>
         <comment>messageNameOverridesNotSaved</comment>
         <translation>名称无法保存：%1</translation>
+        <location filename="../S.cpp" line="1"/>
+        <source>Not written: the name is that of one of the imported photos, which is never replaced.</source>
+        <comment>messageExportKeepsOriginal</comment>
+        <translation>未写入：该文件名是导入的照片之一，原图不会被覆盖。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="1"/>
+        <source>JPEG Quality</source>
+        <comment>exportQuality</comment>
+        <translation>JPEG 质量</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="1"/>
+        <source>Long Edge</source>
+        <comment>longEdge</comment>
+        <translation>长边</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="1"/>
+        <source>Original</source>
+        <comment>longEdgeOriginal</comment>
+        <translation>原始尺寸</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="1"/>
+        <source>Canvas Ratio</source>
+        <comment>canvasRatio</comment>
+        <translation>画布比例</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="1"/>
+        <source>As framed</source>
+        <comment>ratioAsFramed</comment>
+        <translation>按边框</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,160 @@
+// What the export options do to the written image: JPEG quality, the long
+// edge the whole framed image is scaled to, and the canvas ratio reached by
+// extending the frame's background around it.
+#include "RenderTestSupport.h"
+#include "model/ExportOptions.h"
+#include "service/TemplateComposer.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+using namespace render_test;
+
+namespace {
+
+// An upright 600 x 450 photo: the bottom template frames it as 600 x 504.
+const QString kPhoto = QStringLiteral("orientation-landscape_1.jpg");
+
+QByteArray exportBytes(const ImageDetailInfoPtr& photo, const ExportOptions& options) {
+    QFuture<QByteArray> future = createTemplateImage(photo, true, false, options);
+    EXPECT_TRUE(waitFor(future));
+    return future.result();
+}
+
+ExportOptions withQuality(int quality) {
+    ExportOptions options;
+    options.quality = quality;
+    return options;
+}
+
+ExportOptions withLongEdge(int longEdge) {
+    ExportOptions options;
+    options.longEdge = longEdge;
+    return options;
+}
+
+ExportOptions withRatio(int width, int height) {
+    ExportOptions options;
+    options.ratio = QSize(width, height);
+    return options;
+}
+
+// Mean absolute difference of the grey levels of two equally sized images.
+double meanDifference(const QImage& a, const QImage& b) {
+    EXPECT_EQ(a.size(), b.size());
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    return sum / (double(a.width()) * a.height());
+}
+
+TEST(ExportOptionsRender, LowerQualityGivesSmallerFilesOfTheSameSize) {
+    auto photo = makePhoto(testPhoto(kPhoto), 600, 450);
+    qsizetype previous = std::numeric_limits<qsizetype>::max();
+    for (int quality : {100, 92, 75, 60}) {
+        const QByteArray bytes = exportBytes(photo, withQuality(quality));
+        EXPECT_EQ(QImage::fromData(bytes).size(), QSize(600, 504)) << quality;
+        EXPECT_LT(bytes.size(), previous) << quality;
+        previous = bytes.size();
+    }
+}
+
+TEST(ExportOptionsRender, LongEdgeScalesTheWholeFrameAndNeverEnlarges) {
+    const struct {
+        const char* key;
+        int photoWidth;
+        int photoHeight;
+        int longEdge;
+        QSize written;
+    } cases[] = {
+        {"templateBottomNormal", 600, 450, 300, QSize(300, 252)},
+        {"templateBottomNormal", 600, 450, 1080, QSize(600, 504)}, // smaller already: as framed
+        {"templateBottomNormal", 600, 450, 600, QSize(600, 504)},
+        {"templateAroundBoder", 600, 450, 312, QSize(312, 258)},
+        {"templateGaussianBlur", 600, 450, 348, QSize(348, 268)}, // 696 x 535 framed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.longEdge));
+        auto photo = makePhoto(testPhoto(kPhoto), c.photoWidth, c.photoHeight, QString::fromLatin1(c.key));
+        const QImage full = QImage::fromData(exportBytes(photo, {}));
+        const QImage scaled = QImage::fromData(exportBytes(photo, withLongEdge(c.longEdge)));
+        ASSERT_EQ(scaled.size(), c.written);
+        EXPECT_EQ(withLongEdge(c.longEdge).writtenSize(full.size()), c.written);
+        // Texts and logo shrink with the photo: the written image is the
+        // full-size frame made smaller, not a frame laid out anew.
+        const QImage reference = full.scaled(c.written, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(meanDifference(scaled, reference), 4.0);
+    }
+}
+
+TEST(ExportOptionsRender, RatioExtendsTheFrameEvenlyAndKeepsThePhotoPixels) {
+    const struct {
+        const char* key;
+        QSize ratio;
+    } cases[] = {
+        {"templateBottomNormal", QSize(1, 1)}, {"templateBottomNormal", QSize(16, 9)},
+        {"templateBottomNormal", QSize(9, 16)}, {"templateAroundBoder", QSize(4, 5)},
+        {"templateAroundBoder", QSize(3, 2)},   {"templateGaussianBlur", QSize(1, 1)},
+        {"templateGaussianBlur", QSize(16, 9)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + ExportOptions::ratioText(c.ratio).toStdString());
+        auto photo = makePhoto(testPhoto(kPhoto), 600, 450, QString::fromLatin1(c.key));
+        // At quality 100, so that JPEG blocks falling elsewhere on the
+        // larger canvas change almost nothing.
+        const QImage framed = QImage::fromData(exportBytes(photo, withQuality(100)));
+        ExportOptions options = withRatio(c.ratio.width(), c.ratio.height());
+        options.quality = 100;
+        const QImage canvas = QImage::fromData(exportBytes(photo, options));
+        ASSERT_FALSE(canvas.isNull());
+        // The ratio within one pixel, the frame whole inside.
+        EXPECT_LE(std::abs(canvas.width() - double(canvas.height()) * c.ratio.width() / c.ratio.height()), 1.0);
+        EXPECT_GE(canvas.width(), framed.width());
+        EXPECT_GE(canvas.height(), framed.height());
+        EXPECT_TRUE(canvas.width() == framed.width() || canvas.height() == framed.height());
+        // Centred: the frame's pixels (photo, texts) sit unchanged in the middle.
+        const QPoint at((canvas.width() - framed.width()) / 2, (canvas.height() - framed.height()) / 2);
+        const bool blurred = QString::fromLatin1(c.key) == QStringLiteral("templateGaussianBlur");
+        // The blurred background itself is computed for the larger canvas;
+        // the photo on it is the same.
+        const QRect compared = blurred ? QRect(48, 27, 600, 450) : QRect(QPoint(0, 0), framed.size());
+        EXPECT_LT(meanDifference(canvas.copy(compared.translated(at)), framed.copy(compared)), 1.0);
+        // What was added is the frame's light background, or the blur.
+        const QPoint corner(1, 1);
+        if (blurred) {
+            const QColor added = canvas.pixelColor(corner);
+            EXPECT_FALSE(added.red() > 245 && added.green() > 245 && added.blue() > 245);
+        } else {
+            EXPECT_GT(qGray(canvas.pixel(corner)), 245);
+            EXPECT_GT(qGray(canvas.pixel(canvas.width() - 2, canvas.height() - 2)), 245);
+        }
+    }
+}
+
+TEST(ExportOptionsRender, AllOptionsTogether) {
+    auto photo = makePhoto(testPhoto(kPhoto), 600, 450);
+    ExportOptions options = withRatio(9, 16);
+    options.longEdge = 320;
+    options.quality = 70;
+    const QImage written = QImage::fromData(exportBytes(photo, options));
+    // 600 x 504 on 9:16 is 600 x 1067, scaled to 180 x 320.
+    EXPECT_EQ(written.size(), QSize(180, 320));
+}
+
+TEST(ExportOptionsValue, RatiosAreReadAndRefused) {
+    EXPECT_EQ(ExportOptions::parseRatio(QStringLiteral("4:5")), QSize(4, 5));
+    EXPECT_EQ(ExportOptions::parseRatio(QStringLiteral(" 16:9 ")), QSize(16, 9));
+    for (const char* bad : {"", "4", "4:", ":5", "0:1", "1:0", "-1:2", "4:5:6", "a:b", "101:1", "1.5:1"})
+        EXPECT_FALSE(ExportOptions::parseRatio(QString::fromLatin1(bad))) << bad;
+    for (const QSize& ratio : ExportOptions::ratios()) {
+        if (!ratio.isEmpty())
+            EXPECT_EQ(ExportOptions::parseRatio(ExportOptions::ratioText(ratio)), ratio);
+    }
+}
+
+} // namespace
