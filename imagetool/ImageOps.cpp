@@ -378,8 +378,10 @@ VipsHandle scaledToLongEdge(VipsHandle image, int longEdge) {
     VipsImage* in = image.get();
     const int longer = std::max(in->Xsize, in->Ysize);
     const double scale = static_cast<double>(longEdge) / longer;
-    const int width = in->Xsize == longer ? longEdge : std::max(1, static_cast<int>(std::lround(in->Xsize * scale)));
-    const int height = in->Ysize == longer ? longEdge : std::max(1, static_cast<int>(std::lround(in->Ysize * scale)));
+    const int width =
+        in->Xsize == longer ? longEdge : std::max(1, static_cast<int>(std::lround(in->Xsize * scale)));
+    const int height =
+        in->Ysize == longer ? longEdge : std::max(1, static_cast<int>(std::lround(in->Ysize * scale)));
     VipsImage* resized = nullptr;
     check(vips_resize(in, &resized, static_cast<double>(width) / in->Xsize, "vscale",
                       static_cast<double>(height) / in->Ysize, nullptr),
@@ -520,7 +522,8 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
     // Nothing to place, nothing to lay over: the upright JPEG already is the
     // result, and decoding and encoding it again would only lose quality.
     if (!hasOverlay && !scaled && quality == kCompositeQuality && originX == 0 && originY == 0 &&
-        header.format == "jpeg" && vips_image_guess_interpretation(header.image.get()) != VIPS_INTERPRETATION_CMYK &&
+        header.format == "jpeg" &&
+        vips_image_guess_interpretation(header.image.get()) != VIPS_INTERPRETATION_CMYK &&
         header.image.get()->Xsize == canvasWidth && header.image.get()->Ysize == canvasHeight &&
         !needsRotation(header.image.get())) {
         EncodedImage same;

@@ -121,8 +121,8 @@ typedef uint8_t* (*ImageToolCompressImageFn)(const uint8_t*, int32_t, int32_t*, 
 typedef uint8_t* (*ImageToolCompositeImagesFn)(const uint8_t*, const uint8_t*, int32_t, int32_t, int32_t*,
                                                int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, char**);
 typedef uint8_t* (*ImageToolComposeExportImageFn)(const uint8_t*, const uint8_t*, int32_t, int32_t, int32_t*,
-                                                  int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                                  int32_t, char**);
+                                                  int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                                  int32_t, int32_t, char**);
 typedef uint8_t* (*ImageToolGenerateBlurImageFn)(const uint8_t*, int32_t, float, float, int32_t*, char**);
 typedef uint8_t* (*ImageToolApplyBlurShadowFn)(const uint8_t*, int32_t, int32_t, int32_t, int32_t, int32_t,
                                                int32_t, int32_t, float, int32_t*, char**);

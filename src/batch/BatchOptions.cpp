@@ -49,14 +49,16 @@ ParsedBatchOptions parseBatchOptions(const QStringList& args) {
         QStringLiteral("N"));
     const QCommandLineOption longEdgeOption(
         QStringLiteral("long-edge"),
-        QStringLiteral("Scale each framed image, texts and logo included, so that its longer side is N pixels "
-                       "(for example 4096, 2048, 1080); smaller images are not enlarged. Default: the frame's "
-                       "own size."),
+        QStringLiteral(
+            "Scale each framed image, texts and logo included, so that its longer side is N pixels "
+            "(for example 4096, 2048, 1080); smaller images are not enlarged. Default: the frame's "
+            "own size."),
         QStringLiteral("N"));
     const QCommandLineOption ratioOption(
         QStringLiteral("ratio"),
-        QStringLiteral("Canvas ratio, for example 1:1, 4:5, 3:2, 16:9, 9:16: the frame's background is extended "
-                       "evenly around the framed image, nothing is cropped. Default: as framed."),
+        QStringLiteral(
+            "Canvas ratio, for example 1:1, 4:5, 3:2, 16:9, 9:16: the frame's background is extended "
+            "evenly around the framed image, nothing is cropped. Default: as framed."),
         QStringLiteral("W:H"));
     parser.addOptions({templateOption, namingOption, noTextOption, outOption, infoOption, presetOption,
                        listPresetsOption, qualityOption, longEdgeOption, ratioOption});
@@ -123,9 +125,10 @@ ParsedBatchOptions parseBatchOptions(const QStringList& args) {
     if (parser.isSet(ratioOption)) {
         const std::optional<QSize> ratio = ExportOptions::parseRatio(parser.value(ratioOption));
         if (!ratio)
-            return refused(QStringLiteral("--ratio must be W:H with whole numbers from 1 to %1, such as 4:5, not %2.")
-                               .arg(ExportOptions::kMaxRatioTerm)
-                               .arg(parser.value(ratioOption)));
+            return refused(
+                QStringLiteral("--ratio must be W:H with whole numbers from 1 to %1, such as 4:5, not %2.")
+                    .arg(ExportOptions::kMaxRatioTerm)
+                    .arg(parser.value(ratioOption)));
         exportOptions.ratio = *ratio;
     }
     if (options.action == BatchOptions::Action::Export && options.outFolder.isEmpty())

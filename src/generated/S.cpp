@@ -456,7 +456,8 @@ QString S::messageExportProcessInfo(const QString& percent, const QString& progr
 }
 
 QString S::messageExportKeepsOriginal() const {
-    return tr("Not written: the name is that of one of the imported photos, which is never replaced.", "messageExportKeepsOriginal");
+    return tr("Not written: the name is that of one of the imported photos, which is never replaced.",
+              "messageExportKeepsOriginal");
 }
 
 QString S::exportQuality() const {

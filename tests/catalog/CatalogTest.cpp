@@ -33,7 +33,10 @@ struct CatalogRow {
 
 // Patterns keep the catalog's own {0}, {1}, {2} markers; the test fills them.
 const CatalogRow kCatalog[] = {
-    {"messageExportKeepsOriginal", "Not written: the name is that of one of the imported photos, which is never replaced.", "未写入：该文件名是导入的照片之一，原图不会被覆盖。", "未寫入：該檔案名稱是匯入的照片之一，原圖不會被覆蓋。"},
+    {"messageExportKeepsOriginal",
+     "Not written: the name is that of one of the imported photos, which is never replaced.",
+     "未写入：该文件名是导入的照片之一，原图不会被覆盖。",
+     "未寫入：該檔案名稱是匯入的照片之一，原圖不會被覆蓋。"},
     {"exportQuality", "JPEG Quality", "JPEG 质量", "JPEG 品質"},
     {"longEdge", "Long Edge", "长边", "長邊"},
     {"longEdgeOriginal", "Original", "原始尺寸", "原始尺寸"},

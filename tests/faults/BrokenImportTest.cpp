@@ -4,6 +4,9 @@
 #include "BrokenFiles.h"
 #include "FaultsSupport.h"
 
+#include "service/ExportRun.h"
+
+#include <QDate>
 #include <QImage>
 #include <QSet>
 #include <QTemporaryDir>
@@ -126,7 +129,10 @@ TEST(BrokenImport, EveryPhotoIsAnsweredAndHealthyOnesAreThumbnailedAndExported) 
     ASSERT_EQ(aloneExported.result.written.size(), healthyPaths.size());
     for (int i = 0; i < healthyPaths.size(); ++i) {
         const QString name = QFileInfo(healthyPaths.at(i)).fileName();
-        const QString target = name + QStringLiteral("-%1").arg(corpus.paths.indexOf(healthyPaths.at(i)) + 1);
+        const QString target =
+            QFileInfo(ExportRun::targetPath(QStringLiteral("."), QStringLiteral("filename_no"), QDate(), name,
+                                            int(corpus.paths.indexOf(healthyPaths.at(i))) + 1))
+                .fileName();
         ASSERT_TRUE(writtenNames.contains(target)) << target.toStdString();
         const QImage framed(QDir(out.path()).filePath(target));
         const QImage reference(aloneExported.result.written.at(i));

@@ -124,7 +124,8 @@ TEST(ExportTargets, ExportIntoThePhotosFolderNeverReplacesAnOriginal) {
         for (const QString& path : paths) {
             QFile file(path);
             EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-            sums << QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+            sums << QString::fromLatin1(
+                QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
         }
         return sums;
     };

@@ -76,11 +76,12 @@ PROBE_EXPORT uint8_t* compositeImages(const uint8_t*, const uint8_t*, int32_t ba
 PROBE_EXPORT uint8_t* composeExportImage(const uint8_t*, const uint8_t*, int32_t baseLength,
                                          int32_t overlayLength, int32_t* outLength, int32_t canvasWidth,
                                          int32_t canvasHeight, int32_t originX, int32_t originY,
-                                         int32_t overlayX, int32_t overlayY, int32_t quality, int32_t longEdge,
-                                         char** errorOut) {
+                                         int32_t overlayX, int32_t overlayY, int32_t quality,
+                                         int32_t longEdge, char** errorOut) {
     begin("composeExportImage", baseLength);
     lastCall.secondLength = overlayLength;
-    const int32_t values[] = {canvasWidth, canvasHeight, originX, originY, overlayX, overlayY, quality, longEdge};
+    const int32_t values[] = {canvasWidth, canvasHeight, originX, originY,
+                              overlayX,    overlayY,     quality, longEdge};
     memcpy(lastCall.ints, values, sizeof values);
     *errorOut = text("");
     return result(outLength);

@@ -1,8 +1,8 @@
 // What the export options do to the written image: JPEG quality, the long
 // edge the whole framed image is scaled to, and the canvas ratio reached by
 // extending the frame's background around it.
-#include "RenderTestSupport.h"
 #include "model/ExportOptions.h"
+#include "RenderTestSupport.h"
 #include "service/TemplateComposer.h"
 
 #include <QImage>
@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 using namespace render_test;
 
@@ -43,16 +44,6 @@ ExportOptions withRatio(int width, int height) {
     return options;
 }
 
-// Mean absolute difference of the grey levels of two equally sized images.
-double meanDifference(const QImage& a, const QImage& b) {
-    EXPECT_EQ(a.size(), b.size());
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
-    return sum / (double(a.width()) * a.height());
-}
-
 TEST(ExportOptionsRender, LowerQualityGivesSmallerFilesOfTheSameSize) {
     auto photo = makePhoto(testPhoto(kPhoto), 600, 450);
     qsizetype previous = std::numeric_limits<qsizetype>::max();
@@ -81,14 +72,18 @@ TEST(ExportOptionsRender, LongEdgeScalesTheWholeFrameAndNeverEnlarges) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.longEdge));
         auto photo = makePhoto(testPhoto(kPhoto), c.photoWidth, c.photoHeight, QString::fromLatin1(c.key));
-        const QImage full = QImage::fromData(exportBytes(photo, {}));
-        const QImage scaled = QImage::fromData(exportBytes(photo, withLongEdge(c.longEdge)));
+        // At quality 100: the comparison below is about the pixels, not
+        // about JPEG noise.
+        const QImage full = QImage::fromData(exportBytes(photo, withQuality(100)));
+        ExportOptions options = withLongEdge(c.longEdge);
+        options.quality = 100;
+        const QImage scaled = QImage::fromData(exportBytes(photo, options));
         ASSERT_EQ(scaled.size(), c.written);
         EXPECT_EQ(withLongEdge(c.longEdge).writtenSize(full.size()), c.written);
         // Texts and logo shrink with the photo: the written image is the
         // full-size frame made smaller, not a frame laid out anew.
         const QImage reference = full.scaled(c.written, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        EXPECT_LT(meanDifference(scaled, reference), 4.0);
+        EXPECT_LT(quorvel::test::meanDifference(scaled, reference), 4.0);
     }
 }
 
@@ -97,7 +92,7 @@ TEST(ExportOptionsRender, RatioExtendsTheFrameEvenlyAndKeepsThePhotoPixels) {
         const char* key;
         QSize ratio;
     } cases[] = {
-        {"templateBottomNormal", QSize(1, 1)}, {"templateBottomNormal", QSize(16, 9)},
+        {"templateBottomNormal", QSize(1, 1)},  {"templateBottomNormal", QSize(16, 9)},
         {"templateBottomNormal", QSize(9, 16)}, {"templateAroundBoder", QSize(4, 5)},
         {"templateAroundBoder", QSize(3, 2)},   {"templateGaussianBlur", QSize(1, 1)},
         {"templateGaussianBlur", QSize(16, 9)},
@@ -113,7 +108,8 @@ TEST(ExportOptionsRender, RatioExtendsTheFrameEvenlyAndKeepsThePhotoPixels) {
         const QImage canvas = QImage::fromData(exportBytes(photo, options));
         ASSERT_FALSE(canvas.isNull());
         // The ratio within one pixel, the frame whole inside.
-        EXPECT_LE(std::abs(canvas.width() - double(canvas.height()) * c.ratio.width() / c.ratio.height()), 1.0);
+        EXPECT_LE(std::abs(canvas.width() - double(canvas.height()) * c.ratio.width() / c.ratio.height()),
+                  1.0);
         EXPECT_GE(canvas.width(), framed.width());
         EXPECT_GE(canvas.height(), framed.height());
         EXPECT_TRUE(canvas.width() == framed.width() || canvas.height() == framed.height());
@@ -123,7 +119,8 @@ TEST(ExportOptionsRender, RatioExtendsTheFrameEvenlyAndKeepsThePhotoPixels) {
         // The blurred background itself is computed for the larger canvas;
         // the photo on it is the same.
         const QRect compared = blurred ? QRect(48, 27, 600, 450) : QRect(QPoint(0, 0), framed.size());
-        EXPECT_LT(meanDifference(canvas.copy(compared.translated(at)), framed.copy(compared)), 1.0);
+        EXPECT_LT(quorvel::test::meanDifference(canvas.copy(compared.translated(at)), framed.copy(compared)),
+                  1.0);
         // What was added is the frame's light background, or the blur.
         const QPoint corner(1, 1);
         if (blurred) {

@@ -224,9 +224,9 @@ QByteArray ImageExTool::composeExportImage(const QByteArray& base, int originX, 
     }
     NativeMemory memory(native.release);
     memory.bytes = native.composeExportImage(data(base), data(overlay), static_cast<int32_t>(base.size()),
-                                             static_cast<int32_t>(overlay.size()), &memory.length, canvasWidth,
-                                             canvasHeight, originX, originY, overlayX, overlayY, quality,
-                                             longEdge, &memory.error);
+                                             static_cast<int32_t>(overlay.size()), &memory.length,
+                                             canvasWidth, canvasHeight, originX, originY, overlayX, overlayY,
+                                             quality, longEdge, &memory.error);
     return memory.checkedBytes();
 }
 

@@ -17,8 +17,8 @@ struct ExportOptions {
     static constexpr int kMaxLongEdge = 65500;
 
     int quality = kDefaultQuality;
-    int longEdge = 0;    // pixels of the longer side; 0: the frame's own size
-    QSize ratio;         // width:height of the canvas; empty: as framed
+    int longEdge = 0; // pixels of the longer side; 0: the frame's own size
+    QSize ratio;      // width:height of the canvas; empty: as framed
 
     // The long edges and ratios offered, "original" and "as framed" first.
     static QList<int> longEdges();

@@ -40,7 +40,8 @@ NameParts splitName(const QString& fileName) {
     if (dot > 0) {
         const QString extension = fileName.mid(dot);
         const QString lower = extension.toLower();
-        if (lower == QLatin1String(".jpg") || lower == QLatin1String(".jpeg") || lower == QLatin1String(".jpe"))
+        if (lower == QLatin1String(".jpg") || lower == QLatin1String(".jpeg") ||
+            lower == QLatin1String(".jpe"))
             return {fileName.left(dot), extension};
         // Another extension names the input's format, not the JPEG written.
         return {fileName.left(dot), QStringLiteral(".jpg")};
@@ -95,7 +96,7 @@ QString ExportRun::takeTargetPath(const QString& path) {
 
 QFuture<ExportResult> ExportRun::start() {
     _service.exportNum = 0;
-    _date = QDate::currentDate(); // every file of the run carries the date it started
+    _date = QDate::currentDate();      // every file of the run carries the date it started
     _options = _service.exportOptions; // and every photo the options chosen then
     _timer.start();
     // The imported photos' files, by identity rather than by name: a link, a

@@ -58,7 +58,7 @@ private:
     ExportOptions _options;
     QElapsedTimer _timer;
     QThreadPool _writer;
-    QSet<QString> _taken;   // target paths of this run, case-folded
+    QSet<QString> _taken;    // target paths of this run, case-folded
     QSet<FileId> _originals; // the imported photos' files
     int _position = 0;
     int _pendingWrites = 0;

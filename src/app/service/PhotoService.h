@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/ExportOptions.h"
 #include "model/DropdownOption.h"
+#include "model/ExportOptions.h"
 #include "model/FramePreset.h"
 #include "model/ImageDetailInfo.h"
 #include "service/NameOverrides.h"

@@ -19,8 +19,7 @@ QFuture<ExportResult> PhotoService::exportImagesAsync(const QString& folder, con
 void PhotoService::setExportOptions(const ExportOptions& options) {
     const bool newRatio = options.ratio != exportOptions.ratio;
     exportOptions = options;
+    notifyListeners();
     if (newRatio && getSelectItem())
         createTemplateImageWithSelectItem(false);
-    else
-        notifyListeners();
 }

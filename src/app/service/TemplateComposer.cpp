@@ -96,9 +96,9 @@ struct CanvasPlan {
 QByteArray composite(const QByteArray& base, int originX, int originY, const Overlay& overlay,
                      const CanvasPlan& plan) {
     const QPoint at = plan.placement.frameAt;
-    return ImageExTool::composeExportImage(base, originX, originY, overlay.png, plan.placement.canvas.height(),
-                                           plan.placement.canvas.width(), overlay.at.x() + at.x(),
-                                           overlay.at.y() + at.y(), plan.options.quality, plan.options.longEdge);
+    return ImageExTool::composeExportImage(
+        base, originX, originY, overlay.png, plan.placement.canvas.height(), plan.placement.canvas.width(),
+        overlay.at.x() + at.x(), overlay.at.y() + at.y(), plan.options.quality, plan.options.longEdge);
 }
 
 // Runs on a render thread: the photo file, upright, and for the blurred
@@ -127,7 +127,8 @@ std::optional<FileIdentity> importedIdentity(const PhotoBasicEntity& entity) {
     return FileIdentity{*entity.fileSize, *entity.lastModified};
 }
 
-QByteArray baseImage(const QString& file, const CanvasPlan& plan, const std::optional<FileIdentity>& expected) {
+QByteArray baseImage(const QString& file, const CanvasPlan& plan,
+                     const std::optional<FileIdentity>& expected) {
     const FrameGeometry& geometry = plan.geometry;
     const FileRead read = readPhoto(file);
     if (!read.ok())
@@ -301,7 +302,8 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
     const CanvasPlan plan{geometry, options,
                           options.placeOnCanvas(QSize(geometry.canvasWidth, geometry.canvasHeight))};
     QString tooLarge = frameSizeProblem(geometry);
-    if (tooLarge.isEmpty() && !ImageLimits::fits(plan.placement.canvas.width(), plan.placement.canvas.height()))
+    if (tooLarge.isEmpty() &&
+        !ImageLimits::fits(plan.placement.canvas.width(), plan.placement.canvas.height()))
         tooLarge = ImageLimits::frameTooLarge(plan.placement.canvas.width(), plan.placement.canvas.height());
     if (!tooLarge.isEmpty())
         return QtFuture::makeExceptionalFuture<QByteArray>(std::make_exception_ptr(RenderError(tooLarge)));
@@ -317,9 +319,9 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
     // An export checks that the file is still the one whose sizes the frame
     // is laid out for.
     const std::optional<FileIdentity> expected = isExport ? importedIdentity(entity) : std::nullopt;
-    QFuture<QByteArray> base =
-        QtConcurrent::run(RenderThreads::pool(),
-                          [file = photo->file, plan, expected] { return baseImage(file, plan, expected); });
+    QFuture<QByteArray> base = QtConcurrent::run(RenderThreads::pool(), [file = photo->file, plan, expected] {
+        return baseImage(file, plan, expected);
+    });
 
     return runLayout(photo, geometry)
         .then(RenderThreads::modelContext(),

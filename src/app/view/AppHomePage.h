@@ -67,7 +67,7 @@ public:
 
     static constexpr int margin = 10;
     static constexpr int columnWidth = 350;
-    static constexpr int exportHeight = 230;
+    static constexpr int exportHeight = 330;
     static constexpr int templateHeight = 180;
     static constexpr int photoListHeight = 175;
 

@@ -173,8 +173,8 @@ void ExportConfiguration::refresh() {
     _qualityRow->setLabel(withColon(s.exportQuality()));
     _longEdgeRow->setLabel(withColon(s.longEdge()));
     _ratioRow->setLabel(withColon(s.canvasRatio()));
-    CommonTwoCellRow::fitLabelColumn({_targetRow, _locationRow, _namingRow, _qualityRow, _longEdgeRow, _ratioRow},
-                                     labelWidth, 100);
+    CommonTwoCellRow::fitLabelColumn(
+        {_targetRow, _locationRow, _namingRow, _qualityRow, _longEdgeRow, _ratioRow}, labelWidth, 100);
     _selectPhoto->setText(s.selectPhoto());
     _browse->setText(s.browse());
     _export->setText(s.executeExport());
@@ -285,8 +285,9 @@ void ExportConfiguration::onExportFinished(const ExportResult& result) {
             // A photo held back to keep an original says why: the user chose
             // the photos' own folder and would otherwise look for a fault.
             const QString& reason = result.failedReasons.value(i);
-            lines << (reason == s.messageExportKeepsOriginal() ? result.failed.at(i) + QStringLiteral(": ") + reason
-                                                               : result.failed.at(i));
+            lines << (reason == s.messageExportKeepsOriginal()
+                          ? result.failed.at(i) + QStringLiteral(": ") + reason
+                          : result.failed.at(i));
         }
         message = lines.join(QLatin1Char('\n'));
         icon = PromptIcon::Warning;

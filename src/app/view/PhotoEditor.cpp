@@ -207,12 +207,13 @@ void PhotoEditor::updateImage(const ImageDetailInfoPtr& photo) {
 QRectF PhotoEditor::frameArea(const ImageDetailInfoPtr& photo, const QSizeF& shown) const {
     const QRectF whole(QPointF(0, 0), shown);
     const PhotoBasicEntity& entity = photo->basicEntity;
-    if (_source != Source::Bytes || !_service.showWatermark || _service.exportOptions.ratio.isEmpty() || !entity.width || !entity.height)
+    if (_source != Source::Bytes || !_service.showWatermark || _service.exportOptions.ratio.isEmpty() ||
+        !entity.width || !entity.height)
         return whole;
     const TemplateSettingInfo& settings = photo->templateSettingInfo;
-    const FrameGeometry geometry =
-        ::frameGeometry(settings.selectOption ? std::optional<QString>(settings.selectOption->value) : std::nullopt,
-                      *entity.width, *entity.height);
+    const FrameGeometry geometry = ::frameGeometry(
+        settings.selectOption ? std::optional<QString>(settings.selectOption->value) : std::nullopt,
+        *entity.width, *entity.height);
     const QSize frame(geometry.canvasWidth, geometry.canvasHeight);
     const ExportOptions::Placement placement = _service.exportOptions.placeOnCanvas(frame);
     // An image rendered before the ratio changed is still the plain frame.
