@@ -67,8 +67,8 @@ TEST_F(HomePageTest, PanelSlotsTakeTheirColumnsAndSizesInsideTheMargin) {
     const QRect list = geometryIn(page->photoListPanel());
 
     EXPECT_EQ(list, QRect(area.left(), area.bottom() - 174, area.width(), 175));
-    EXPECT_EQ(info, QRect(area.left(), area.top(), 350, area.height() - 175 - 230));
-    EXPECT_EQ(exportSlot, QRect(area.left(), info.bottom() + 1, 350, 230));
+    EXPECT_EQ(info, QRect(area.left(), area.top(), 350, area.height() - 175 - AppHomePage::exportHeight));
+    EXPECT_EQ(exportSlot, QRect(area.left(), info.bottom() + 1, 350, AppHomePage::exportHeight));
     EXPECT_EQ(border, QRect(area.right() - 349, area.top(), 350, area.height() - 175 - 180));
     EXPECT_EQ(templ, QRect(area.right() - 349, border.bottom() + 1, 350, 180));
     EXPECT_EQ(preview, QRect(area.left() + 350, area.top(), area.width() - 700, area.height() - 175));
@@ -151,7 +151,7 @@ TEST_F(HomePageTest, ALargerWindowGivesItsExtraSpaceToThePreviewOnly) {
     for (CommonPanel* side :
          {page->basicInfoPanel(), page->exportPanel(), page->borderPanel(), page->templatePanel()})
         EXPECT_EQ(side->width(), 350);
-    EXPECT_EQ(page->exportPanel()->height(), 230);
+    EXPECT_EQ(page->exportPanel()->height(), AppHomePage::exportHeight);
     EXPECT_EQ(page->templatePanel()->height(), 180);
     EXPECT_EQ(page->photoListPanel()->height(), 175);
     // The shown photo is refitted to the larger preview.

@@ -868,6 +868,8 @@
         <source>The names could not be saved: %1</source>
         <comment>messageNameOverridesNotSaved</comment>
         <translation>名稱無法儲存：%1</translation>
+    </message>
+    <message>
         <location filename="../S.cpp" line="1"/>
         <source>Not written: the name is that of one of the imported photos, which is never replaced.</source>
         <comment>messageExportKeepsOriginal</comment>
