@@ -26,6 +26,11 @@ TEST_F(AppSettingsTest, EveryValueComesBackFromTheFile) {
     AppSettings::setShowFrame(false);
     AppSettings::setTemplateChoice(blur);
     AppSettings::setNewPhotoPreset("Street");
+    ExportOptions export45;
+    export45.quality = 80;
+    export45.longEdge = 2048;
+    export45.ratio = QSize(4, 5);
+    AppSettings::setExportOptions(export45);
 
     EXPECT_EQ(AppSettings::language(), "zh-TW");
     EXPECT_EQ(AppSettings::photoFolder(), dir.path() + "/photos");
@@ -34,6 +39,7 @@ TEST_F(AppSettingsTest, EveryValueComesBackFromTheFile) {
     EXPECT_FALSE(AppSettings::showFrame());
     EXPECT_EQ(AppSettings::templateChoice(), blur);
     EXPECT_EQ(AppSettings::newPhotoPreset(), "Street");
+    EXPECT_EQ(AppSettings::exportOptions(), export45);
     EXPECT_TRUE(QFileInfo::exists(AppSettings::filePath()));
 }
 
@@ -48,7 +54,8 @@ TEST_F(AppSettingsTest, ValuesThatNoLongerApplyReadAsDefaults) {
     // Written by hand or by a later version.
     QFile file(AppSettings::filePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[interface]\nlanguage=fr\nshowFrame=maybe\n[export]\nnaming=by_moon\n"
+    file.write("[interface]\nlanguage=fr\nshowFrame=maybe\n[export]\nnaming=by_moon\nquality=59\nlongEdge=-"
+               "5\nratio=4x5\n"
                "[frame]\ntemplate=templateNope\nshowTextAndLogo=false\n");
     file.close();
     EXPECT_EQ(AppSettings::language(), "");
@@ -57,6 +64,7 @@ TEST_F(AppSettingsTest, ValuesThatNoLongerApplyReadAsDefaults) {
     const AppSettings::TemplateChoice choice = AppSettings::templateChoice();
     EXPECT_EQ(choice.templateKey, FrameKeys::templateBottomNormal);
     EXPECT_FALSE(choice.showTextAndLogo) << "the values that still apply are kept";
+    EXPECT_EQ(AppSettings::exportOptions(), ExportOptions{});
 }
 
 TEST_F(AppSettingsTest, AnUnparsableFileIsSetAsideAndDefaultsAreUsed) {

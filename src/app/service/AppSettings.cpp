@@ -22,6 +22,9 @@ const QString kPhotoFolder = QStringLiteral("import/photoFolder");
 const QString kSaveFolder = QStringLiteral("export/saveFolder");
 const QString kNaming = QStringLiteral("export/naming");
 const QString kTemplate = QStringLiteral("frame/template");
+const QString kQuality = QStringLiteral("export/quality");
+const QString kLongEdge = QStringLiteral("export/longEdge");
+const QString kRatio = QStringLiteral("export/ratio");
 const QString kShowTextAndLogo = QStringLiteral("frame/showTextAndLogo");
 const QString kGaussShootDateTime = QStringLiteral("frame/gaussShootDateTime");
 const QString kGaussLensParameters = QStringLiteral("frame/gaussLensParameters");
@@ -144,6 +147,28 @@ void AppSettings::setShowFrame(bool on) {
     write(kShowFrame, on);
 }
 
+ExportOptions AppSettings::exportOptions() {
+    ExportOptions options;
+    bool ok = false;
+    const int quality = read(kQuality).toInt(&ok);
+    if (ok && quality >= ExportOptions::kMinQuality && quality <= ExportOptions::kMaxQuality)
+        options.quality = quality;
+    const int longEdge = read(kLongEdge).toInt(&ok);
+    if (ok && longEdge > 0 && longEdge <= ExportOptions::kMaxLongEdge)
+        options.longEdge = longEdge;
+    if (const std::optional<QSize> ratio = ExportOptions::parseRatio(read(kRatio).toString()))
+        options.ratio = *ratio;
+    return options;
+}
+
+void AppSettings::setExportOptions(const ExportOptions& options) {
+    const std::unique_ptr<QSettings> settings = open();
+    settings->setValue(kQuality, options.quality);
+    settings->setValue(kLongEdge, options.longEdge);
+    settings->setValue(kRatio, ExportOptions::ratioText(options.ratio));
+    settings->sync();
+}
+
 AppSettings::TemplateChoice AppSettings::templateChoice() {
     TemplateChoice choice;
     const QString key = read(kTemplate).toString();
@@ -220,11 +245,17 @@ void AppSettings::restoreInto(PhotoService& service) {
         service.systemLocale = localeOf(language);
     service.showWatermark = showFrame();
     service.newPhotoPreset = startingPreset();
+    service.exportOptions = exportOptions();
 }
 
 void AppSettings::rememberFrom(PhotoService& service) {
     QObject::connect(&service, &PhotoService::changed, &service,
-                     [&service, locale = service.systemLocale, frame = service.showWatermark]() mutable {
+                     [&service, locale = service.systemLocale, frame = service.showWatermark,
+                      options = service.exportOptions]() mutable {
+                         if (service.exportOptions != options) {
+                             options = service.exportOptions;
+                             setExportOptions(options);
+                         }
                          if (service.systemLocale != locale) {
                              locale = service.systemLocale;
                              setLanguage(languageOf(locale));

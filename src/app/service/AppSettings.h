@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ExportOptions.h"
 #include "model/FramePreset.h"
 
 #include <QString>
@@ -58,6 +59,11 @@ public:
         bool operator==(const TemplateChoice&) const = default;
     };
     static TemplateChoice templateChoice();
+    // The export options chosen last: a quality outside 60–100, a long edge
+    // that is not a whole number of pixels up to the largest frame, or a
+    // ratio that is not W:H reads as the default.
+    static ExportOptions exportOptions();
+    static void setExportOptions(const ExportOptions& options);
     static void setTemplateChoice(const TemplateChoice& choice);
 
     // The name of the preset every new photo starts with; empty for none.
