@@ -21,8 +21,9 @@ class PlaceNameSource {
 public:
     enum class Mode { AtOnce, Later };
 
-    explicit PlaceNameSource(Mode mode, QVariantMap answer = placeAnswer(QStringLiteral("Tuscany, Italy")))
-        : mode(mode), answer(std::move(answer)) {}
+    explicit PlaceNameSource(Mode answerMode,
+                             QVariantMap place = placeAnswer(QStringLiteral("Tuscany, Italy")))
+        : mode(answerMode), answer(std::move(place)) {}
 
     static QVariantMap placeAnswer(const QString& place) {
         return {{QStringLiteral("data"), QVariantMap{{QStringLiteral("desc"), place}}}};

@@ -19,7 +19,8 @@ namespace {
 // status and body, or never answers at all.
 class FakeRegeoServer {
 public:
-    FakeRegeoServer(int status, QByteArray body, bool answer = true) : status(status), body(std::move(body)) {
+    FakeRegeoServer(int answerStatus, QByteArray answerBody, bool answer = true)
+        : status(answerStatus), body(std::move(answerBody)) {
         server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&server, &QTcpServer::newConnection, [this, answer] {
             while (QTcpSocket* socket = server.nextPendingConnection()) {

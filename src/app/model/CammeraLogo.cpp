@@ -12,11 +12,11 @@
 
 Q_LOGGING_CATEGORY(lcCammeraLogo, "CammeraLogo")
 
-CammeraLogo::CammeraLogo(QString assetPath, qint64 id, QString label, QString value, int height, int width,
-                         bool isCustom)
-    : DropdownOption(std::move(label), std::move(value)), id(id), assetPath(std::move(assetPath)),
-      width(width), height(height), isCustom(isCustom) {
-    if (!this->isCustom && !this->assetPath.isEmpty())
+CammeraLogo::CammeraLogo(QString path, qint64 logoId, QString labelText, QString valueText, int pixelHeight,
+                         int pixelWidth, bool custom)
+    : DropdownOption(std::move(labelText), std::move(valueText)), id(logoId), assetPath(std::move(path)),
+      width(pixelWidth), height(pixelHeight), isCustom(custom) {
+    if (!isCustom && !assetPath.isEmpty())
         loadAsset();
 }
 

@@ -36,9 +36,9 @@ public:
 
 class TextWatermark : public DrawComponent {
 public:
-    TextWatermark(QString key, TextStyle style, QString text, QPointF position = QPointF(50, 50))
-        : textStyle(std::move(style)), text(std::move(text)), key(std::move(key)) {
-        this->position = position;
+    TextWatermark(QString textKey, TextStyle style, QString content, QPointF at = QPointF(50, 50))
+        : textStyle(std::move(style)), text(std::move(content)), key(std::move(textKey)) {
+        position = at;
         standardFontSize = textStyle.fontSize.value_or(14.0);
     }
     WaterMarkerTypeEnum type() const override { return WaterMarkerTypeEnum::text; }

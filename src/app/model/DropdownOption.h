@@ -8,6 +8,7 @@ struct DropdownOption {
     QString value;
 
     DropdownOption() = default;
-    DropdownOption(QString label, QString value) : label(std::move(label)), value(std::move(value)) {}
+    DropdownOption(QString labelText, QString valueText)
+        : label(std::move(labelText)), value(std::move(valueText)) {}
     bool operator==(const DropdownOption&) const = default;
 };

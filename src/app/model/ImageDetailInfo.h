@@ -15,8 +15,8 @@ class QUndoStack;
 // record keeps its identity (selection, "every photo but the current one").
 class ImageDetailInfo {
 public:
-    ImageDetailInfo(QString file, PhotoBasicEntity basicEntity, ImageThumbnail thumbnail)
-        : file(std::move(file)), thumbnail(std::move(thumbnail)), basicEntity(std::move(basicEntity)) {}
+    ImageDetailInfo(QString path, PhotoBasicEntity entity, ImageThumbnail thumb)
+        : file(std::move(path)), thumbnail(std::move(thumb)), basicEntity(std::move(entity)) {}
 
     QString file;
     ImageThumbnail thumbnail;

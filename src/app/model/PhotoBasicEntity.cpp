@@ -62,11 +62,11 @@ std::optional<double> parseCoordinate(const QString& text, const std::optional<Q
 
 } // namespace
 
-void PhotoBasicEntity::initExifData(const QVariantMap& infoMap, const std::optional<QDateTime>& lastModified,
-                                    const std::optional<qint64>& fileSize, const QString& filePath) {
+void PhotoBasicEntity::initExifData(const QVariantMap& infoMap, const std::optional<QDateTime>& modified,
+                                    const std::optional<qint64>& size, const QString& filePath) {
     const QFileInfo fileInfo(filePath);
-    this->lastModified = lastModified;
-    this->fileSize = fileSize;
+    lastModified = modified;
+    fileSize = size;
     // The row shows the photo file's own size, not that of a re-encoded copy.
     if (!filePath.isEmpty() && fileInfo.isFile())
         this->fileSize = fileInfo.size();

@@ -83,12 +83,12 @@ std::vector<CityIndex::Position> Gazetteer::readCities() {
         City city;
         if (g_variant_is_of_type(variant, G_VARIANT_TYPE(kCityType))) {
             const char *id = nullptr, *name = nullptr, *regionCode = nullptr, *region = nullptr;
-            const char *countryCode = nullptr, *country = nullptr, *timezone = nullptr;
+            const char *countryCode = nullptr, *country = nullptr, *zone = nullptr;
             guint32 population = 0;
             double latitude = 0;
             double longitude = 0;
             g_variant_get(variant, "(&s&s&s&s&s&s&sudd)", &id, &name, &regionCode, &region, &countryCode,
-                          &country, &timezone, &population, &latitude, &longitude);
+                          &country, &zone, &population, &latitude, &longitude);
             city.id = id;
             city.countryCode = countryCode;
             city.regionKey = city.countryCode + '.' + regionCode;
