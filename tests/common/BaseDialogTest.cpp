@@ -30,10 +30,12 @@ TEST(BaseDialog, ButtonModesChooseTheButtons) {
             BaseDialog::messageContent(QStringLiteral("m")), QStringLiteral("Prompt"), c.mode, [] {}, [] {});
         EXPECT_EQ(dialog.confirmButton() != nullptr, c.confirm) << c.mode;
         EXPECT_EQ(dialog.cancelButton() != nullptr, c.cancel) << c.mode;
-        if (dialog.confirmButton())
+        if (dialog.confirmButton()) {
             EXPECT_EQ(dialog.confirmButton()->text(), QStringLiteral("Confirm"));
-        if (dialog.cancelButton())
+        }
+        if (dialog.cancelButton()) {
             EXPECT_EQ(dialog.cancelButton()->text(), QStringLiteral("Cancel"));
+        }
     }
 }
 

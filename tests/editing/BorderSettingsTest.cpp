@@ -382,8 +382,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BlurCustomText,
                                            BlurCustomTextCase{"GeneralAtOnce", "common", false},
                                            BlurCustomTextCase{"AddressLater", "address", true},
                                            BlurCustomTextCase{"GeneralLater", "common", true}),
-                         [](const ::testing::TestParamInfo<BlurCustomTextCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<BlurCustomTextCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 TEST(AddCustomTextDialog, AnswersTheChosenTypeOnlyOnConfirm) {

@@ -55,8 +55,8 @@ TEST_P(PreserveInputFormatterTyping, FieldKeepsOnlyWhatFitsThePattern) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PreserveInputFormatterTyping, ::testing::ValuesIn(filterCases),
-                         [](const auto& info) {
-                             QString name = QString::fromUtf8(info.param.name);
+                         [](const auto& testCase) {
+                             QString name = QString::fromUtf8(testCase.param.name);
                              name.replace(' ', '_');
                              return name.toStdString();
                          });

@@ -72,7 +72,7 @@ TEST(ExportRun, ThreePhotosAreWrittenFramedUnderEitherNamingRule) {
     PhotoService service;
     importAndWait(service, paths);
 
-    for (const QString naming : {QStringLiteral("filename_no"), QStringLiteral("datetime_filename")}) {
+    for (const QString& naming : {QStringLiteral("filename_no"), QStringLiteral("datetime_filename")}) {
         QTemporaryDir out;
         QList<int> progress;
         QObject::connect(&service, &PhotoService::changed, out.path().isEmpty() ? nullptr : &service,

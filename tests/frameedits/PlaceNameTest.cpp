@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceNameCase{"GeneralAtOnce", PlaceNameSource::Mode::AtOnce, "common"},
                       PlaceNameCase{"AddressLater", PlaceNameSource::Mode::Later, "address"},
                       PlaceNameCase{"GeneralLater", PlaceNameSource::Mode::Later, "common"}),
-    [](const ::testing::TestParamInfo<PlaceNameCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PlaceNameCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(FrameEditsTest, LateAnswerNeverReplacesWhatTheUserTyped) {
     PlaceNameSource source(PlaceNameSource::Mode::Later);

@@ -130,8 +130,8 @@ TEST_P(EveryEdit, IsOneStepThatUndoAndRedoTakeBackAndForth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EveryEdit, ::testing::ValuesIn(editCases),
-                         [](const ::testing::TestParamInfo<EditCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<EditCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 TEST_F(FrameEditsTest, KeystrokesOfOneFieldEditAreOneStep) {
@@ -250,8 +250,9 @@ TEST_F(FrameEditsTest, PhotoWithoutExifPrintsNoEmptyFacts) {
             for (const char* unit : {"mm", "f/", "ISO"})
                 EXPECT_FALSE(text->text.contains(QLatin1String(unit))) << text->key.toStdString();
         }
-        if (const TextWatermarkPtr info = frameText(QStringLiteral("rightInfo")))
+        if (const TextWatermarkPtr info = frameText(QStringLiteral("rightInfo"))) {
             EXPECT_TRUE(info->text.isEmpty());
+        }
         EXPECT_TRUE(photo->templateSettingInfo.lineInfoList.isEmpty());
     }
     // The information panel's rows stay as they are.

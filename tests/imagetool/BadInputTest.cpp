@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"Empty", [] { return QByteArray(""); }}, BadInput{"RandomBytes", randomBytes},
                       BadInput{"JpegCutInsideItsHeader", [] { return readPhoto("Canon_40D.jpg").left(300); }},
                       BadInput{"DeclaresSixtyThousandSquared", [] { return jpegDeclaring(60000, 60000); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(BadInput, HugeDeclaredSizeIsRefusedBeforeDecodingAndStillReported) {
     const native::Result result = native::compress(jpegDeclaring(60000, 60000), 300, 0, 90);
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OutOfRangeCanvas,
                          ::testing::Values(BadCanvas{"Zero", 0, 0}, BadCanvas{"Negative", -5, 10},
                                            BadCanvas{"WiderThanJpeg", 70000, 10},
                                            BadCanvas{"AboveThePixelLimit", 20000, 20000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(BadInput, BlurShadowRefusesNegativeMarginsAndNonFiniteBlur) {
     const QByteArray photo = solidJpeg(20, 20, Qt::red);

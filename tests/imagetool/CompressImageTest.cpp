@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Canon40D, Scaling,
                          ::testing::Values(ScaleCase{"WidthOnlyEnlarges", 300, 0, QSize(300, 204)},
                                            ScaleCase{"HeightOnlyShrinks", 0, 34, QSize(50, 34)},
                                            ScaleCase{"HeightWinsWhenBothAreGiven", 80, 20, QSize(29, 20)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(CompressImage, QualityIsApplied) {
     const QByteArray photo = readPhoto("gps-DSCN0010.jpg");

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                  ""},
         LensCase{"XmpUnknown", {{"Xmp.aux.Lens", "", "Unknown (0)"}}, ""},
         LensCase{"NoLensTagsAtAll", {{"Exif.Image.Make", "Ascii", "Canon"}}, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // The fixtures above without a name really carry a value exiv2 cannot name:
 // the test would prove nothing if the tag were simply missing.

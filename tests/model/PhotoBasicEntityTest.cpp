@@ -53,8 +53,9 @@ TEST(Rational, EvaluatesOnlyWellFormedFractions) {
         SCOPED_TRACE(c.text);
         const auto value = CommonUtils::evelSimpleDivisionExpression(QString::fromLatin1(c.text));
         ASSERT_EQ(value.has_value(), c.expected.has_value());
-        if (c.expected)
+        if (c.expected) {
             EXPECT_DOUBLE_EQ(*value, *c.expected);
+        }
     }
 }
 

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         // An image narrower than the overlap: the bounds cross, the item
         // still ends inside them instead of failing.
         DragCase{"ImageNarrowerThanOverlap", {0, 0}, {40, 10}, {30, 30}, {1e6, 0}, {10, 0}}),
-    [](const ::testing::TestParamInfo<DragCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<DragCase>& testCase) { return testCase.param.name; });
 
 TEST(PreviewGeometry, ControlWheelStepsGrowByTenthsAndStopAtTheLimits) {
     const double expected[] = {1.1, 1.21, 1.331, 1.4641, 1.61051};

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"absent_key", std::nullopt, 6000, 4000, 6000, 4540, 0, 0, 540, 540, 6000},
         GeometryCase{"unknown_key", QStringLiteral("templateBorder"), 6000, 4000, 6000, 4540, 0, 0, 540, 540,
                      6000}),
-    [](const testing::TestParamInfo<GeometryCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<GeometryCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(FrameGeometry, UnknownKeyIsFramedAsBottomTemplate) {
     EXPECT_EQ(frameGeometry(QStringLiteral("nonsense"), 6000, 4000).templateKey, bottom);
@@ -169,8 +169,8 @@ INSTANTIATE_TEST_SUITE_P(CentredOnPhotoInstant, LayoutGeometryTable,
                                                 480, 710, 669, 35, 35, 35, 154, 154},
                              LayoutGeometryCase{"instant_small_portrait", FrameKeys::templateInstant, 480,
                                                 640, 532, 781, 26, 26, 26, 115, 115}),
-                         [](const testing::TestParamInfo<LayoutGeometryCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<LayoutGeometryCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 } // namespace

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RenderCase{"overlay_portrait", FrameKeys::templateOverlay, true, QSize(450, 600)},
                     RenderCase{"instant_landscape", FrameKeys::templateInstant, false, QSize(666, 627)},
                     RenderCase{"instant_portrait", FrameKeys::templateInstant, true, QSize(500, 733)}),
-    [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RenderCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(LayoutRender, TheShadeDarkensThePhotosBottomEdgeInPreviewAndExport) {
     QTemporaryDir dir;

@@ -146,15 +146,17 @@ TEST_P(ExportRender, DrawsTextsIntoTheFrameOnlyForTheExport) {
     // The preview frame has the same size but no components in it.
     const QImage preview = render(photo, false);
     ASSERT_EQ(preview.size(), c.canvas);
-    if (lightFrame)
+    if (lightFrame) {
         EXPECT_EQ(darkPixels(preview, modelBox), 0);
+    }
 
     // Hidden texts and logo: an empty frame in the export too.
     photo->templateSettingInfo.showTemplateTextAndLogo = false;
     const QImage hidden = render(photo, true);
     ASSERT_EQ(hidden.size(), c.canvas);
-    if (lightFrame)
+    if (lightFrame) {
         EXPECT_EQ(darkPixels(hidden, modelBox), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TemplateCase{"templateBottomNormal", QSize(600, 504), QPoint(300, 452)},
                     TemplateCase{"templateAroundBoder", QSize(624, 516), QPoint(6, 6)},
                     TemplateCase{"templateGaussianBlur", QSize(696, 535), QPoint(0, 0)}),
-    [](const testing::TestParamInfo<TemplateCase>& info) { return std::string(info.param.key); });
+    [](const testing::TestParamInfo<TemplateCase>& testCase) { return std::string(testCase.param.key); });
 
 TEST(CreateTemplateImage, AroundTemplatePlacesThePhotoInsideItsBorder) {
     auto photo = makePhoto(testPhoto(kPhoto), 600, 450, QStringLiteral("templateAroundBoder"));

@@ -298,8 +298,9 @@ TEST(WhiteLogo, EveryPixelWhiteWithItsAlphaKept) {
             SCOPED_TRACE(x);
             const QRgb p = white.pixel(x, 0);
             EXPECT_EQ(qAlpha(p), qAlpha(pixels[x]));
-            if (qAlpha(p) > 0)
+            if (qAlpha(p) > 0) {
                 EXPECT_EQ(QColor(p).rgb(), QColor(Qt::white).rgb());
+            }
         }
     }
 }

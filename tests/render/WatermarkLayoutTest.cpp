@@ -421,11 +421,13 @@ TEST_F(BlurLayout, OptionsPlaceOrDropTheLowerRows) {
         ASSERT_TRUE(text(QStringLiteral("cameraBrand")));
         EXPECT_NEAR(text(QStringLiteral("cameraBrand"))->position.y(), bandTop + 1.5 * d, 1e-9) << label;
         const double rowA = 1.5 * d + 1.8 * d + 0.5 * d;
-        if (c.hasInfo)
+        if (c.hasInfo) {
             EXPECT_NEAR(text(QStringLiteral("rightInfo"))->position.y(), bandTop + rowA, 1e-9) << label;
+        }
         // Without the exposure line the date moves up into its row.
-        if (c.hasDate)
+        if (c.hasDate) {
             EXPECT_NEAR(text(QStringLiteral("shootDateTime"))->position.y(), bandTop + rowA, 1e-9) << label;
+        }
     }
 }
 
