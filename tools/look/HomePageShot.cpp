@@ -24,10 +24,10 @@ int main(int argc, char** argv) {
     QStringList photos = args.mid(4);
     if (photos.isEmpty()) {
         const QDir dir(QStringLiteral(QUORVEL_TEST_DATA "/photos"));
-        for (const QString& name :
+        for (const char* name :
              {"Canon_40D.jpg", "Nikon_D70.jpg", "gps-DSCN0010.jpg", "orientation-portrait_6.jpg",
               "Pentax_K10D.jpg", "Fujifilm_FinePix_E500.jpg"})
-            photos << dir.filePath(name);
+            photos << dir.filePath(QString::fromLatin1(name));
     }
 
     PhotoService& service = PhotoService::instance();
