@@ -150,7 +150,7 @@ TEST_P(PresetRoundTrip, SavedLoadedAndAppliedGivesTheSameFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, PresetRoundTrip, ::testing::ValuesIn(FrameKeys::allTemplates),
-                         [](const auto& info) { return info.param.toStdString(); });
+                         [](const auto& testCase) { return testCase.param.toStdString(); });
 
 TEST_F(FramePresetsTest, NewerAndStrangeFilesAreReadAsFarAsUnderstoodAndKeepWhatTheyCarry) {
     writePreset("future.json", R"({"version": 3, "name": "Future", "template": "templateAroundBoder",

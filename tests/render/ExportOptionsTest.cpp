@@ -149,8 +149,9 @@ TEST(ExportOptionsValue, RatiosAreReadAndRefused) {
     for (const char* bad : {"", "4", "4:", ":5", "0:1", "1:0", "-1:2", "4:5:6", "a:b", "101:1", "1.5:1"})
         EXPECT_FALSE(ExportOptions::parseRatio(QString::fromLatin1(bad))) << bad;
     for (const QSize& ratio : ExportOptions::ratios()) {
-        if (!ratio.isEmpty())
+        if (!ratio.isEmpty()) {
             EXPECT_EQ(ExportOptions::parseRatio(ExportOptions::ratioText(ratio)), ratio);
+        }
     }
 }
 
