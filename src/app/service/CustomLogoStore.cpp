@@ -47,13 +47,8 @@ LogoStoreResult failure(LogoStoreError error, const QString& detail = QString())
 CustomLogoStore::CustomLogoStore() : _logos(CommonUtils::customLogos()) {}
 
 QString CustomLogoStore::imageFileName(const QString& displayValue, qint64 id) {
-    static const QString refused = QStringLiteral("/\\:*?\"<>|");
-    QString name = displayValue;
-    for (QChar& c : name) {
-        if (refused.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char('_');
-    }
-    return name + QStringLiteral("_") + QString::number(id) + QStringLiteral(".png");
+    return CommonUtils::safeFileName(displayValue) + QStringLiteral("_") + QString::number(id) +
+           QStringLiteral(".png");
 }
 
 bool CustomLogoStore::liesInCustomLogoDir(const QString& path) {

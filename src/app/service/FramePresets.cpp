@@ -61,20 +61,8 @@ QHash<QString, QPointF> defaultPlaces(const ImageDetailInfo& photo, const FrameG
     auto scratch = std::make_shared<ImageDetailInfo>(photo);
     scratch->undoStack.reset();
     scratch->templateSettingInfo.reset();
-    // The texts are placed before any logo is read, so the futures are not
-    // waited for.
-    if (geometry.templateKey == FrameKeys::templateGaussianBlur)
-        createImageWithTextForBlurBackgroud(geometry.canvasWidth, geometry.textBandHeight,
-                                            geometry.canvasHeight, scratch);
-    else if (geometry.templateKey == FrameKeys::templateCenter)
-        (void)layoutCenterTemplate(scratch, std::nullopt, geometry);
-    else if (geometry.templateKey == FrameKeys::templateOverlay)
-        (void)layoutOverlayTemplate(scratch, std::nullopt, geometry);
-    else if (geometry.templateKey == FrameKeys::templateInstant)
-        (void)layoutInstantTemplate(scratch, std::nullopt, geometry);
-    else
-        (void)initTemplateTextAndLogo(scratch, std::nullopt, geometry.canvasWidth, geometry.canvasHeight,
-                                      geometry.barHeight, scratch->borderSettingInfo);
+    // Without a logo nothing waits: the texts are in place on return.
+    (void)placeComponents(scratch, geometry, std::nullopt);
     QHash<QString, QPointF> places;
     for (const TextWatermarkPtr& text : std::as_const(scratch->templateSettingInfo.textWatermarkList)) {
         if (text)

@@ -148,27 +148,9 @@ QByteArray baseImage(const QString& file, const CanvasPlan& plan,
                                         geometry.marginBottom + bottom, upright, geometry.blur);
 }
 
-// Places texts, logo and line for the frame; completes when they are in place.
-QFuture<void> placeComponents(const ImageDetailInfoPtr& photo, const FrameGeometry& geometry) {
-    if (geometry.templateKey == FrameKeys::templateGaussianBlur) {
-        createImageWithTextForBlurBackgroud(geometry.canvasWidth, geometry.textBandHeight,
-                                            geometry.canvasHeight, photo);
-        return QtFuture::makeReadyFuture();
-    }
-    const std::optional<CammeraLogo> logo = photo->borderSettingInfo.getSelectLogoItem();
-    if (geometry.templateKey == FrameKeys::templateCenter)
-        return layoutCenterTemplate(photo, logo, geometry);
-    if (geometry.templateKey == FrameKeys::templateOverlay)
-        return layoutOverlayTemplate(photo, logo, geometry);
-    if (geometry.templateKey == FrameKeys::templateInstant)
-        return layoutInstantTemplate(photo, logo, geometry);
-    return initTemplateTextAndLogo(photo, photo->borderSettingInfo.getSelectLogoItem(), geometry.canvasWidth,
-                                   geometry.canvasHeight, geometry.barHeight, photo->borderSettingInfo);
-}
-
 // The layout, then the look of a preset chosen for the photo.
 QFuture<void> runLayout(const ImageDetailInfoPtr& photo, const FrameGeometry& geometry) {
-    QFuture<void> placed = placeComponents(photo, geometry);
+    QFuture<void> placed = placeComponents(photo, geometry, photo->borderSettingInfo.getSelectLogoItem());
     if (!photo->templateSettingInfo.pendingLook)
         return placed;
     return placed
@@ -178,6 +160,23 @@ QFuture<void> runLayout(const ImageDetailInfoPtr& photo, const FrameGeometry& ge
 }
 
 } // namespace
+
+QFuture<void> placeComponents(const ImageDetailInfoPtr& photo, const FrameGeometry& geometry,
+                              const std::optional<CammeraLogo>& logo) {
+    if (geometry.templateKey == FrameKeys::templateGaussianBlur) {
+        createImageWithTextForBlurBackgroud(geometry.canvasWidth, geometry.textBandHeight,
+                                            geometry.canvasHeight, photo);
+        return QtFuture::makeReadyFuture();
+    }
+    if (geometry.templateKey == FrameKeys::templateCenter)
+        return layoutCenterTemplate(photo, logo, geometry);
+    if (geometry.templateKey == FrameKeys::templateOverlay)
+        return layoutOverlayTemplate(photo, logo, geometry);
+    if (geometry.templateKey == FrameKeys::templateInstant)
+        return layoutInstantTemplate(photo, logo, geometry);
+    return initTemplateTextAndLogo(photo, logo, geometry.canvasWidth, geometry.canvasHeight,
+                                   geometry.barHeight, photo->borderSettingInfo);
+}
 
 void setPhotoReaderForTesting(std::function<FileRead(const QString&)> reader) {
     QMutexLocker lock(&readerMutex);
@@ -221,13 +220,7 @@ FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photo
     if (key == FrameKeys::templateAroundBoder) {
         const int s = static_cast<int>(w * 0.02);
         g.templateKey = FrameKeys::templateAroundBoder;
-        g.sideBorder = s;
-        g.canvasWidth = w + 2 * s;
-        g.canvasHeight = h + B + s;
-        g.photoX = s;
-        g.photoY = s;
-        g.textBandHeight = B;
-        g.emptyOverlayWidth = g.canvasWidth;
+        inBorderOverBand(s, B);
     } else if (key == FrameKeys::templateGaussianBlur) {
         const int m = static_cast<int>(w * 0.08);
         const int e = static_cast<int>(h * 0.01);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CammeraLogo.h"
 #include "model/ExportOptions.h"
 #include "model/ImageDetailInfo.h"
 #include "service/FrameGeometry.h"
@@ -44,6 +45,11 @@ QString frameSizeProblem(const FrameGeometry& geometry);
 // around it; the layout stays in the frame's own pixels.
 QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool isExport = false,
                                         bool refreshWatermark = false, const ExportOptions& options = {});
+
+// Places the texts, logo and line of the frame's template; completes when
+// they are in place. Texts are placed at once; only a logo is waited for.
+QFuture<void> placeComponents(const ImageDetailInfoPtr& photo, const FrameGeometry& geometry,
+                              const std::optional<CammeraLogo>& logo);
 
 // How compositions read photo files: tests hold a render back with a reader
 // of their own. An empty function restores the checked read.
