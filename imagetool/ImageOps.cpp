@@ -318,6 +318,15 @@ ReducedCover blurredCover(const uint8_t* data, size_t size, int width, int heigh
     return cover;
 }
 
+// The image computed once and held in memory, readable any number of times.
+VipsHandle inMemory(VipsImage* image) {
+    VipsImage* memory = vips_image_copy_memory(image);
+    if (memory == nullptr) {
+        fail("out of memory");
+    }
+    return VipsHandle(memory);
+}
+
 // Enlarges a reduced, smooth image to exactly width x height. Interpolating
 // every one of 30 million pixels costs more than encoding them, so the
 // interpolation stops `block` times short of the full size and plain pixel
@@ -333,11 +342,8 @@ VipsHandle enlargeTo(VipsHandle small, int width, int height, int block) {
     const int stepHeight = (height + block - 1) / block;
     // The reduced copy is tiny: keep it in memory so that the enlargement
     // does not recompute it for every tile.
-    VipsImage* memory = vips_image_copy_memory(in);
-    if (memory == nullptr) {
-        fail("out of memory");
-    }
-    VipsHandle large(memory);
+    VipsHandle large = inMemory(in);
+    VipsImage* memory = large.get();
     if (memory->Xsize != stepWidth || memory->Ysize != stepHeight) {
         VipsImage* resized = nullptr;
         check(vips_resize(memory, &resized, static_cast<double>(stepWidth) / memory->Xsize, "vscale",
@@ -372,30 +378,122 @@ int repetitionFor(double sigma) {
     return static_cast<int>(std::floor(sigma / 12.0));
 }
 
-// The whole canvas, texts and logo included, reduced so that its longer side
-// is exactly longEdge; the shorter side is rounded to the nearest pixel.
-VipsHandle scaledToLongEdge(VipsHandle image, int longEdge) {
-    VipsImage* in = image.get();
-    const int longer = std::max(in->Xsize, in->Ysize);
-    const double scale = static_cast<double>(longEdge) / longer;
-    const int width =
-        in->Xsize == longer ? longEdge : std::max(1, static_cast<int>(std::lround(in->Xsize * scale)));
-    const int height =
-        in->Ysize == longer ? longEdge : std::max(1, static_cast<int>(std::lround(in->Ysize * scale)));
-    VipsImage* resized = nullptr;
-    check(vips_resize(in, &resized, static_cast<double>(width) / in->Xsize, "vscale",
-                      static_cast<double>(height) / in->Ysize, nullptr),
-          "cannot scale the image");
-    VipsHandle out(resized);
-    // Rounding inside the resize may leave a pixel more or less: the size
-    // asked for is the size written.
-    if (resized->Xsize != width || resized->Ysize != height) {
+// A canvas reduced so that its longer side is exactly longEdge; the shorter
+// side is rounded to the nearest pixel.
+struct Reduction {
+    double factor = 1.0;
+    int width = 0;
+    int height = 0;
+};
+
+Reduction reductionTo(int width, int height, int longEdge) {
+    const int longer = std::max(width, height);
+    Reduction r;
+    r.factor = static_cast<double>(longEdge) / longer;
+    r.width = width == longer ? longEdge : std::max(1, static_cast<int>(std::lround(width * r.factor)));
+    r.height = height == longer ? longEdge : std::max(1, static_cast<int>(std::lround(height * r.factor)));
+    return r;
+}
+
+// The upright photo decoded straight at width x height: a JPEG is shrunk
+// while it is decoded (by 2, 4 or 8) and only the rest is resampled, so a
+// frame for a small long edge never holds the whole photo's pixels.
+VipsHandle decodedAt(const uint8_t* data, size_t size, int width, int height) {
+    VipsImage* thumb = nullptr;
+    check(vips_thumbnail_buffer(const_cast<uint8_t*>(data), size, &thumb, width, "height", height, "size",
+                                VIPS_SIZE_FORCE, "fail_on", VIPS_FAIL_ON_NONE, nullptr),
+          "cannot decode the photo");
+    VipsHandle image(thumb);
+    // The thumbnailer may land a pixel off the size asked for.
+    if (thumb->Xsize != width || thumb->Ysize != height) {
         VipsImage* fitted = nullptr;
-        check(vips_embed(resized, &fitted, 0, 0, width, height, "extend", VIPS_EXTEND_COPY, nullptr),
-              "cannot scale the image");
-        out.reset(fitted);
+        check(vips_embed(thumb, &fitted, 0, 0, width, height, "extend", VIPS_EXTEND_COPY, nullptr),
+              "cannot decode the photo");
+        image.reset(fitted);
     }
-    return out;
+    return image;
+}
+
+// The overlay's pixels (sRGB with alpha) and where they go on the canvas.
+// With factor < 1 the canvas is written reduced, and the overlay is reduced
+// with it (through premultiplied alpha, so that no dark fringe appears
+// around the texts), as if the full canvas had been reduced.
+struct Ink {
+    VipsHandle image;
+    int x = 0;
+    int y = 0;
+};
+
+Ink inkOf(const uint8_t* overlay, size_t length, int x, int y, double factor) {
+    const bool reduce = factor < 1.0;
+    Source layer =
+        openSource(overlay, length, reduce ? VIPS_ACCESS_RANDOM : VIPS_ACCESS_SEQUENTIAL, "overlay");
+    Ink ink{toDisplay(std::move(layer.image), false), x, y};
+    if (!reduce) {
+        return ink;
+    }
+    VipsImage* in = ink.image.get();
+    const bool alpha = vips_image_hasalpha(in);
+    if (alpha) {
+        VipsImage* premultiplied = nullptr;
+        check(vips_premultiply(in, &premultiplied, nullptr), "cannot scale the overlay");
+        ink.image.reset(premultiplied);
+    }
+    VipsImage* resized = nullptr;
+    check(vips_resize(ink.image.get(), &resized, factor, nullptr), "cannot scale the overlay");
+    ink.image.reset(resized);
+    if (alpha) {
+        VipsImage* straight = nullptr;
+        check(vips_unpremultiply(ink.image.get(), &straight, nullptr), "cannot scale the overlay");
+        ink.image.reset(straight);
+    }
+    ink.x = static_cast<int>(std::lround(x * factor));
+    ink.y = static_cast<int>(std::lround(y * factor));
+    return ink;
+}
+
+// The part of the canvas the ink covers (empty when it misses the canvas).
+VipsRect inkRegion(const Ink& ink, const VipsImage* canvas) {
+    VipsRect region{ink.x, ink.y, ink.image.get()->Xsize, ink.image.get()->Ysize};
+    const VipsRect whole{0, 0, canvas->Xsize, canvas->Ysize};
+    vips_rect_intersectrect(&region, &whole, &region);
+    return region;
+}
+
+// The ink blended over the canvas. Only `region` is blended, over the pixels
+// `under` has there (null: white), and put back: blending all of a 30
+// megapixel canvas for a bar of texts would cost more than encoding it.
+// `under` must be readable a second time beside the canvas (a streaming
+// decoder cannot be).
+VipsHandle blendInk(VipsHandle canvas, VipsImage* under, const Ink& ink, const VipsRect& region) {
+    VipsHandle patch;
+    if (under != nullptr) {
+        VipsImage* part = nullptr;
+        check(vips_extract_area(under, &part, region.left, region.top, region.width, region.height, nullptr),
+              "cannot lay the overlay");
+        patch = VipsHandle(part);
+    } else {
+        VipsImage* black = nullptr;
+        check(vips_black(&black, region.width, region.height, "bands", canvas.get()->Bands, nullptr),
+              "cannot lay the overlay");
+        VipsHandle blackHeld(black);
+        VipsImage* white = nullptr;
+        check(vips_linear1(black, &white, 1.0, 255.0, "uchar", TRUE, nullptr), "cannot lay the overlay");
+        VipsHandle whiteHeld(white);
+        VipsImage* typed = nullptr;
+        check(vips_copy(white, &typed, "interpretation", canvas.get()->Type, nullptr),
+              "cannot lay the overlay");
+        patch = VipsHandle(typed);
+    }
+    VipsImage* blended = nullptr;
+    check(vips_composite2(patch.get(), ink.image.get(), &blended, VIPS_BLEND_MODE_OVER, "x",
+                          ink.x - region.left, "y", ink.y - region.top, nullptr),
+          "cannot lay the overlay");
+    VipsHandle flat = flattenOnWhite(VipsHandle(blended));
+    VipsImage* inserted = nullptr;
+    check(vips_insert(canvas.get(), flat.get(), &inserted, region.left, region.top, nullptr),
+          "cannot lay the overlay");
+    return VipsHandle(inserted);
 }
 
 } // namespace
@@ -494,30 +592,61 @@ bool isInvisible(VipsImage* ink) {
     return highest <= 0;
 }
 
-EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* overlay, size_t overlayLength,
-                       int canvasWidth, int canvasHeight, int originX, int originY, int overlayX,
-                       int overlayY, int quality, int longEdge) {
-    checkCanvas(canvasWidth, canvasHeight);
+namespace {
+
+// The overlay's size, and whether it shows anything at all; absent or
+// invisible overlays are not blended.
+struct OverlayHeader {
+    bool visible = false;
+    int width = 0;
+    int height = 0;
+};
+
+OverlayHeader overlayHeader(const uint8_t* overlay, size_t overlayLength) {
+    OverlayHeader header;
+    if (overlay == nullptr || overlayLength == 0) {
+        return header;
+    }
+    Source layer = openSource(overlay, overlayLength, VIPS_ACCESS_SEQUENTIAL, "overlay");
+    header.width = layer.image.get()->Xsize;
+    header.height = layer.image.get()->Ysize;
+    header.visible = !isInvisible(layer.image.get());
+    return header;
+}
+
+void checkExportChoices(int quality, int longEdge) {
     if (quality < 1 || quality > 100) {
         fail("quality must be between 1 and 100");
     }
     if (longEdge < 0) {
         fail("long edge must not be negative");
     }
+}
+
+// A rectangle of the full-size canvas on the canvas reduced by `factor`.
+VipsRect reducedRect(const VipsRect& full, double factor, const Reduction& canvas) {
+    const int left = std::clamp(static_cast<int>(std::lround(full.left * factor)), 0, canvas.width - 1);
+    const int top = std::clamp(static_cast<int>(std::lround(full.top * factor)), 0, canvas.height - 1);
+    const int width = std::clamp(static_cast<int>(std::lround(full.width * factor)), 1, canvas.width - left);
+    const int height =
+        std::clamp(static_cast<int>(std::lround(full.height * factor)), 1, canvas.height - top);
+    return VipsRect{left, top, width, height};
+}
+
+} // namespace
+
+EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* overlay, size_t overlayLength,
+                       int canvasWidth, int canvasHeight, int originX, int originY, int overlayX,
+                       int overlayY, int quality, int longEdge) {
+    checkCanvas(canvasWidth, canvasHeight);
+    checkExportChoices(quality, longEdge);
     const bool scaled = longEdge > 0 && std::max(canvasWidth, canvasHeight) > longEdge;
     if (std::abs(static_cast<int64_t>(originX)) > VIPS_MAX_COORD ||
         std::abs(static_cast<int64_t>(originY)) > VIPS_MAX_COORD) {
         fail("canvas origin is out of range");
     }
-    bool hasOverlay = overlay != nullptr && overlayLength > 0;
-    int inkWidth = 0;
-    int inkHeight = 0;
-    if (hasOverlay) {
-        Source layer = openSource(overlay, overlayLength, VIPS_ACCESS_SEQUENTIAL, "overlay");
-        inkWidth = layer.image.get()->Xsize;
-        inkHeight = layer.image.get()->Ysize;
-        hasOverlay = !isInvisible(layer.image.get());
-    }
+    const OverlayHeader layer = overlayHeader(overlay, overlayLength);
+    bool hasOverlay = layer.visible;
     Source header = openSource(base, baseLength, VIPS_ACCESS_SEQUENTIAL, "base image");
     // Nothing to place, nothing to lay over: the upright JPEG already is the
     // result, and decoding and encoding it again would only lose quality.
@@ -536,30 +665,61 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
     const bool sideways = orientation >= 5 && orientation <= 8;
     const int photoWidth = sideways ? header.image.get()->Ysize : header.image.get()->Xsize;
     const int photoHeight = sideways ? header.image.get()->Xsize : header.image.get()->Ysize;
-    header.image.reset();
+    VipsRect placed{-originX, -originY, photoWidth, photoHeight};
+    VipsRect region{overlayX, overlayY, layer.width, layer.height};
+    Reduction written{1.0, canvasWidth, canvasHeight};
+    if (scaled) {
+        // The photo is decoded reduced and placed on the reduced canvas; the
+        // overlay is reduced with it. Every position is the full canvas'
+        // position times the factor, so the layout is the same as reducing
+        // the full canvas, without ever decoding the whole photo.
+        written = reductionTo(canvasWidth, canvasHeight, longEdge);
+        placed = VipsRect{static_cast<int>(std::lround(placed.left * written.factor)),
+                          static_cast<int>(std::lround(placed.top * written.factor)),
+                          std::max(1, static_cast<int>(std::lround(photoWidth * written.factor))),
+                          std::max(1, static_cast<int>(std::lround(photoHeight * written.factor)))};
+        // A pixel more all round: the reduced overlay's own rounding may
+        // reach that far.
+        region = VipsRect{static_cast<int>(std::lround(overlayX * written.factor)) - 1,
+                          static_cast<int>(std::lround(overlayY * written.factor)) - 1,
+                          static_cast<int>(std::lround(layer.width * written.factor)) + 2,
+                          static_cast<int>(std::lround(layer.height * written.factor)) + 2};
+    } else {
+        header.image.reset();
+    }
 
     // Only the part of the canvas under the overlay is blended. When that
     // part shows the photo, the photo is decoded into memory first: the
     // streaming decoder cannot be read twice (once for the canvas, once for
     // the blended part). An overlay on the white frame alone (the usual bar
     // of texts) is blended on a white patch and the photo keeps streaming.
-    VipsRect region{overlayX, overlayY, inkWidth, inkHeight};
-    const VipsRect whole{0, 0, canvasWidth, canvasHeight};
+    const VipsRect whole{0, 0, written.width, written.height};
     vips_rect_intersectrect(&region, &whole, &region);
     if (vips_rect_isempty(&region)) {
         hasOverlay = false;
     }
-    const VipsRect placed{-originX, -originY, photoWidth, photoHeight};
     VipsRect underPhoto;
     vips_rect_intersectrect(&region, &placed, &underPhoto);
     const bool overPhoto = hasOverlay && !vips_rect_isempty(&underPhoto);
 
-    VipsHandle source =
-        openUpright(base, baseLength, "base image", overPhoto ? VIPS_ACCESS_RANDOM : VIPS_ACCESS_SEQUENTIAL);
-    VipsHandle photo = flattenOnWhite(
-        toDisplay(VipsHandle(static_cast<VipsImage*>(g_object_ref(source.get()))), !hasOverlay));
+    VipsHandle source;
+    VipsHandle photo;
+    if (scaled) {
+        source = std::move(header.image);
+        photo =
+            flattenOnWhite(toDisplay(decodedAt(base, baseLength, placed.width, placed.height), !hasOverlay));
+        if (overPhoto) {
+            // Reduced, the photo is small enough to hold for the second read.
+            photo = inMemory(photo.get());
+        }
+    } else {
+        source = openUpright(base, baseLength, "base image",
+                             overPhoto ? VIPS_ACCESS_RANDOM : VIPS_ACCESS_SEQUENTIAL);
+        photo = flattenOnWhite(
+            toDisplay(VipsHandle(static_cast<VipsImage*>(g_object_ref(source.get()))), !hasOverlay));
+    }
     VipsImage* embedded = nullptr;
-    check(vips_embed(photo.get(), &embedded, -originX, -originY, canvasWidth, canvasHeight, "extend",
+    check(vips_embed(photo.get(), &embedded, placed.left, placed.top, written.width, written.height, "extend",
                      VIPS_EXTEND_WHITE, nullptr),
           "cannot place the base image");
     VipsHandle canvas(embedded);
@@ -567,83 +727,54 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
     if (hasOverlay) {
         // Opened again: the visibility check above has consumed the
         // sequential decoder.
-        Source layer = openSource(overlay, overlayLength, VIPS_ACCESS_SEQUENTIAL, "overlay");
-        VipsHandle ink = toDisplay(std::move(layer.image), false);
-        VipsHandle patch;
-        if (overPhoto) {
-            VipsImage* part = nullptr;
-            check(vips_extract_area(canvas.get(), &part, region.left, region.top, region.width, region.height,
-                                    nullptr),
-                  "cannot lay the overlay");
-            patch = VipsHandle(part);
-        } else {
-            VipsImage* black = nullptr;
-            check(vips_black(&black, region.width, region.height, "bands", canvas.get()->Bands, nullptr),
-                  "cannot lay the overlay");
-            VipsHandle blackHeld(black);
-            VipsImage* white = nullptr;
-            check(vips_linear1(black, &white, 1.0, 255.0, "uchar", TRUE, nullptr), "cannot lay the overlay");
-            VipsHandle whiteHeld(white);
-            VipsImage* typed = nullptr;
-            check(vips_copy(white, &typed, "interpretation", canvas.get()->Type, nullptr),
-                  "cannot lay the overlay");
-            patch = VipsHandle(typed);
+        const Ink ink = inkOf(overlay, overlayLength, overlayX, overlayY, written.factor);
+        const VipsRect inked = inkRegion(ink, canvas.get());
+        if (!vips_rect_isempty(&inked)) {
+            VipsImage* under = overPhoto ? canvas.get() : nullptr;
+            VipsHandle held(under ? static_cast<VipsImage*>(g_object_ref(under)) : nullptr);
+            canvas = blendInk(std::move(canvas), under, ink, inked);
         }
-        VipsImage* blended = nullptr;
-        check(vips_composite2(patch.get(), ink.get(), &blended, VIPS_BLEND_MODE_OVER, "x",
-                              overlayX - region.left, "y", overlayY - region.top, nullptr),
-              "cannot lay the overlay");
-        VipsHandle flat = flattenOnWhite(VipsHandle(blended));
-        VipsImage* inserted = nullptr;
-        check(vips_insert(canvas.get(), flat.get(), &inserted, region.left, region.top, nullptr),
-              "cannot lay the overlay");
-        canvas = VipsHandle(inserted);
     }
     attachFileExif(source.get(), base, baseLength);
-    if (scaled) {
-        canvas = scaledToLongEdge(std::move(canvas), longEdge);
-    }
     VipsHandle out = withMetadataOf(canvas.get(), source.get(), photo.get());
     return saveJpeg(out.get(), quality);
 }
 
-EncodedImage blurShadow(const uint8_t* input, size_t length, int left, int top, int right, int bottom,
-                        int shadowSoftness, int shadowOffset, float blur) {
-    if (left < 0 || top < 0 || right < 0 || bottom < 0) {
-        fail("margins must not be negative");
-    }
-    if (!std::isfinite(blur) || blur < 0 || shadowSoftness < 0 || shadowOffset < 0) {
-        fail("blur and shadow values must be finite and not negative");
-    }
-    VipsHandle source = openUpright(input, length, "photo");
-    VipsHandle photo =
-        flattenOnWhite(toDisplay(VipsHandle(static_cast<VipsImage*>(g_object_ref(source.get()))), false));
-    const int photoWidth = photo.get()->Xsize;
-    const int photoHeight = photo.get()->Ysize;
-    const int64_t canvasWidth = static_cast<int64_t>(photoWidth) + left + right;
-    const int64_t canvasHeight = static_cast<int64_t>(photoHeight) + top + bottom;
-    checkCanvas(canvasWidth, canvasHeight);
-    const int width = static_cast<int>(canvasWidth);
-    const int height = static_cast<int>(canvasHeight);
+namespace {
 
+// The blurred frame on its canvas: the photo's place, the shadow's softness
+// and downward offset and the background's blur, all in canvas pixels.
+struct BlurredFrame {
+    int width = 0;
+    int height = 0;
+    VipsRect photo{};
+    double shadowSoftness = 0;
+    double shadowOffset = 0;
+    double blur = 0;
+};
+
+// The canvas behind the photo: an enlarged, blurred copy of the photo (from
+// its encoded file) with the photo's shadow. It is made from a small copy
+// held in memory, so it can be read more than once.
+VipsHandle blurredBackground(const uint8_t* input, size_t length, const BlurredFrame& frame) {
     // Background and shadow are both smooth, so both are made on one reduced
     // copy; the reduction keeps the shadow's own softness at about 2 pixels.
-    const double shadowSigma = shadowSoftness / 2.0;
-    double reduction = blur > 0 ? blur / kReducedSigma : 1.0;
+    const double shadowSigma = frame.shadowSoftness / 2.0;
+    double reduction = frame.blur > 0 ? frame.blur / kReducedSigma : 1.0;
     if (shadowSigma >= 2.0) {
         reduction = std::min(reduction, shadowSigma / 2.0);
     }
-    ReducedCover cover = blurredCover(input, length, width, height, reduction, blur);
+    ReducedCover cover = blurredCover(input, length, frame.width, frame.height, reduction, frame.blur);
     const double factor = cover.factor;
     VipsHandle background = std::move(cover.image);
     const int smallWidth = background.get()->Xsize;
     const int smallHeight = background.get()->Ysize;
 
-    if (shadowSoftness > 0 || shadowOffset > 0) {
-        const int x = static_cast<int>(std::lround(left / factor));
-        const int y = static_cast<int>(std::lround((top + shadowOffset) / factor));
-        const int w = std::max(1, static_cast<int>(std::lround(photoWidth / factor)));
-        const int h = std::max(1, static_cast<int>(std::lround(photoHeight / factor)));
+    if (frame.shadowSoftness > 0 || frame.shadowOffset > 0) {
+        const int x = static_cast<int>(std::lround(frame.photo.left / factor));
+        const int y = static_cast<int>(std::lround((frame.photo.top + frame.shadowOffset) / factor));
+        const int w = std::max(1, static_cast<int>(std::lround(frame.photo.width / factor)));
+        const int h = std::max(1, static_cast<int>(std::lround(frame.photo.height / factor)));
         VipsImage* black = nullptr;
         check(vips_black(&black, w, h, nullptr), "cannot draw the shadow");
         VipsHandle rect(black);
@@ -672,14 +803,121 @@ EncodedImage blurShadow(const uint8_t* input, size_t length, int left, int top, 
         background.reset(shaded8);
     }
 
-    const double finest = shadowSoftness > 0 ? std::min<double>(blur, shadowSigma) : blur;
-    VipsHandle large = enlargeTo(std::move(background), width, height, repetitionFor(finest));
+    const double finest = frame.shadowSoftness > 0 ? std::min(frame.blur, shadowSigma) : frame.blur;
+    // Held in memory also when no enlargement follows (a tiny blur): the
+    // overlay's patch reads the background a second time.
+    return enlargeTo(inMemory(background.get()), frame.width, frame.height, repetitionFor(finest));
+}
+
+void checkBlurValues(int left, int top, int right, int bottom, int shadowSoftness, int shadowOffset,
+                     float blur) {
+    if (left < 0 || top < 0 || right < 0 || bottom < 0) {
+        fail("margins must not be negative");
+    }
+    if (!std::isfinite(blur) || blur < 0 || shadowSoftness < 0 || shadowOffset < 0) {
+        fail("blur and shadow values must be finite and not negative");
+    }
+}
+
+} // namespace
+
+EncodedImage blurShadow(const uint8_t* input, size_t length, int left, int top, int right, int bottom,
+                        int shadowSoftness, int shadowOffset, float blur) {
+    checkBlurValues(left, top, right, bottom, shadowSoftness, shadowOffset, blur);
+    VipsHandle source = openUpright(input, length, "photo");
+    VipsHandle photo =
+        flattenOnWhite(toDisplay(VipsHandle(static_cast<VipsImage*>(g_object_ref(source.get()))), false));
+    const int photoWidth = photo.get()->Xsize;
+    const int photoHeight = photo.get()->Ysize;
+    const int64_t canvasWidth = static_cast<int64_t>(photoWidth) + left + right;
+    const int64_t canvasHeight = static_cast<int64_t>(photoHeight) + top + bottom;
+    checkCanvas(canvasWidth, canvasHeight);
+    const BlurredFrame frame{static_cast<int>(canvasWidth),
+                             static_cast<int>(canvasHeight),
+                             VipsRect{left, top, photoWidth, photoHeight},
+                             static_cast<double>(shadowSoftness),
+                             static_cast<double>(shadowOffset),
+                             static_cast<double>(blur)};
+    VipsHandle large = blurredBackground(input, length, frame);
     VipsImage* framed = nullptr;
     check(vips_insert(large.get(), photo.get(), &framed, left, top, nullptr), "cannot place the photo");
     VipsHandle canvas(framed);
     attachFileExif(source.get(), input, length);
     VipsHandle out = withMetadataOf(canvas.get(), source.get(), photo.get());
     return saveJpeg(out.get(), kCompositeQuality);
+}
+
+EncodedImage blurredExport(const uint8_t* photoData, size_t photoLength, const uint8_t* overlay,
+                           size_t overlayLength, int left, int top, int right, int bottom, int shadowSoftness,
+                           int shadowOffset, float blur, int overlayX, int overlayY, int quality,
+                           int longEdge) {
+    checkBlurValues(left, top, right, bottom, shadowSoftness, shadowOffset, blur);
+    checkExportChoices(quality, longEdge);
+    Source header = openSource(photoData, photoLength, VIPS_ACCESS_SEQUENTIAL, "photo");
+    const bool swap = vips_image_get_orientation_swap(header.image.get());
+    const int photoWidth = swap ? header.image.get()->Ysize : header.image.get()->Xsize;
+    const int photoHeight = swap ? header.image.get()->Xsize : header.image.get()->Ysize;
+    const int64_t canvasWidth = static_cast<int64_t>(photoWidth) + left + right;
+    const int64_t canvasHeight = static_cast<int64_t>(photoHeight) + top + bottom;
+    checkCanvas(canvasWidth, canvasHeight);
+    const OverlayHeader layer = overlayHeader(overlay, overlayLength);
+
+    // With a long edge the whole frame is built at the written size: the
+    // photo decoded reduced, margins, shadow, blur and overlay reduced by the
+    // same factor.
+    const bool scaled = longEdge > 0 && std::max(canvasWidth, canvasHeight) > longEdge;
+    const Reduction written =
+        scaled ? reductionTo(static_cast<int>(canvasWidth), static_cast<int>(canvasHeight), longEdge)
+               : Reduction{1.0, static_cast<int>(canvasWidth), static_cast<int>(canvasHeight)};
+    const double f = written.factor;
+    BlurredFrame frame{written.width,      written.height,   VipsRect{left, top, photoWidth, photoHeight},
+                       shadowSoftness * f, shadowOffset * f, blur * f};
+    if (scaled) {
+        frame.photo = reducedRect(frame.photo, f, written);
+    }
+
+    // The overlay usually lies on the blurred margin only: then it is blended
+    // on the background, which can be read twice, and the photo streams from
+    // its decoder. Over the photo, the photo is held in memory.
+    bool hasOverlay = layer.visible;
+    // Reduced, a pixel more all round: the reduced overlay's own rounding
+    // may reach that far.
+    const int pad = scaled ? 1 : 0;
+    VipsRect region{static_cast<int>(std::lround(overlayX * f)) - pad,
+                    static_cast<int>(std::lround(overlayY * f)) - pad,
+                    static_cast<int>(std::lround(layer.width * f)) + 2 * pad,
+                    static_cast<int>(std::lround(layer.height * f)) + 2 * pad};
+    const VipsRect whole{0, 0, written.width, written.height};
+    vips_rect_intersectrect(&region, &whole, &region);
+    VipsRect underPhoto;
+    vips_rect_intersectrect(&region, &frame.photo, &underPhoto);
+    const bool overPhoto = hasOverlay && !vips_rect_isempty(&underPhoto);
+
+    VipsHandle decoded = scaled ? decodedAt(photoData, photoLength, frame.photo.width, frame.photo.height)
+                                : openUpright(photoData, photoLength, "photo",
+                                              overPhoto ? VIPS_ACCESS_RANDOM : VIPS_ACCESS_SEQUENTIAL);
+    VipsHandle photo = flattenOnWhite(toDisplay(std::move(decoded), false));
+    if (scaled && overPhoto) {
+        photo = inMemory(photo.get());
+    }
+    VipsHandle background = blurredBackground(photoData, photoLength, frame);
+    VipsImage* framed = nullptr;
+    check(vips_insert(background.get(), photo.get(), &framed, frame.photo.left, frame.photo.top, nullptr),
+          "cannot place the photo");
+    VipsHandle canvas(framed);
+
+    if (hasOverlay) {
+        const Ink ink = inkOf(overlay, overlayLength, overlayX, overlayY, f);
+        const VipsRect inked = inkRegion(ink, canvas.get());
+        if (!vips_rect_isempty(&inked)) {
+            VipsImage* under = overPhoto ? canvas.get() : background.get();
+            VipsHandle held(static_cast<VipsImage*>(g_object_ref(under)));
+            canvas = blendInk(std::move(canvas), under, ink, inked);
+        }
+    }
+    attachFileExif(header.image.get(), photoData, photoLength);
+    VipsHandle out = withMetadataOf(canvas.get(), header.image.get(), photo.get());
+    return saveJpeg(out.get(), quality);
 }
 
 EncodedImage blurred(const uint8_t* input, size_t length, float blur, float scale) {

@@ -24,6 +24,12 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
                        int overlayY, int quality = 92, int longEdge = 0);
 EncodedImage blurShadow(const uint8_t* input, size_t length, int left, int top, int right, int bottom,
                         int shadowSoftness, int shadowOffset, float blur);
+// The blurred frame of an export in one pass: blurShadow's canvas with the
+// overlay laid at (overlayX, overlayY) and composite's quality and long edge.
+EncodedImage blurredExport(const uint8_t* photo, size_t photoLength, const uint8_t* overlay,
+                           size_t overlayLength, int left, int top, int right, int bottom, int shadowSoftness,
+                           int shadowOffset, float blur, int overlayX, int overlayY, int quality,
+                           int longEdge);
 EncodedImage blurred(const uint8_t* input, size_t length, float blur, float scale);
 EncodedImage autoRotate(const uint8_t* input, size_t length);
 // The "exif" object of compress' information, for any format it reads.

@@ -114,6 +114,21 @@ IMAGE_TOOL_EXPORT uint8_t* applyBlurShadow(const uint8_t* input, int32_t inputLe
     });
 }
 
+IMAGE_TOOL_EXPORT uint8_t* composeBlurredExportImage(const uint8_t* photo, const uint8_t* overlay,
+                                                     int32_t photoLength, int32_t overlayLength,
+                                                     int32_t* outLength, int32_t left, int32_t top,
+                                                     int32_t right, int32_t bottom, int32_t shadowValue1,
+                                                     int32_t shadowValue2, float blur, int32_t overlayX,
+                                                     int32_t overlayY, int32_t quality, int32_t longEdge,
+                                                     char** errorOut) {
+    return guarded(outLength, errorOut, [&] {
+        const size_t overlaySize =
+            overlay != nullptr && overlayLength > 0 ? static_cast<size_t>(overlayLength) : 0;
+        return blurredExport(photo, inputSize(photo, photoLength), overlay, overlaySize, left, top, right,
+                             bottom, shadowValue1, shadowValue2, blur, overlayX, overlayY, quality, longEdge);
+    });
+}
+
 IMAGE_TOOL_EXPORT char* getExif(const uint8_t* input, int32_t inputLength) {
     std::string error;
     if (input == nullptr || inputLength <= 0 || !ensureStarted(error)) {

@@ -95,6 +95,24 @@ IMAGE_TOOL_EXPORT uint8_t* applyBlurShadow(const uint8_t* input, int32_t inputLe
                                            int32_t shadowValue2, float blur, int32_t* outLength,
                                            char** errorOut);
 
+/*
+ * The blurred frame of an export, decoded, built and encoded in one pass:
+ * the canvas of applyBlurShadow (same arguments: the photo, upright by its
+ * EXIF orientation, at (left, top) with its shadow over its blurred, enlarged
+ * copy), the overlay (PNG with alpha, may be absent: overlayLength 0) drawn
+ * at (overlayX, overlayY) as in compositeImages, and the JPEG written at
+ * `quality` (1-100), with longEdge > 0 the whole canvas (overlay included)
+ * scaled down to that longer side as in composeExportImage. The photo's EXIF
+ * and ICC profile are kept as in compositeImages.
+ */
+IMAGE_TOOL_EXPORT uint8_t* composeBlurredExportImage(const uint8_t* photo, const uint8_t* overlay,
+                                                     int32_t photoLength, int32_t overlayLength,
+                                                     int32_t* outLength, int32_t left, int32_t top,
+                                                     int32_t right, int32_t bottom, int32_t shadowValue1,
+                                                     int32_t shadowValue2, float blur, int32_t overlayX,
+                                                     int32_t overlayY, int32_t quality, int32_t longEdge,
+                                                     char** errorOut);
+
 /* The "exif" object of compressImage as JSON text ("{}" when there is none). Never NULL. */
 IMAGE_TOOL_EXPORT char* getExif(const uint8_t* input, int32_t inputLength);
 
@@ -126,6 +144,10 @@ typedef uint8_t* (*ImageToolComposeExportImageFn)(const uint8_t*, const uint8_t*
 typedef uint8_t* (*ImageToolGenerateBlurImageFn)(const uint8_t*, int32_t, float, float, int32_t*, char**);
 typedef uint8_t* (*ImageToolApplyBlurShadowFn)(const uint8_t*, int32_t, int32_t, int32_t, int32_t, int32_t,
                                                int32_t, int32_t, float, int32_t*, char**);
+typedef uint8_t* (*ImageToolComposeBlurredExportImageFn)(const uint8_t*, const uint8_t*, int32_t, int32_t,
+                                                         int32_t*, int32_t, int32_t, int32_t, int32_t,
+                                                         int32_t, int32_t, float, int32_t, int32_t, int32_t,
+                                                         int32_t, char**);
 typedef char* (*ImageToolGetExifFn)(const uint8_t*, int32_t);
 typedef uint8_t* (*ImageToolAutoRotateImageFn)(const uint8_t*, int32_t, int32_t*);
 typedef void (*ImageToolVoidFn)(void);

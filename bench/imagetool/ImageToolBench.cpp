@@ -3,7 +3,7 @@
 // done by libvips' command-line tools in the same run:
 //   thumbnail       autoRotate + compress 300 wide   vs  vipsthumbnail -s 300x
 //   bottom frame    compositeImages, empty overlay   vs  vips embed --extend white, Q 92
-//   blurred frame   applyBlurShadow + compositeImages vs our own bottom frame
+//   blurred frame   composeBlurredExportImage vs our own bottom frame
 // Each figure is the median wall time of several runs, file reading and
 // writing included on both sides.
 #include "image_tool.h"
@@ -224,24 +224,19 @@ void measurePhoto(const std::string& folder, const std::string& name, std::vecto
 
     const int margin = static_cast<int>(w * 0.08);
     const int extra = static_cast<int>(h * 0.01);
-    const int canvasWidth = w + 2 * margin;
     const int canvasHeight = h + bar / 2 + bar + extra;
     const double blurred = medianMs([&] {
         const Bytes photo = readFile(uprightPath);
         int32_t n = 0;
         char* error = nullptr;
-        uint8_t* blurredCanvas =
-            applyBlurShadow(photo.data(), static_cast<int32_t>(photo.size()), margin, bar / 2, margin,
-                            bar + extra, w / 60, w / 60, w / 20.0f, &n, &error);
-        const Bytes canvas = take(blurredCanvas, n, error);
-        uint8_t* result = compositeImages(canvas.data(), emptyBar.data(), static_cast<int32_t>(canvas.size()),
-                                          static_cast<int32_t>(emptyBar.size()), &n, canvasWidth,
-                                          canvasHeight, 0, 0, 0, 0, &error);
+        uint8_t* result = composeBlurredExportImage(
+            photo.data(), emptyBar.data(), static_cast<int32_t>(photo.size()),
+            static_cast<int32_t>(emptyBar.size()), &n, margin, bar / 2, margin, bar + extra, w / 60, w / 60,
+            w / 20.0f, 0, canvasHeight - bar, 92, 0, &error);
         const Bytes framed = take(result, n, error);
         writeFile(out + "-blurred.jpg", framed.data(), framed.size());
     });
-    rows.push_back(
-        {name, "blurred frame: applyBlurShadow + composite", blurred, "our bottom frame", bottom, "<= 2"});
+    rows.push_back({name, "blurred frame: one-pass export", blurred, "our bottom frame", bottom, "<= 1.3"});
 }
 
 } // namespace

@@ -43,10 +43,16 @@ TEST_P(UnusableImage, EveryExportFailsCleanly) {
     EXPECT_TRUE(compressed.info.value("exif").isObject());
 
     std::vector<native::Result> results = {
-        native::autoRotate(input), native::composite(input, {}, 100, 100, 0, 0),
-        native::blurShadow(input, 10, 10, 10, 10, 2, 2, 5.0f), native::blurred(input, 3.0f, 0.5f)};
+        native::autoRotate(input),
+        native::composite(input, {}, 100, 100, 0, 0),
+        native::blurShadow(input, 10, 10, 10, 10, 2, 2, 5.0f),
+        native::blurred(input, 3.0f, 0.5f),
+        native::composeBlurred(input, {}, {10, 10, 10, 10, 2, 2, 5.0f}, 0, 0, 92, 0),
+        native::composeBlurred(input, {}, {10, 10, 10, 10, 2, 2, 5.0f}, 0, 0, 92, 50)};
     if (!input.isEmpty()) { // an empty overlay means "no overlay"
         results.push_back(native::composite(solidJpeg(8, 8, Qt::red), input, 100, 100, 0, 0));
+        results.push_back(native::composeBlurred(solidJpeg(8, 8, Qt::red), input,
+                                                 {10, 10, 10, 10, 2, 2, 5.0f}, 0, 0, 92, 0));
     }
     for (const native::Result& result : results) {
         EXPECT_TRUE(result.nullWithLengthZero);
@@ -96,6 +102,9 @@ TEST(BadInput, DamagedCameraFilesDoNotCrashAnyExport) {
         native::autoRotate(input);
         native::composite(input, {}, 200, 200, 0, 0);
         native::blurShadow(input, 5, 5, 5, 5, 2, 2, 8.0f);
+        native::composeBlurred(input, {}, {5, 5, 5, 5, 2, 2, 8.0f}, 0, 0, 92, 0);
+        native::composeBlurred(input, {}, {5, 5, 5, 5, 2, 2, 8.0f}, 0, 0, 92, 40);
+        native::composeExport(input, {}, 200, 200, 0, 0, 0, 0, 92, 60);
     }
 }
 

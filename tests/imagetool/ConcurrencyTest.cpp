@@ -40,6 +40,16 @@ TEST(Concurrency, FourThreadsCallingEveryExportGetCorrectResults) {
                 expect(decode(native::blurShadow(canon, 10, 5, 10, 15, 2, 2, 30.0f).bytes).size() ==
                        QSize(120, 88));
                 expect(decode(native::blurred(canon, 4.0f, 0.5f).bytes).size() == QSize(50, 34));
+                expect(decode(native::composeBlurred(sideways, overlay, {40, 20, 40, 40, 8, 8, 30.0f}, 0, 480,
+                                                     90, 0)
+                                  .bytes)
+                           .size() == QSize(680, 510));
+                expect(decode(native::composeBlurred(sideways, overlay, {40, 20, 40, 40, 8, 8, 30.0f}, 0, 480,
+                                                     90, 340)
+                                  .bytes)
+                           .size() == QSize(340, 255));
+                expect(decode(native::composeExport(sideways, overlay, 600, 500, 0, 0, 0, 470, 90, 300).bytes)
+                           .size() == QSize(300, 250));
                 expect(native::exifText(canon).contains("\"Canon EOS 40D\""));
                 const native::Result bad = native::compress(canon.left(200), 100, 0, 90);
                 expect(bad.nullWithLengthZero && !bad.error.isEmpty());

@@ -99,6 +99,23 @@ TEST_F(ImageExToolBridge, ComposeExportPassesQualityAndLongEdgeAfterTheComposite
     });
 }
 
+TEST_F(ImageExToolBridge, ComposeBlurredExportPassesFrameOverlayAndChoicesInOrder) {
+    inFreshThread([&] {
+        const QByteArray result = ImageExTool::composeBlurredExportImage("photo", "ov", 48, 27, 49, 58, 10,
+                                                                         11, 30.5, 100, 489, 75, 2048);
+        EXPECT_EQ(result, "PROBE");
+        EXPECT_STREQ(last().function, "composeBlurredExportImage");
+        EXPECT_EQ(last().inputLength, 5);
+        EXPECT_EQ(last().secondLength, 2);
+        const int32_t expected[] = {48, 27, 49, 58, 10, 11, 100, 489, 75, 2048};
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(last().ints[i], expected[i]) << "argument " << i;
+        }
+        EXPECT_EQ(last().real, 30.5f);
+        EXPECT_EQ(last().outstanding, 0);
+    });
+}
+
 TEST_F(ImageExToolBridge, ResultsAreCopiesAndNativeMemoryIsReleasedAtOnce) {
     inFreshThread([&] {
         const CompressImageResult compressed = ImageExTool::compressImage("x", 10, 0, 90);

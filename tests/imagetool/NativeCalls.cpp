@@ -65,6 +65,27 @@ Result blurShadow(const QByteArray& photo, int left, int top, int right, int bot
     return finish(out, length, error);
 }
 
+Result composeExport(const QByteArray& base, const QByteArray& overlay, int canvasWidth, int canvasHeight,
+                     int originX, int originY, int overlayX, int overlayY, int quality, int longEdge) {
+    int32_t length = -1;
+    char* error = nullptr;
+    uint8_t* out = composeExportImage(
+        data(base), data(overlay), static_cast<int32_t>(base.size()), static_cast<int32_t>(overlay.size()),
+        &length, canvasWidth, canvasHeight, originX, originY, overlayX, overlayY, quality, longEdge, &error);
+    return finish(out, length, error);
+}
+
+Result composeBlurred(const QByteArray& photo, const QByteArray& overlay, const BlurredFrame& frame,
+                      int overlayX, int overlayY, int quality, int longEdge) {
+    int32_t length = -1;
+    char* error = nullptr;
+    uint8_t* out = composeBlurredExportImage(
+        data(photo), data(overlay), static_cast<int32_t>(photo.size()), static_cast<int32_t>(overlay.size()),
+        &length, frame.left, frame.top, frame.right, frame.bottom, frame.shadow1, frame.shadow2, frame.blur,
+        overlayX, overlayY, quality, longEdge, &error);
+    return finish(out, length, error);
+}
+
 Result blurred(const QByteArray& input, float blur, float scale) {
     int32_t length = -1;
     char* error = nullptr;

@@ -24,6 +24,20 @@ Result composite(const QByteArray& base, const QByteArray& overlay, int canvasWi
                  int originX, int originY, int overlayX = 0, int overlayY = 0);
 Result blurShadow(const QByteArray& photo, int left, int top, int right, int bottom, int shadow1, int shadow2,
                   float blur);
+Result composeExport(const QByteArray& base, const QByteArray& overlay, int canvasWidth, int canvasHeight,
+                     int originX, int originY, int overlayX, int overlayY, int quality, int longEdge);
+// The frame of a blurred export: margins, shadow and blur as blurShadow.
+struct BlurredFrame {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int shadow1 = 0;
+    int shadow2 = 0;
+    float blur = 0;
+};
+Result composeBlurred(const QByteArray& photo, const QByteArray& overlay, const BlurredFrame& frame,
+                      int overlayX, int overlayY, int quality, int longEdge);
 Result blurred(const QByteArray& input, float blur, float scale);
 Result autoRotate(const QByteArray& input);
 QString exifText(const QByteArray& input);

@@ -105,6 +105,22 @@ PROBE_EXPORT uint8_t* applyBlurShadow(const uint8_t*, int32_t inputLength, int32
     return result(outLength);
 }
 
+PROBE_EXPORT uint8_t* composeBlurredExportImage(const uint8_t*, const uint8_t*, int32_t photoLength,
+                                                int32_t overlayLength, int32_t* outLength, int32_t left,
+                                                int32_t top, int32_t right, int32_t bottom,
+                                                int32_t shadowValue1, int32_t shadowValue2, float blur,
+                                                int32_t overlayX, int32_t overlayY, int32_t quality,
+                                                int32_t longEdge, char** errorOut) {
+    begin("composeBlurredExportImage", photoLength);
+    lastCall.secondLength = overlayLength;
+    const int32_t values[] = {left,         top,      right,    bottom,  shadowValue1,
+                              shadowValue2, overlayX, overlayY, quality, longEdge};
+    memcpy(lastCall.ints, values, sizeof values);
+    lastCall.real = blur;
+    *errorOut = text("");
+    return result(outLength);
+}
+
 PROBE_EXPORT char* getExif(const uint8_t*, int32_t) {
     return text("{}");
 }

@@ -99,6 +99,7 @@ struct ImageExTool::Binding {
     ImageToolCompositeImagesFn compositeImages = nullptr;
     ImageToolComposeExportImageFn composeExportImage = nullptr;
     ImageToolApplyBlurShadowFn applyBlurShadow = nullptr;
+    ImageToolComposeBlurredExportImageFn composeBlurredExportImage = nullptr;
     ImageToolAutoRotateImageFn autoRotateImage = nullptr;
     ImageToolVoidFn shutdownGoVips = nullptr;
     ImageToolReleaseFn release = nullptr;
@@ -169,6 +170,8 @@ ImageExTool::Binding& ImageExTool::binding() {
         reinterpret_cast<ImageToolComposeExportImageFn>(resolve("composeExportImage"));
     resolve("generateBlurImage");
     fresh->applyBlurShadow = reinterpret_cast<ImageToolApplyBlurShadowFn>(resolve("applyBlurShadow"));
+    fresh->composeBlurredExportImage =
+        reinterpret_cast<ImageToolComposeBlurredExportImageFn>(resolve("composeBlurredExportImage"));
     resolve("getExif");
     fresh->autoRotateImage = reinterpret_cast<ImageToolAutoRotateImageFn>(resolve("autoRotateImage"));
     fresh->shutdownGoVips = reinterpret_cast<ImageToolVoidFn>(resolve("shutdownVips"));
@@ -241,6 +244,22 @@ QByteArray ImageExTool::applyBlurShadow(int shadowValue1, int shadowValue2, doub
                                           truncatedMargin(left), truncatedMargin(top), truncatedMargin(right),
                                           truncatedMargin(bottom), shadowValue1, shadowValue2,
                                           static_cast<float>(blur), &memory.length, &memory.error);
+    return memory.checkedBytes();
+}
+
+QByteArray ImageExTool::composeBlurredExportImage(const QByteArray& photo, const QByteArray& overlay,
+                                                  int left, int top, int right, int bottom, int shadowValue1,
+                                                  int shadowValue2, double blur, int overlayX, int overlayY,
+                                                  int quality, int longEdge) {
+    Binding& native = binding();
+    if (!fitsLength(photo) || !fitsLength(overlay)) {
+        return {};
+    }
+    NativeMemory memory(native.release);
+    memory.bytes = native.composeBlurredExportImage(
+        data(photo), data(overlay), static_cast<int32_t>(photo.size()), static_cast<int32_t>(overlay.size()),
+        &memory.length, left, top, right, bottom, shadowValue1, shadowValue2, static_cast<float>(blur),
+        overlayX, overlayY, quality, longEdge, &memory.error);
     return memory.checkedBytes();
 }
 

@@ -29,6 +29,14 @@ public:
                                          int overlayX, int overlayY, int quality, int longEdge);
     static QByteArray applyBlurShadow(int shadowValue1, int shadowValue2, double left, double top,
                                       double right, double bottom, const QByteArray& photo, double blur);
+    // The blurred frame of an export in one pass: applyBlurShadow's canvas
+    // from the photo file as read (the library turns it upright), the
+    // overlay at (overlayX, overlayY), the JPEG at `quality`, and with
+    // longEdge > 0 the whole canvas scaled down to that longer side.
+    static QByteArray composeBlurredExportImage(const QByteArray& photo, const QByteArray& overlay, int left,
+                                                int top, int right, int bottom, int shadowValue1,
+                                                int shadowValue2, double blur, int overlayX, int overlayY,
+                                                int quality, int longEdge);
     static QByteArray autoRotateImage(const QByteArray& bytes);
     static void shutdownGoVips();
 

@@ -93,16 +93,41 @@ struct CanvasPlan {
     ExportOptions::Placement placement;
 };
 
+bool isBlurred(const CanvasPlan& plan) {
+    return plan.geometry.templateKey == FrameKeys::templateGaussianBlur;
+}
+
+// With a long edge smaller than the canvas the library decodes the photo
+// reduced, straight from its file.
+bool writtenReduced(const CanvasPlan& plan) {
+    return plan.options.writtenSize(plan.placement.canvas) != plan.placement.canvas;
+}
+
+// The blurred frame from the photo file in one pass: background, shadow,
+// photo and overlay built and encoded once. Its blurred background reaches
+// the whole canvas of the ratio.
+QByteArray blurredComposite(const QByteArray& photoFile, const Overlay& overlay, const CanvasPlan& plan) {
+    const FrameGeometry& geometry = plan.geometry;
+    const QPoint at = plan.placement.frameAt;
+    const int right = plan.placement.canvas.width() - geometry.canvasWidth - at.x();
+    const int bottom = plan.placement.canvas.height() - geometry.canvasHeight - at.y();
+    return ImageExTool::composeBlurredExportImage(
+        photoFile, overlay.png, geometry.marginLeft + at.x(), geometry.marginTop + at.y(),
+        geometry.marginRight + right, geometry.marginBottom + bottom, geometry.shadow1, geometry.shadow2,
+        geometry.blur, overlay.at.x() + at.x(), overlay.at.y() + at.y(), plan.options.quality,
+        plan.options.longEdge);
+}
+
 QByteArray composite(const QByteArray& base, int originX, int originY, const Overlay& overlay,
                      const CanvasPlan& plan) {
+    if (isBlurred(plan))
+        return blurredComposite(base, overlay, plan);
     const QPoint at = plan.placement.frameAt;
     return ImageExTool::composeExportImage(
         base, originX, originY, overlay.png, plan.placement.canvas.height(), plan.placement.canvas.width(),
         overlay.at.x() + at.x(), overlay.at.y() + at.y(), plan.options.quality, plan.options.longEdge);
 }
 
-// Runs on a render thread: the photo file, upright, and for the blurred
-// template its blurred canvas.
 QMutex readerMutex;
 std::function<FileRead(const QString&)> photoReader;
 
@@ -127,25 +152,19 @@ std::optional<FileIdentity> importedIdentity(const PhotoBasicEntity& entity) {
     return FileIdentity{*entity.fileSize, *entity.lastModified};
 }
 
+// Runs on a render thread: the photo file, upright; as read for the blurred
+// template and for a reduced canvas, which the library turns itself.
 QByteArray baseImage(const QString& file, const CanvasPlan& plan,
                      const std::optional<FileIdentity>& expected) {
-    const FrameGeometry& geometry = plan.geometry;
     const FileRead read = readPhoto(file);
     if (!read.ok())
         throw RenderError(read.error);
     if (expected && (read.size != expected->size ||
                      read.modified.toMSecsSinceEpoch() != expected->modified.toMSecsSinceEpoch()))
         throw PhotoChangedError(QStringLiteral("The photo changed on disk after it was imported"));
-    const QByteArray upright = ImageExTool::autoRotateImage(read.bytes);
-    if (geometry.templateKey != FrameKeys::templateGaussianBlur)
-        return upright;
-    // The blurred background reaches the whole canvas of the ratio.
-    const QPoint at = plan.placement.frameAt;
-    const int right = plan.placement.canvas.width() - geometry.canvasWidth - at.x();
-    const int bottom = plan.placement.canvas.height() - geometry.canvasHeight - at.y();
-    return ImageExTool::applyBlurShadow(geometry.shadow1, geometry.shadow2, geometry.marginLeft + at.x(),
-                                        geometry.marginTop + at.y(), geometry.marginRight + right,
-                                        geometry.marginBottom + bottom, upright, geometry.blur);
+    if (isBlurred(plan) || writtenReduced(plan))
+        return read.bytes;
+    return ImageExTool::autoRotateImage(read.bytes);
 }
 
 // The layout, then the look of a preset chosen for the photo.
@@ -349,11 +368,9 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
             // photo file that is slow to read must not hold a render thread
             // that other renders need.
             return base.then(RenderThreads::pool(), [overlay, plan](const QByteArray& baseBytes) {
-                // The blurred base already is the whole canvas.
-                const bool blurred = plan.geometry.templateKey == FrameKeys::templateGaussianBlur;
                 const QPoint at = plan.placement.frameAt;
-                const int originX = blurred ? 0 : -(plan.geometry.photoX + at.x());
-                const int originY = blurred ? 0 : -(plan.geometry.photoY + at.y());
+                const int originX = -(plan.geometry.photoX + at.x());
+                const int originY = -(plan.geometry.photoY + at.y());
                 return composite(baseBytes, originX, originY, overlay, plan);
             });
         })
