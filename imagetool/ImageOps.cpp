@@ -398,10 +398,17 @@ Reduction reductionTo(int width, int height, int longEdge) {
 // The upright photo decoded straight at width x height: a JPEG is shrunk
 // while it is decoded (by 2, 4 or 8) and only the rest is resampled, so a
 // frame for a small long edge never holds the whole photo's pixels.
-VipsHandle decodedAt(const uint8_t* data, size_t size, int width, int height) {
+// `header` is the photo's header: a CMYK photo is converted to sRGB by its
+// profile on the way and then carries sRGB's, as toDisplay does for a whole
+// decode (left alone, the thumbnailer keeps the CMYK profile on RGB pixels).
+VipsHandle decodedAt(const uint8_t* data, size_t size, VipsImage* header, int width, int height) {
     VipsImage* thumb = nullptr;
-    check(vips_thumbnail_buffer(const_cast<uint8_t*>(data), size, &thumb, width, "height", height, "size",
-                                VIPS_SIZE_FORCE, "fail_on", VIPS_FAIL_ON_NONE, nullptr),
+    const bool cmyk = vips_image_guess_interpretation(header) == VIPS_INTERPRETATION_CMYK;
+    check(cmyk ? vips_thumbnail_buffer(const_cast<uint8_t*>(data), size, &thumb, width, "height", height,
+                                       "size", VIPS_SIZE_FORCE, "fail_on", VIPS_FAIL_ON_NONE,
+                                       "export_profile", "srgb", nullptr)
+               : vips_thumbnail_buffer(const_cast<uint8_t*>(data), size, &thumb, width, "height", height,
+                                       "size", VIPS_SIZE_FORCE, "fail_on", VIPS_FAIL_ON_NONE, nullptr),
           "cannot decode the photo");
     VipsHandle image(thumb);
     // The thumbnailer may land a pixel off the size asked for.
@@ -706,8 +713,8 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
     VipsHandle photo;
     if (scaled) {
         source = std::move(header.image);
-        photo =
-            flattenOnWhite(toDisplay(decodedAt(base, baseLength, placed.width, placed.height), !hasOverlay));
+        photo = flattenOnWhite(
+            toDisplay(decodedAt(base, baseLength, source.get(), placed.width, placed.height), !hasOverlay));
         if (overPhoto) {
             // Reduced, the photo is small enough to hold for the second read.
             photo = inMemory(photo.get());
@@ -893,9 +900,10 @@ EncodedImage blurredExport(const uint8_t* photoData, size_t photoLength, const u
     vips_rect_intersectrect(&region, &frame.photo, &underPhoto);
     const bool overPhoto = hasOverlay && !vips_rect_isempty(&underPhoto);
 
-    VipsHandle decoded = scaled ? decodedAt(photoData, photoLength, frame.photo.width, frame.photo.height)
-                                : openUpright(photoData, photoLength, "photo",
-                                              overPhoto ? VIPS_ACCESS_RANDOM : VIPS_ACCESS_SEQUENTIAL);
+    VipsHandle decoded =
+        scaled ? decodedAt(photoData, photoLength, header.image.get(), frame.photo.width, frame.photo.height)
+               : openUpright(photoData, photoLength, "photo",
+                             overPhoto ? VIPS_ACCESS_RANDOM : VIPS_ACCESS_SEQUENTIAL);
     VipsHandle photo = flattenOnWhite(toDisplay(std::move(decoded), false));
     if (scaled && overPhoto) {
         photo = inMemory(photo.get());

@@ -111,30 +111,40 @@ TEST_F(Formats, ImportGivesAnUprightThumbnailAndTheJpegsInformation) {
 }
 
 TEST_F(Formats, ExportWritesAnUprightSrgbJpegWithExifAndColourProfile) {
-    QTemporaryDir out;
-    ASSERT_EQ(runBatch(QStringList{"--out", out.path()} + files), 0);
-    const QStringList written = QDir(out.path()).entryList(QDir::Files);
-    for (const FormatCase& c : formatCases()) {
-        SCOPED_TRACE(c.name);
-        const QStringList mine = written.filter(QString::fromUtf8(c.name));
-        ASSERT_EQ(mine.size(), 1) << written.join(' ').toStdString();
-        const QString file = out.filePath(mine.first());
-        const DecodedFacts facts = decodedFacts(file);
-        EXPECT_EQ(facts.loader.toStdString(), "jpegload");
-        EXPECT_EQ(facts.interpretation.toStdString(), "srgb");
-        EXPECT_EQ(facts.bands, 3);
-        EXPECT_TRUE(facts.eightBit);
-        EXPECT_EQ(facts.orientation, 1);
-        EXPECT_EQ(facts.make.toStdString(), "Apple");
-        // The profile goes with the pixels: the photo's own, sRGB's after a
-        // conversion from CMYK, none for a grey photo without one.
-        const bool profiled = c.kind == PhotoKind::Jpeg || c.kind == PhotoKind::CmykJpeg;
-        EXPECT_EQ(facts.iccSpace.toStdString(), profiled ? "RGB" : "");
-        // The bottom bar template keeps the photo at the top left.
-        const QImage framed(file);
-        ASSERT_FALSE(framed.isNull());
-        EXPECT_EQ(framed.width(), kFormatPhotoWidth);
-        expectUpright(framed.copy(0, 0, kFormatPhotoWidth, kFormatPhotoHeight), c.kind);
+    // As framed, and reduced to a long edge: then the photo is decoded
+    // reduced, a way of its own through colour conversion and turning.
+    for (const int longEdge : {0, kFormatPhotoWidth / 2}) {
+        SCOPED_TRACE("long edge " + std::to_string(longEdge));
+        QTemporaryDir out;
+        QStringList args{"--out", out.path()};
+        if (longEdge > 0)
+            args << "--long-edge" << QString::number(longEdge);
+        ASSERT_EQ(runBatch(args + files), 0);
+        const QStringList written = QDir(out.path()).entryList(QDir::Files);
+        const int width = longEdge > 0 ? longEdge : kFormatPhotoWidth;
+        const int height = kFormatPhotoHeight * width / kFormatPhotoWidth;
+        for (const FormatCase& c : formatCases()) {
+            SCOPED_TRACE(c.name);
+            const QStringList mine = written.filter(QString::fromUtf8(c.name));
+            ASSERT_EQ(mine.size(), 1) << written.join(' ').toStdString();
+            const QString file = out.filePath(mine.first());
+            const DecodedFacts facts = decodedFacts(file);
+            EXPECT_EQ(facts.loader.toStdString(), "jpegload");
+            EXPECT_EQ(facts.interpretation.toStdString(), "srgb");
+            EXPECT_EQ(facts.bands, 3);
+            EXPECT_TRUE(facts.eightBit);
+            EXPECT_EQ(facts.orientation, 1);
+            EXPECT_EQ(facts.make.toStdString(), "Apple");
+            // The profile goes with the pixels: the photo's own, sRGB's after a
+            // conversion from CMYK, none for a grey photo without one.
+            const bool profiled = c.kind == PhotoKind::Jpeg || c.kind == PhotoKind::CmykJpeg;
+            EXPECT_EQ(facts.iccSpace.toStdString(), profiled ? "RGB" : "");
+            // The bottom bar template keeps the photo at the top left.
+            const QImage framed(file);
+            ASSERT_FALSE(framed.isNull());
+            EXPECT_EQ(framed.width(), width);
+            expectUpright(framed.copy(0, 0, width, height), c.kind);
+        }
     }
 }
 
