@@ -1,15 +1,20 @@
 #include "service/ExportRun.h"
 
 #include "service/PhotoService.h"
+#include "service/TemplateComposer.h"
 #include "support/TestPhotos.h"
 #include "support/Wait.h"
 
 #include <QDate>
 #include <QFile>
 #include <QImage>
+#include <QSemaphore>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
 
 #include <unistd.h>
 
@@ -142,4 +147,172 @@ TEST(ExportRun, AnExistingFileIsReplacedWhole) {
     QFile r(path);
     ASSERT_TRUE(r.open(QIODevice::ReadOnly));
     EXPECT_EQ(r.readAll(), QByteArray("new"));
+}
+
+namespace {
+
+// Photos composed side by side, their files read through a reader of the
+// test's own that can hold one back; both are restored when it goes.
+class ParallelExport {
+public:
+    explicit ParallelExport(int photosAtOnce) { ExportRun::setPhotosAtOnceForTesting(photosAtOnce); }
+    ~ParallelExport() {
+        setPhotoReaderForTesting({});
+        ExportRun::setPhotosAtOnceForTesting(0);
+    }
+    ParallelExport(const ParallelExport&) = delete;
+    ParallelExport& operator=(const ParallelExport&) = delete;
+
+    // Runs on render threads: `reader` sees every read and may hold it back.
+    void readThrough(std::function<FileRead(const QString&)> reader) {
+        setPhotoReaderForTesting(std::move(reader));
+    }
+};
+
+FileRead readWhole(const QString& file) {
+    return RegularFile::read(file, RegularFile::kPhotoLimit);
+}
+
+// The photos' folders differ, their names clash: 100CANON/IMG_0001.JPG,
+// 101CANON/IMG_0001.JPG, ... each of its own width.
+QStringList clashingPhotos(const QString& root, const QStringList& names) {
+    QStringList paths;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString folder = QDir(root).filePath(QStringLiteral("%1CANON").arg(100 + i));
+        QDir().mkpath(folder);
+        paths << writeJpeg(folder, names.at(i), 200 + 20 * i, 150);
+    }
+    return paths;
+}
+
+void importWithoutPreview(PhotoService& service, const QStringList& paths) {
+    service.previewEnabled = false;
+    service.loadSelectedFiles(paths);
+    ASSERT_TRUE(waitUntil([&] { return !service.processingThumbnail; }));
+    ASSERT_EQ(service.imageList.size(), paths.size());
+}
+
+struct Reported {
+    QList<int> positions;
+    QStringList errors;
+};
+
+} // namespace
+
+// Photo 2 is held back until photo 4 is read: 3 and 4 are done before it.
+// Still the names are numbered, the files written and every photo reported
+// in the photos' order, and the photo that fails in the middle costs only
+// itself.
+TEST(ExportRun, PhotosFinishingOutOfOrderAreNamedAndReportedInTheirOrder) {
+    ParallelExport parallel(2);
+    QTemporaryDir in, out;
+    const QStringList paths = clashingPhotos(
+        in.path(), {"IMG_0001.JPG", "IMG_0001.JPG", "IMG_0001.JPG", "unreadable.jpg", "IMG_0001.JPG"});
+    PhotoService service;
+    importWithoutPreview(service, paths);
+
+    QSemaphore fourthRead;
+    std::atomic<bool> heldUntilFourth{false};
+    parallel.readThrough([&](const QString& file) {
+        if (file == paths.at(1)) {
+            heldUntilFourth = fourthRead.tryAcquire(1, quorvel::test::kWaitMs);
+        } else if (file == paths.at(3)) {
+            fourthRead.release();
+            return FileRead{{}, QStringLiteral("the card was pulled"), -1, {}};
+        }
+        return readWhole(file);
+    });
+    Reported reported;
+    QObject::connect(&service, &PhotoService::exportPhotoDone, &service,
+                     [&](int position, const QString&, const QString& error) {
+                         reported.positions << position;
+                         reported.errors << error;
+                     });
+    QList<int> progress;
+    QObject::connect(&service, &PhotoService::changed, &service, [&] { progress << service.exportNum; });
+
+    const ExportResult result = exportAndWait(service, out.path(), "datetime_filename");
+    EXPECT_TRUE(heldUntilFourth) << "photo 2 was not overtaken: the photos were composed one at a time";
+    EXPECT_EQ(reported.positions, QList<int>({1, 2, 3, 4, 5}));
+    EXPECT_EQ(reported.errors, QStringList({"", "", "", "the card was pulled", ""}));
+    const QString prefix = QDir(out.path()).filePath(QDate::currentDate().toString("yyyy-MM-dd") + "-");
+    const QStringList expected{prefix + "IMG_0001.JPG", prefix + "IMG_0001 (2).JPG",
+                               prefix + "IMG_0001 (3).JPG", prefix + "IMG_0001 (4).JPG"};
+    EXPECT_EQ(result.written, expected);
+    EXPECT_EQ(result.failed, QStringList({"unreadable.jpg"}));
+    EXPECT_FALSE(result.canceled);
+    // Each file holds its own photo: widths 200, 220, 240 and 280.
+    const QList<int> widths{200, 220, 240, 280};
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(QImage(expected.at(i)).width(), widths.at(i)) << expected.at(i).toStdString();
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(service.exportNum, 5);
+}
+
+// Canceled while the first two photos are being read: those two are finished
+// and written, no further photo is read, and the run ends marked canceled.
+TEST(ExportRun, CancelStartsNoFurtherPhotoAndEndsCleanly) {
+    ParallelExport parallel(2);
+    QTemporaryDir in, out;
+    const QStringList paths = clashingPhotos(in.path(), {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"});
+    PhotoService service;
+    importWithoutPreview(service, paths);
+
+    QSemaphore release;
+    std::atomic<int> reads{0};
+    parallel.readThrough([&](const QString& file) {
+        ++reads;
+        release.tryAcquire(1, quorvel::test::kWaitMs);
+        return readWhole(file);
+    });
+    Reported reported;
+    QObject::connect(&service, &PhotoService::exportPhotoDone, &service,
+                     [&](int position, const QString&, const QString& error) {
+                         reported.positions << position;
+                         reported.errors << error;
+                     });
+    ExportResult result;
+    bool done = false;
+    service.exportImagesAsync(out.path(), "filename_no", [&](const ExportResult& r) {
+        result = r;
+        done = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return reads == 2; }));
+    service.cancelExport();
+    release.release(2);
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+
+    EXPECT_TRUE(result.canceled);
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(reported.positions, QList<int>({1, 2}));
+    EXPECT_EQ(reported.errors, QStringList({"", ""}));
+    EXPECT_EQ(result.written,
+              QStringList({QDir(out.path()).filePath("a-1.jpg"), QDir(out.path()).filePath("b-2.jpg")}));
+    EXPECT_TRUE(result.failed.isEmpty());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    EXPECT_FALSE(service.exportRunning());
+    // The next run exports every photo again.
+    setPhotoReaderForTesting({});
+    QTemporaryDir again;
+    EXPECT_EQ(exportAndWait(service, again.path(), "filename_no").written.size(), paths.size());
+}
+
+// The memory a photo is expected to take follows its canvas: a 24 MP photo's
+// bottom frame about 110 MB, so that a machine with many processors still
+// composes only a few such photos at once.
+TEST(ExportRun, MemoryEstimateFollowsTheCanvas) {
+    const ImageDetailInfoPtr big = makePhoto("/nowhere/big.jpg", 6000, 4000);
+    big->basicEntity.fileSize = 10'000'000;
+    const ImageDetailInfoPtr small = makePhoto("/nowhere/small.jpg", 600, 400);
+    small->basicEntity.fileSize = 100'000;
+    const qint64 bigBytes = ExportRun::estimatedBytes(*big, {});
+    EXPECT_EQ(bigBytes, 4LL * 6000 * 4540 + 2 * 10'000'000);
+    EXPECT_LT(ExportRun::estimatedBytes(*small, {}), bigBytes / 50);
+    // A wider canvas ratio adds its margins.
+    ExportOptions square;
+    square.ratio = QSize(1, 1);
+    EXPECT_EQ(ExportRun::estimatedBytes(*big, square), 4LL * 6000 * 6000 + 2 * 10'000'000);
+    EXPECT_GE(ExportRun::kMemoryBudget / bigBytes, 2);
+    EXPECT_LE(ExportRun::kMemoryBudget / bigBytes, 5);
 }

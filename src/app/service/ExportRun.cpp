@@ -11,7 +11,11 @@
 
 #include <QDir>
 #include <QLoggingCategory>
+#include <QThread>
 #include <QtConcurrent>
+
+#include <algorithm>
+#include <atomic>
 
 #include <sys/stat.h>
 
@@ -94,10 +98,50 @@ QString ExportRun::takeTargetPath(const QString& path) {
     return candidate;
 }
 
+namespace {
+
+// 0: one photo per processor.
+std::atomic<int> photosAtOnceForTesting{0};
+
+} // namespace
+
+int ExportRun::photosAtOnce() {
+    if (const int forced = photosAtOnceForTesting.load())
+        return forced;
+    bool ok = false;
+    const int configured = qEnvironmentVariableIntValue("QUORVEL_EXPORT_PHOTOS_AT_ONCE", &ok);
+    if (ok && configured >= 1)
+        return std::min(configured, 64);
+    return std::max(1, QThread::idealThreadCount());
+}
+
+void ExportRun::setPhotosAtOnceForTesting(int count) {
+    photosAtOnceForTesting.store(std::max(0, count));
+}
+
+qint64 ExportRun::estimatedBytes(const ImageDetailInfo& photo, const ExportOptions& options) {
+    const PhotoBasicEntity& entity = photo.basicEntity;
+    const qint64 file = entity.fileSize.value_or(0);
+    if (!entity.width || !entity.height || *entity.width <= 0 || *entity.height <= 0)
+        return 2 * file;
+    const TemplateSettingInfo& settings = photo.templateSettingInfo;
+    const std::optional<QString> key =
+        settings.selectOption ? std::optional<QString>(settings.selectOption->value) : std::nullopt;
+    const FrameGeometry geometry = frameGeometry(key, *entity.width, *entity.height);
+    const QSize canvas = options.placeOnCanvas(QSize(geometry.canvasWidth, geometry.canvasHeight)).canvas;
+    // Four bytes a pixel: the decoded canvas, and room for the photo decoded
+    // whole where it must be read twice (turned, or blended under the texts).
+    // Sizes beyond what the library handles fail before anything is decoded.
+    const qint64 pixels = std::min<qint64>(qint64(canvas.width()) * canvas.height(), kMemoryBudget / 4);
+    // The file read and the photo turned upright are held as bytes too.
+    return 4 * pixels + 2 * file;
+}
+
 QFuture<ExportResult> ExportRun::start() {
     _service.exportNum = 0;
     _date = QDate::currentDate();      // every file of the run carries the date it started
     _options = _service.exportOptions; // and every photo the options chosen then
+    _photosAtOnce = photosAtOnce();
     _timer.start();
     // The imported photos' files, by identity rather than by name: a link, a
     // hard link or another letter case on a vfat card names the same file.
@@ -116,35 +160,49 @@ QFuture<ExportResult> ExportRun::start() {
                        .arg(removed)
                        .arg(folder);
     });
-    composeNext();
+    startMore();
     return _promise.future();
 }
 
-void ExportRun::composeNext() {
-    ++_position;
-    // The list is read afresh at every step.
-    if (_position > _service.imageList.size()) {
-        _composingDone = true;
-        qCDebug(lcPhotoService).noquote()
-            << QStringLiteral("All Images export done, Process %1 iamges, total time:%2 s")
-                   .arg(_service.imageList.size())
-                   .arg(_timer.elapsed() / 1000.0, 0, 'f', 2);
-        finishIfDone();
+void ExportRun::cancel() {
+    if (_canceled || _startingDone)
         return;
+    _canceled = true;
+    qCInfo(lcPhotoService).noquote() << QStringLiteral("Export canceled after %1 of %2 photos started")
+                                            .arg(_nextStart - 1)
+                                            .arg(_service.imageList.size());
+    finishIfDone();
+}
+
+void ExportRun::startMore() {
+    while (!_canceled && !_startingDone && _underWay < _photosAtOnce) {
+        // The list is read afresh at every step.
+        if (_nextStart > _service.imageList.size()) {
+            _startingDone = true;
+            qCDebug(lcPhotoService).noquote()
+                << QStringLiteral("All photos of the export started, %1 photos, %2 s")
+                       .arg(_service.imageList.size())
+                       .arg(_timer.elapsed() / 1000.0, 0, 'f', 2);
+            finishIfDone();
+            return;
+        }
+        const ImageDetailInfoPtr photo = _service.imageList.at(_nextStart - 1);
+        const qint64 bytes = estimatedBytes(*photo, _options);
+        // One photo at least is always under way, however large.
+        if (_underWay > 0 && _heldBytes + bytes > kMemoryBudget)
+            return;
+        const int position = _nextStart++;
+        ++_underWay;
+        _reserved.insert(position, bytes);
+        _heldBytes += bytes;
+        compose(position, photo, true);
     }
-    compose(_position, _service.imageList.at(_position - 1), true);
 }
 
 void ExportRun::compose(int position, const ImageDetailInfoPtr& photo, bool mayRefresh) {
     const QString fileName = photo->basicEntity.fileName.isEmpty() ? QFileInfo(photo->file).fileName()
                                                                    : photo->basicEntity.fileName;
-    auto fail = [this, position, fileName](const QString& why) {
-        qCWarning(lcPhotoService).noquote() << QStringLiteral("Export of %1 failed: %2").arg(fileName, why);
-        _result.failed.append(fileName);
-        _result.failedReasons.append(why);
-        Q_EMIT _service.exportPhotoDone(position, fileName, why);
-        composeNext();
-    };
+    auto fail = [this, position, fileName](const QString& why) { composed(position, {fileName, {}, why}); };
 
     createTemplateImage(photo, true, false, _options)
         .then(this,
@@ -154,26 +212,7 @@ void ExportRun::compose(int position, const ImageDetailInfoPtr& photo, bool mayR
                       fail(QStringLiteral("the framed image could not be composed"));
                       return;
                   }
-                  const QString plain = targetPath(_folder, _namingOption, _date, fileName, position);
-                  // A name an earlier photo of this run took (100CANON and
-                  // 101CANON both hold IMG_0001.JPG) gets a number; files of
-                  // earlier runs are replaced as ever.
-                  const QString path = plain.isEmpty() ? plain : takeTargetPath(plain);
-                  // An export into the photos' own folder must never replace
-                  // one of them: that photo fails, the original stays.
-                  const std::optional<FileId> target = path.isEmpty() ? std::nullopt : fileIdOf(path);
-                  if (target && _originals.contains(*target)) {
-                      fail(S::current().messageExportKeepsOriginal());
-                      return;
-                  }
-                  ++_pendingWrites;
-                  QtConcurrent::run(&_writer, &ExportRun::writeFileAtomically, path, bytes)
-                      .then(this, [this, position, path, plain, fileName](const QString& error) {
-                          if (error.isEmpty() && path != plain)
-                              _result.renamed.append({fileName, path});
-                          onWritten(position, path, fileName, error);
-                      });
-                  composeNext();
+                  composed(position, {fileName, bytes, {}});
               })
         .onFailed(this,
                   [this, position, photo, mayRefresh, fail](const PhotoChangedError& changed) {
@@ -186,6 +225,62 @@ void ExportRun::compose(int position, const ImageDetailInfoPtr& photo, bool mayR
                   })
         .onFailed(this, [fail](const std::exception& e) { fail(QString::fromUtf8(e.what())); })
         .onFailed(this, [fail]() { fail(QStringLiteral("the framed image could not be composed")); });
+}
+
+void ExportRun::composed(int position, Outcome outcome) {
+    --_underWay;
+    // The estimate gives way to what the result really holds.
+    _heldBytes += outcome.bytes.size() - _reserved.take(position);
+    _ready.insert(position, std::move(outcome));
+    deliverReady();
+    startMore();
+    finishIfDone();
+}
+
+void ExportRun::deliverReady() {
+    for (auto next = _ready.find(_nextDelivery); next != _ready.end(); next = _ready.find(_nextDelivery)) {
+        const Outcome outcome = next.value();
+        _ready.erase(next);
+        deliver(_nextDelivery++, outcome);
+    }
+}
+
+void ExportRun::deliver(int position, const Outcome& outcome) {
+    const QString& fileName = outcome.fileName;
+    QString error = outcome.error;
+    QString path;
+    QString plain;
+    if (error.isEmpty()) {
+        plain = targetPath(_folder, _namingOption, _date, fileName, position);
+        // A name an earlier photo of this run took (100CANON and 101CANON both
+        // hold IMG_0001.JPG) gets a number; files of earlier runs are replaced
+        // as ever. Taken in the photos' order, so the numbers follow it.
+        path = plain.isEmpty() ? plain : takeTargetPath(plain);
+        // An export into the photos' own folder must never replace one of
+        // them: that photo fails, the original stays.
+        const std::optional<FileId> target = path.isEmpty() ? std::nullopt : fileIdOf(path);
+        if (target && _originals.contains(*target))
+            error = S::current().messageExportKeepsOriginal();
+    }
+    ++_pendingWrites;
+    if (!error.isEmpty()) {
+        _heldBytes -= outcome.bytes.size();
+        qCWarning(lcPhotoService).noquote() << QStringLiteral("Export of %1 failed: %2").arg(fileName, error);
+        // Reported through the writer, behind the writes of the photos
+        // before it, so that every photo is reported in order.
+        QtConcurrent::run(&_writer, [] {}).then(this, [this, position, fileName, error] {
+            onFailureReported(position, fileName, error);
+        });
+        return;
+    }
+    const qint64 bytes = outcome.bytes.size();
+    QtConcurrent::run(&_writer, &ExportRun::writeFileAtomically, path, outcome.bytes)
+        .then(this, [this, position, path, plain, fileName, bytes](const QString& writeError) {
+            _heldBytes -= bytes;
+            if (writeError.isEmpty() && path != plain)
+                _result.renamed.append({fileName, path});
+            onWritten(position, path, fileName, writeError);
+        });
 }
 
 void ExportRun::refreshChangedPhoto(int position, const ImageDetailInfoPtr& photo,
@@ -244,13 +339,29 @@ void ExportRun::onWritten(int position, const QString& path, const QString& file
         _result.failedReasons.append(error);
         Q_EMIT _service.exportPhotoDone(position, fileName, error);
     }
+    // The written bytes make room for another photo.
+    startMore();
+    finishIfDone();
+}
+
+void ExportRun::onFailureReported(int position, const QString& fileName, const QString& error) {
+    --_pendingWrites;
+    _result.failed.append(fileName);
+    _result.failedReasons.append(error);
+    Q_EMIT _service.exportPhotoDone(position, fileName, error);
     finishIfDone();
 }
 
 void ExportRun::finishIfDone() {
-    if (!_composingDone || _pendingWrites > 0) {
+    if (_finished || !(_startingDone || _canceled) || _underWay > 0 || !_ready.isEmpty() ||
+        _pendingWrites > 0)
         return;
-    }
+    _finished = true;
+    _result.canceled = _canceled;
+    qCDebug(lcPhotoService).noquote() << QStringLiteral("Export done: %1 written, %2 failed, %3 s")
+                                             .arg(_result.written.size())
+                                             .arg(_result.failed.size())
+                                             .arg(_timer.elapsed() / 1000.0, 0, 'f', 2);
     _promise.addResult(_result);
     _promise.finish();
 }

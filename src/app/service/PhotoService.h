@@ -12,6 +12,7 @@
 #include <QList>
 #include <QLocale>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QVariantMap>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <optional>
 
+class ExportRun;
 class FrameState;
 class ImportRun;
 class QUndoStack;
@@ -37,6 +39,9 @@ struct ExportResult {
     QStringList failed;        // file names of the photos that could not be written
     QStringList failedReasons; // why, at the same index as in `failed`
     QList<ExportRename> renamed;
+    // The run was stopped: photos not started then are neither written nor
+    // failed.
+    bool canceled = false;
     bool allWritten() const { return failed.isEmpty(); }
 };
 
@@ -198,8 +203,8 @@ public:
     // A render of the current photo (composition or layout) is under way.
     bool rendering() const { return _rendersRunning > 0; }
     // Writes every photo, framed, into folder under the naming rule
-    // ("datetime_filename" or "filename_no"), composing one photo after
-    // another; exportNum follows the written files. The future (and
+    // ("datetime_filename" or "filename_no"), composing several photos at
+    // once; exportNum follows the written files. The future (and
     // onFinished) deliver which photos were written and which failed.
     QFuture<ExportResult> exportImagesAsync(const QString& folder, const QString& namingOption,
                                             std::function<void(const ExportResult&)> onFinished = {});
@@ -207,13 +212,16 @@ public:
     // A new ratio renders the preview again.
     void setExportOptions(const ExportOptions& options);
     bool exportRunning() const { return _exportRunning; }
+    // Starts no further photo of the running export; the photos under way
+    // are finished and the run ends as usual, its result marked canceled.
+    void cancelExport();
     // The batch program has no preview: it switches preview renders off.
     bool previewEnabled = true;
 
 Q_SIGNALS:
     void changed();
     // One photo of an export run is done: written (error empty) or not,
-    // with the reason. In the order the photos finish.
+    // with the reason. In the photos' order, whatever order they finish in.
     void exportPhotoDone(int position, const QString& fileName, const QString& error);
     void refreshCounterChanged(int value);
     // An import has applied the answers for all its photos; `unreadable` of
@@ -236,6 +244,7 @@ private:
     NameOverrides _nameOverrides;
     ImportRun* _importRun = nullptr;
     bool _exportRunning = false;
+    QPointer<ExportRun> _exportRun;
     int _rendersRunning = 0;
     bool _notifying = false;
     bool _notifyAgain = false;

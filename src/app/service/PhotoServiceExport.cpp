@@ -4,6 +4,7 @@
 QFuture<ExportResult> PhotoService::exportImagesAsync(const QString& folder, const QString& namingOption,
                                                       std::function<void(const ExportResult&)> onFinished) {
     auto* run = new ExportRun(*this, folder, namingOption, this);
+    _exportRun = run;
     _exportRunning = true;
     return run->start().then(this, [this, run, onFinished](const ExportResult& result) {
         _exportRunning = false;
@@ -14,6 +15,11 @@ QFuture<ExportResult> PhotoService::exportImagesAsync(const QString& folder, con
         notifyListeners();
         return result;
     });
+}
+
+void PhotoService::cancelExport() {
+    if (_exportRun)
+        _exportRun->cancel();
 }
 
 void PhotoService::setExportOptions(const ExportOptions& options) {
