@@ -3,7 +3,8 @@
 # 6000 x 4000 photos (three of them need turning), beside libvips' own
 # command-line tools doing the same work on the same files:
 #   import        quorvel-batch --info   vs  two vipsthumbnail -s 300x processes
-#   bottom frame  quorvel-batch export   vs  vips embed to the same canvas at Q92, one after another
+#   bottom frame  quorvel-batch export   vs  vips embed to the same canvas at Q92, one after another,
+#                                        and vs  two such vips embed processes, each taking half the files
 #   blurred frame quorvel-batch export   vs  the bottom frame
 #   HEIC import   quorvel-batch --info   vs  two vipsthumbnail -s 300x processes,
 #                 on twenty 4032 x 3024 HEICs (a phone's 12 MP) made from the seed
@@ -71,12 +72,21 @@ t_vheic=$(two_thumbnailers "$work/heic-thumbs" "${heics[@]}")
 read -r t_bottom m_bottom < <(peak "$build/bin/quorvel-batch" --template templateBottomNormal --out "$work/out-bottom" "${photos[@]}")
 read -r t_blur m_blur < <(peak "$build/bin/quorvel-batch" --template templateGaussianBlur --out "$work/out-blur" "${photos[@]}")
 
+embed_each() { # the bottom template's canvas (the bar is 9% of the width) for each file, one after another
+  local p
+  for p in "$@"; do
+    vips embed "$p" "$work/out-vips/$(basename "$p")[Q=92]" 0 0 6000 4540 --extend white
+  done
+}
 t0=$(now)
-for p in "${photos[@]}"; do
-  # The canvas of the bottom template: the bar is 9% of the width.
-  vips embed "$p" "$work/out-vips/$(basename "$p")[Q=92]" 0 0 6000 4540 --extend white
-done
+embed_each "${photos[@]}"
 t_embed=$(elapsed "$t0" "$(now)")
+
+t0=$(now)
+embed_each "${photos[@]:0:$half}" &
+embed_each "${photos[@]:$half}" &
+wait
+t_embed2=$(elapsed "$t0" "$(now)")
 
 read -r t_long m_long < <(peak "$build/bin/quorvel-batch" --template templateBottomNormal --long-edge 2048 --out "$work/out-long" "${photos[@]}")
 t0=$(now)
@@ -97,7 +107,9 @@ printf '%s photos of 6000 x 4000 (3 need turning), %s processors\n\n' "${#photos
 printf '%-34s %9s %9s %8s %7s %8s\n' "work" "quorvel s" "ref s" "ratio" "target" "peak MB"
 printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "import (--info) vs 2x vipsthumbnail" "$t_import" "$t_vthumb" "$(ratio "$t_import" "$t_vthumb")" "<=1.2" "$m_import"
 printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "bottom export vs vips embed" "$x_bottom" "$t_embed" "$(ratio "$x_bottom" "$t_embed")" "<=1.5" "$m_bottom"
+printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "bottom export vs 2x vips embed" "$x_bottom" "$t_embed2" "$(ratio "$x_bottom" "$t_embed2")" "<=1.15" "$m_bottom"
 printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "blurred export vs bottom export" "$x_blur" "$x_bottom" "$(ratio "$x_blur" "$x_bottom")" "<=2" "$m_blur"
 printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "HEIC import vs 2x vipsthumbnail" "$t_heic" "$t_vheic" "$(ratio "$t_heic" "$t_vheic")" "<=1.2" "$m_heic"
 printf '%-34s %9.2f %9.2f %8s %7s %8s\n' "long edge 2048 vs thumbnail+embed" "$x_long" "$t_vlong" "$(ratio "$x_long" "$t_vlong")" "<=1.5" "$m_long"
 printf '%-34s %9.2f\n' "whole bottom run (import + export)" "$t_bottom"
+printf 'load average at the end: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"
