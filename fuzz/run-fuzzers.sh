@@ -16,7 +16,7 @@ seconds=${1:?usage: fuzz/run-fuzzers.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_compress_image fuzz_auto_rotate fuzz_info_rows fuzz_logo_file fuzz_place_name fuzz_batch_args
+  targets=(fuzz_compress_image fuzz_auto_rotate fuzz_blurred_export fuzz_info_rows fuzz_logo_file fuzz_place_name fuzz_batch_args
            fuzz_still_formats)
 fi
 
@@ -32,7 +32,7 @@ build=$(cd "$build" && pwd)
 # down; its kind of damage is covered by the smaller broken files).
 seeds_for() {
   case "$1" in
-    fuzz_compress_image|fuzz_auto_rotate)
+    fuzz_compress_image|fuzz_auto_rotate|fuzz_blurred_export)
       find "$root/tests/data" -type f \( -iname '*.jpg' -o -iname '*.png' \) -size -600k ;;
     fuzz_info_rows) find "$root/fuzz/seeds/info_rows" -type f ;;
     fuzz_logo_file) find "$root/fuzz/seeds/logo_file" -type f ;;
