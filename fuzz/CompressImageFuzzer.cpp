@@ -5,7 +5,10 @@
 //
 // Built a second time as fuzz_still_formats (QUORVEL_FUZZ_NOT_JPEG): the same
 // checks on the other formats the image library opens (PNG, TIFF, GIF, WebP),
-// JPEG input turned away so that the time goes to those decoders.
+// JPEG input turned away so that the time goes to those decoders; and a third
+// time as fuzz_heif (QUORVEL_FUZZ_HEIF_ONLY): only inputs that start as an
+// ISO media file ("ftyp" box: HEIC, AVIF), so that the time goes to libheif
+// and to the EXIF it hands over.
 #include "FuzzCheck.h"
 
 #include "image_tool.h"
@@ -16,6 +19,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // One pixel thread: findings reproduce, and the machine is shared.
@@ -29,6 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 #ifdef QUORVEL_FUZZ_NOT_JPEG
     if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8)
+        return 0;
+#endif
+#ifdef QUORVEL_FUZZ_HEIF_ONLY
+    if (size < 12 || std::memcmp(data + 4, "ftyp", 4) != 0)
         return 0;
 #endif
     // The first byte only picks the caller; the whole input is the image.

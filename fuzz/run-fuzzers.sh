@@ -16,8 +16,8 @@ seconds=${1:?usage: fuzz/run-fuzzers.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_compress_image fuzz_auto_rotate fuzz_blurred_export fuzz_info_rows fuzz_logo_file fuzz_place_name fuzz_batch_args
-           fuzz_still_formats)
+  targets=(fuzz_compress_image fuzz_auto_rotate fuzz_blurred_export fuzz_info_rows fuzz_logo_file fuzz_place_name
+           fuzz_batch_args fuzz_still_formats fuzz_heif fuzz_presets)
 fi
 
 build=${QUORVEL_FUZZ_BUILD_DIR:-build-fuzz}
@@ -39,6 +39,8 @@ seeds_for() {
     fuzz_place_name) find "$root/fuzz/seeds/place_name" -type f ;;
     fuzz_batch_args) find "$root/fuzz/seeds/batch_args" -type f ;;
     fuzz_still_formats) find "$root/fuzz/seeds/still_formats" -type f ;;
+    fuzz_heif) find "$root/fuzz/seeds/heif" -type f ;;
+    fuzz_presets) find "$root/fuzz/seeds/presets" -type f ;;
   esac
 }
 
@@ -54,7 +56,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$findings"
   while IFS= read -r seed; do cp -n "$seed" "$corpus/" 2>/dev/null; done < <(seeds_for "$target")
   max_len=4096
-  case "$target" in fuzz_compress_image|fuzz_auto_rotate|fuzz_still_formats) max_len=600000 ;; esac
+  case "$target" in fuzz_compress_image|fuzz_auto_rotate|fuzz_still_formats|fuzz_heif) max_len=600000 ;; esac
   echo "== $target for ${seconds}s"
   started=$(date +%s)
   "$build/fuzz/$target" "$corpus" -max_total_time="$seconds" -max_len="$max_len" -timeout=30 \
