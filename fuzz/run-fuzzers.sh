@@ -39,7 +39,7 @@ seeds_for() {
     fuzz_place_name) find "$root/fuzz/seeds/place_name" -type f ;;
     fuzz_batch_args) find "$root/fuzz/seeds/batch_args" -type f ;;
     fuzz_still_formats) find "$root/fuzz/seeds/still_formats" -type f ;;
-    fuzz_heif) find "$root/fuzz/seeds/heif" -type f ;;
+    fuzz_heif) find "$root/fuzz/seeds/heif" -type f \( -name "*.heic" -o -name "*.avif" \) ;;
     fuzz_presets) find "$root/fuzz/seeds/presets" -type f ;;
   esac
 }
