@@ -3,6 +3,7 @@
 // written back and read again unchanged.
 #include "FuzzCheck.h"
 
+#include "utils/AppPaths.h"
 #include "utils/CommonUtils.h"
 #include "utils/Constants.h"
 
@@ -30,7 +31,7 @@ bool sameLogos(const QList<CammeraLogo>& a, const QList<CammeraLogo>& b) {
 }
 
 void writeRaw(const QByteArray& bytes) {
-    QFile file(Constants::cstomLogoDataFile);
+    QFile file(Constants::cstomLogoDataFile());
     FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "cannot write the logo file");
     file.write(bytes);
 }
@@ -39,18 +40,18 @@ void writeRaw(const QByteArray& bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
-    // The reader looks in config/ under the working folder: give it one of
-    // its own for the whole run.
+    // The reader looks in the config folder of the data folder: give it one
+    // of its own for the whole run (never the user's).
     static QTemporaryDir folder;
     FUZZ_CHECK(folder.isValid(), "no temporary folder");
-    QDir::setCurrent(folder.path());
-    QDir().mkpath(QStringLiteral("config"));
+    qputenv("QUORVEL_HOME", QFile::encodeName(folder.path()));
+    FUZZ_CHECK(QDir().mkpath(AppPaths::configDir()), "cannot make the config folder");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    QFile::remove(Constants::cstomLogoDataFile + QStringLiteral(".bak"));
+    QFile::remove(Constants::cstomLogoDataFile() + QStringLiteral(".bak"));
     writeRaw(bytes);
     const QList<CammeraLogo> logos = CommonUtils::loadLogoList();
     if (logos.isEmpty()) {
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     QString error;
     FUZZ_CHECK(CommonUtils::writeLogoList(logos, &error), "accepted logos cannot be written back");
-    FUZZ_CHECK(!QFile::exists(Constants::cstomLogoDataFile + QStringLiteral(".bak")),
+    FUZZ_CHECK(!QFile::exists(Constants::cstomLogoDataFile() + QStringLiteral(".bak")),
                "a readable file was kept as unreadable");
     const QList<CammeraLogo> again = CommonUtils::loadLogoList();
     FUZZ_CHECK(sameLogos(logos, again), "logos changed on the way through the file");
