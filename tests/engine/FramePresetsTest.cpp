@@ -190,6 +190,30 @@ TEST_F(FramePresetsTest, NewerAndStrangeFilesAreReadAsFarAsUnderstoodAndKeepWhat
     EXPECT_EQ(saved.value("texts").toArray().first().toObject().value("shadow").toInt(), 2);
 }
 
+// Found by the preset fuzz target: a colour with more than 8 bits a channel
+// came back different after saving.
+TEST(FramePresetColors, EveryColourAPresetAcceptsIsSavedAsItWasRead) {
+    for (const char* given : {"#FFD700", "#80FFFFFF", "#F8FF0F2FF", "#123456789ABC", "red", "transparent"}) {
+        SCOPED_TRACE(given);
+        QJsonObject look{{"key", "cameraModel"}, {"color", given}};
+        const QJsonObject file{{"version", 1},
+                               {"name", "Colours"},
+                               {"template", FrameKeys::templateBottomNormal},
+                               {"texts", QJsonArray{look}}};
+        QString error;
+        const std::optional<FramePreset> read = FramePreset::fromJson(file, &error);
+        ASSERT_TRUE(read.has_value()) << error.toStdString();
+        ASSERT_EQ(read->texts.size(), 1);
+        const std::optional<QColor> color = read->texts.first().look.color;
+        ASSERT_TRUE(color.has_value());
+        EXPECT_EQ(color->rgba(), QColor::fromString(QString::fromLatin1(given)).rgba());
+        const std::optional<FramePreset> again = FramePreset::fromJson(read->toJson(), &error);
+        ASSERT_TRUE(again.has_value()) << error.toStdString();
+        EXPECT_TRUE(*again == *read) << "saved as "
+                                     << again->texts.first().look.color->name(QColor::HexArgb).toStdString();
+    }
+}
+
 TEST_F(FramePresetsTest, NamesFilesRenameAndDelete) {
     FramePreset preset = FramePresets::builtInDefault();
     QString error;

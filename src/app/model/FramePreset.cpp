@@ -81,9 +81,12 @@ PresetTextLook readLook(const QJsonObject& object, const QStringList& otherKnown
         look.fontFamily = object.value(kFontFamily).toString();
     if (const auto scale = finiteNumber(object.value(kScale)); scale && *scale > 0)
         look.scale = scale;
+    // Kept at 8 bits a channel, as the file writes it: a colour given with
+    // more (#RRRGGGBBB, #RRRRGGGGBBBB) would otherwise change when the preset
+    // is saved again.
     const QColor color = QColor::fromString(object.value(kColor).toString());
     if (object.value(kColor).isString() && color.isValid())
-        look.color = color;
+        look.color = QColor::fromRgba(color.rgba());
     look.bold = boolean(object.value(kBold));
     look.italic = boolean(object.value(kItalic));
     look.letterSpacing = finiteNumber(object.value(kLetterSpacing));
