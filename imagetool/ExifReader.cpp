@@ -4,11 +4,18 @@
 #include "LensName.h"
 
 #include <exiv2/exiv2.hpp>
+#ifdef EXV_ENABLE_VIDEO
+#include <exiv2/asfvideo.hpp>
+#include <exiv2/matroskavideo.hpp>
+#include <exiv2/quicktimevideo.hpp>
+#include <exiv2/riffvideo.hpp>
+#endif
 
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 
 namespace imagetool {
 
@@ -97,10 +104,25 @@ void keepCause(std::string* error, const char* what) {
     }
 }
 
+// exiv2's video readers (QuickTime, RIFF, Matroska, ASF) are not for photos,
+// and its QuickTime reader never returns on some damaged ISO media files (a
+// HEIC or AVIF that libvips cannot read either): such a file has no EXIF here.
+bool isVideoType(int type) {
+#ifdef EXV_ENABLE_VIDEO
+    return type == Exiv2::ImageType::qtime || type == Exiv2::ImageType::riff ||
+           type == Exiv2::ImageType::mkv || type == Exiv2::ImageType::asf;
+#else
+    (void)type;
+    return false;
+#endif
+}
+
 std::unique_ptr<Exiv2::Image> openWithExiv2(const uint8_t* data, size_t size) {
-    std::unique_ptr<Exiv2::Image> image(
-        Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(data), static_cast<long>(size))
-            .release());
+    const auto* bytes = reinterpret_cast<const Exiv2::byte*>(data);
+    if (isVideoType(Exiv2::ImageFactory::getType(bytes, static_cast<long>(size)))) {
+        throw std::runtime_error("a video format, not a photo");
+    }
+    std::unique_ptr<Exiv2::Image> image(Exiv2::ImageFactory::open(bytes, static_cast<long>(size)).release());
     image->readMetadata();
     return image;
 }

@@ -23,6 +23,16 @@ struct BadInput {
     QByteArray (*make)();
 };
 
+// An ISO media file (AVIF brand) with a box that claims 770 MB; exiv2 takes
+// it for a QuickTime video, whose reader never returned on it (found by the
+// HEIF fuzz target).
+QByteArray isoMediaThatLoopedTheVideoReader() {
+    return QByteArray::fromHex(
+        "2e00001c6674797061766966000031000061766969660000314d656d467265656d696630666d6966"
+        "306d6961660000012b6d65746100000000000000000066747970617669660000310000617669666d"
+        "696630666d6966306d6961660000012b6d6574610000000000000000001000000000000000");
+}
+
 QByteArray randomBytes() {
     QByteArray bytes(4096, '\0');
     QRandomGenerator generator(7);
@@ -66,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadInput{"Null", [] { return QByteArray(); }},
                       BadInput{"Empty", [] { return QByteArray(""); }}, BadInput{"RandomBytes", randomBytes},
                       BadInput{"JpegCutInsideItsHeader", [] { return readPhoto("Canon_40D.jpg").left(300); }},
-                      BadInput{"DeclaresSixtyThousandSquared", [] { return jpegDeclaring(60000, 60000); }}),
+                      BadInput{"DeclaresSixtyThousandSquared", [] { return jpegDeclaring(60000, 60000); }},
+                      BadInput{"IsoMediaThatLoopedTheVideoReader", isoMediaThatLoopedTheVideoReader}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(BadInput, HugeDeclaredSizeIsRefusedBeforeDecodingAndStillReported) {
