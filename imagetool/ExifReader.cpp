@@ -4,12 +4,6 @@
 #include "LensName.h"
 
 #include <exiv2/exiv2.hpp>
-#ifdef EXV_ENABLE_VIDEO
-#include <exiv2/asfvideo.hpp>
-#include <exiv2/matroskavideo.hpp>
-#include <exiv2/quicktimevideo.hpp>
-#include <exiv2/riffvideo.hpp>
-#endif
 
 #include <cstring>
 #include <map>
@@ -108,13 +102,9 @@ void keepCause(std::string* error, const char* what) {
 // and its QuickTime reader never returns on some damaged ISO media files (a
 // HEIC or AVIF that libvips cannot read either): such a file has no EXIF here.
 bool isVideoType(int type) {
-#ifdef EXV_ENABLE_VIDEO
-    return type == Exiv2::ImageType::qtime || type == Exiv2::ImageType::riff ||
-           type == Exiv2::ImageType::mkv || type == Exiv2::ImageType::asf;
-#else
-    (void)type;
-    return false;
-#endif
+    // Exiv2::ImageType's riff, mkv, qtime and asf (their headers, asfvideo.hpp
+    // and its siblings, do not compile on their own in exiv2 0.27).
+    return type == 20 || type == 21 || type == 22 || type == 24;
 }
 
 std::unique_ptr<Exiv2::Image> openWithExiv2(const uint8_t* data, size_t size) {
