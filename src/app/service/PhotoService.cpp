@@ -1,6 +1,7 @@
 #include "service/PhotoService.h"
 
 #include "generated/S.h"
+#include "service/PreviewRenderer.h"
 
 #include <QLoggingCategory>
 #include <QPromise>
@@ -13,7 +14,7 @@ PhotoService& PhotoService::instance() {
     return *service;
 }
 
-PhotoService::PhotoService(QObject* parent) : QObject(parent) {}
+PhotoService::PhotoService(QObject* parent) : QObject(parent), _preview(new PreviewRenderer(*this)) {}
 
 PhotoService::~PhotoService() = default;
 

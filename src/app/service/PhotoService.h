@@ -23,6 +23,7 @@
 class ExportRun;
 class FrameState;
 class ImportRun;
+class PreviewRenderer;
 class QUndoStack;
 
 // The outcome of one export run.
@@ -201,7 +202,7 @@ public:
     // ---- composition and export
     QFuture<void> createTemplateImageWithSelectItem(bool refreshWatermark = true);
     // A render of the current photo (composition or layout) is under way.
-    bool rendering() const { return _rendersRunning > 0; }
+    bool rendering() const;
     // Writes every photo, framed, into folder under the naming rule
     // ("datetime_filename" or "filename_no"), composing several photos at
     // once; exportNum follows the written files. The future (and
@@ -245,7 +246,8 @@ private:
     ImportRun* _importRun = nullptr;
     bool _exportRunning = false;
     QPointer<ExportRun> _exportRun;
-    int _rendersRunning = 0;
+    // The render path of the preview; a child of this object.
+    PreviewRenderer* _preview = nullptr;
     bool _notifying = false;
     bool _notifyAgain = false;
     int _editSession = 0;

@@ -26,6 +26,14 @@ QThreadPool* RenderThreads::pool() {
     return threads;
 }
 
-QObject* RenderThreads::modelContext() {
+QObject* RenderThreads::uiContext() {
     return QCoreApplication::instance();
+}
+
+void RenderThreads::assertUiThread() {
+    // Checked in every build: a model change on a render thread is a race
+    // that shows only now and then, and never in a debugger.
+    QObject* ui = uiContext();
+    if (ui && QThread::currentThread() != ui->thread())
+        qFatal("A render continuation that changes the model ran off the UI thread");
 }

@@ -173,7 +173,7 @@ QFuture<void> runLayout(const ImageDetailInfoPtr& photo, const FrameGeometry& ge
     if (!photo->templateSettingInfo.pendingLook)
         return placed;
     return placed
-        .then(RenderThreads::modelContext(),
+        .then(RenderThreads::uiContext(),
               [photo, geometry] { return FramePresets::applyPendingLook(photo, geometry); })
         .unwrap();
 }
@@ -323,7 +323,7 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
     if (refreshWatermark) {
         // Only the components change; the preview keeps its image, so there is
         // nothing to read or compose.
-        return runLayout(photo, geometry).then([] { return QByteArray(); });
+        return runLayout(photo, geometry).then(RenderThreads::uiContext(), [] { return QByteArray(); });
     }
 
     // The photo is read and turned while the layout runs and the overlay is
@@ -336,7 +336,7 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
     });
 
     return runLayout(photo, geometry)
-        .then(RenderThreads::modelContext(),
+        .then(RenderThreads::uiContext(),
               [photo, geometry, isExport]() -> QFuture<Overlay> {
                   const QRect canvas(0, 0, geometry.canvasWidth, geometry.canvasHeight);
                   const QRect shade = shadeArea(geometry, photo->templateSettingInfo);
@@ -363,7 +363,7 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
                   });
               })
         .unwrap()
-        .then([base, plan](const Overlay& overlay) mutable {
+        .then(RenderThreads::pool(), [base, plan](const Overlay& overlay) mutable {
             // Compose once the photo is ready too. Chained, not waited for: a
             // photo file that is slow to read must not hold a render thread
             // that other renders need.

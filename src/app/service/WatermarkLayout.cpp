@@ -148,7 +148,7 @@ struct LogoSlot {
 // be used gives way to the brand text. Completes on the UI thread.
 QFuture<void> placeLogoOrBrand(const ImageDetailInfoPtr& photo, const CammeraLogo& chosen,
                                const QString& brand, const LogoSlot& slot) {
-    QObject* context = RenderThreads::modelContext();
+    QObject* context = RenderThreads::uiContext();
     // A layout that finishes after the user chose another template must not
     // put its logo, brand text or line into the new template's frame.
     const QString templateKey = photo->templateSettingInfo._selectValue;
@@ -593,7 +593,7 @@ QFuture<LogoPaintInfoPtr> reGenerateLogoInfo(const LogoPaintInfoPtr& logoPaintIn
                                      return std::nullopt;
                                  }
                              })
-        .then(RenderThreads::modelContext(),
+        .then(RenderThreads::uiContext(),
               [logoPaintInfo, drawHeight](const std::optional<ResizedLogo>& resized) {
                   // Quick edits of the size start several re-sizings that may end in
                   // any order: only the one for the size now asked for is applied.

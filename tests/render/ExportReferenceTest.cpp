@@ -1,0 +1,69 @@
+#include "RenderTestSupport.h"
+#include "model/FrameKeys.h"
+#include "service/TemplateComposer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace render_test;
+
+namespace {
+
+// The exported frame of every template, with texts, logo and line, compared
+// pixel for pixel with a reference made before the preview learned to render
+// at the view's resolution: the preview may change how it is drawn, the
+// exported file may not.
+//
+// QUORVEL_WRITE_FRAME_REFERENCES=1 writes the references anew instead (only
+// for a deliberate change of the exported look).
+QString referencePath(const QString& name) {
+    return QDir(QStringLiteral(QUORVEL_TEST_DATA "/frames")).filePath(name + QStringLiteral(".jpg"));
+}
+
+struct ReferenceCase {
+    const char* file;
+    int width; // upright
+    int height;
+};
+
+class ExportReference : public testing::TestWithParam<QString> {};
+
+TEST_P(ExportReference, ExportEqualsTheReferencePixelForPixel) {
+    const QString key = GetParam();
+    // A small photo in every template; a larger one stored sideways (the
+    // export turns it) in the bottom and the blurred frame.
+    QList<ReferenceCase> cases{{"Canon_40D.jpg", 100, 68}};
+    if (key == FrameKeys::templateBottomNormal || key == FrameKeys::templateGaussianBlur)
+        cases.append({"orientation-landscape_6.jpg", 600, 450});
+    for (const auto& [file, width, height] : cases) {
+        SCOPED_TRACE(file);
+        auto photo = makePhoto(testPhoto(QString::fromLatin1(file)), width, height, key);
+        QFuture<QByteArray> future = createTemplateImage(photo, true);
+        ASSERT_TRUE(waitFor(future));
+        const QByteArray exported = future.result();
+        ASSERT_FALSE(exported.isEmpty());
+        const QString name = key + QLatin1Char('-') + QFileInfo(QString::fromLatin1(file)).baseName();
+        if (qEnvironmentVariableIntValue("QUORVEL_WRITE_FRAME_REFERENCES") == 1) {
+            QDir().mkpath(QFileInfo(referencePath(name)).path());
+            QFile out(referencePath(name));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(exported);
+            continue;
+        }
+        const QImage reference(referencePath(name));
+        ASSERT_FALSE(reference.isNull()) << referencePath(name).toStdString();
+        const QImage image = QImage::fromData(exported).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(image.size(), reference.size());
+        EXPECT_TRUE(image == reference.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, ExportReference, testing::ValuesIn(FrameKeys::allTemplates),
+                         [](const testing::TestParamInfo<QString>& info) {
+                             return info.param.toStdString();
+                         });
+
+} // namespace
