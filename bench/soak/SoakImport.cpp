@@ -72,9 +72,7 @@ int makePhotos(const QString& folder, int count, QSize size) {
 
 bool waitForImport(PhotoService& service) {
     waitUntil(
-        [&] {
-            return !service.processingThumbnail && service.selectFileIndex == 0 && service.templateImageBytes;
-        },
+        [&] { return !service.processingThumbnail && service.selectFileIndex == 0 && service.previewImage; },
         30 * 60 * 1000);
     return !service.processingThumbnail;
 }

@@ -73,7 +73,7 @@ protected:
         ASSERT_TRUE(waitUntil(
             [&] {
                 return service.selectItem && service.selectItem->borderSettingInfo.initialized &&
-                       service.templateImageBytes && !service.processingThumbnail &&
+                       service.previewImage && !service.processingThumbnail &&
                        !service.selectItem->templateSettingInfo.textWatermarkList.isEmpty();
             },
             30000));

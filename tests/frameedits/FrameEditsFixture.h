@@ -71,7 +71,7 @@ protected:
             if (service.processingThumbnail || service.rendering() || !service.selectItem)
                 return false;
             const ImageDetailInfoPtr& current = service.selectItem;
-            return current->borderSettingInfo.initialized && service.templateImageBytes &&
+            return current->borderSettingInfo.initialized && service.previewImage &&
                    !current->templateSettingInfo.textWatermarkList.isEmpty();
         }));
         photo = service.selectItem;

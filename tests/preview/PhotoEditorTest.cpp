@@ -22,18 +22,13 @@ namespace {
 
 const QSize kFramed(6000, 4540);
 
-// A framed image of the size of a 6000 x 4000 photo in the bottom template.
-const QByteArray& framedJpeg() {
-    static const QByteArray bytes = [] {
-        QImage image(kFramed, QImage::Format_RGB32);
-        image.fill(QColor(0x80, 0x90, 0xA0));
-        QByteArray out;
-        QBuffer buffer(&out);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPG", 50);
-        return out;
-    }();
-    return bytes;
+// The frame of a 6000 x 4000 photo in the bottom template, drawn at a fifth
+// of its size as the renderer draws it for the view: everything the preview
+// does stays in frame pixels.
+PreviewImage framedPicture() {
+    QImage image(kFramed / 5, QImage::Format_RGB32);
+    image.fill(QColor(0x80, 0x90, 0xA0));
+    return {image, kFramed};
 }
 
 QByteArray png(const QImage& image) {
@@ -73,7 +68,7 @@ protected:
         service.imageList = {photo};
         service.selectItem = photo;
         service.selectFileIndex = 0;
-        service.templateImageBytes = framedJpeg();
+        service.previewImage = framedPicture();
         QObject::connect(&service, &PhotoService::changed, [this] { ++notifications; });
 
         editor = std::make_unique<PhotoEditor>(service);
@@ -297,7 +292,7 @@ TEST_F(PreviewTest, PressesHitTheDrawnBoxOfStackedTextsOnASmallFrame) {
     photo->templateSettingInfo.textWatermarkList = stacked;
     photo->templateSettingInfo.logoPaintInfoList = {};
     photo->templateSettingInfo.lineInfoList = {};
-    service.templateImageBytes = jpeg;
+    service.previewImage = PreviewImage{QImage::fromData(jpeg), QSize(640, 480)};
     service.notifyListeners();
     ASSERT_EQ(editor->imageSize(), QSizeF(640, 480));
 
@@ -341,20 +336,19 @@ TEST_F(PreviewTest, FollowsRestylingAndNewImagesInPlace) {
     // takes its item with it.
     QImage smaller(1200, 900, QImage::Format_RGB32);
     smaller.fill(Qt::darkGreen);
-    service.templateImageBytes = png(smaller);
+    service.previewImage = PreviewImage{smaller, smaller.size()};
     photo->templateSettingInfo.lineInfoList.clear();
     service.notifyListeners();
     EXPECT_EQ(editor->imageSize(), QSizeF(1200, 900));
     EXPECT_EQ(editor->items().size(), 3);
     EXPECT_EQ(editor->itemFor(line.get()), nullptr);
 
-    // Without a framed image the photo file as stored is shown.
+    // Without a picture nothing is drawn; the view never reads the file.
     photo->file = testPhoto(QStringLiteral("Canon_40D.jpg"));
-    service.templateImageBytes.reset();
+    service.previewImage.reset();
     service.notifyListeners();
-    const QImage stored(photo->file);
-    ASSERT_FALSE(stored.isNull());
-    EXPECT_EQ(editor->imageSize(), QSizeF(stored.size()));
+    EXPECT_TRUE(editor->imageSize().isEmpty());
+    EXPECT_TRUE(editor->items().isEmpty());
 
     // Without a selected photo the preview shows nothing.
     service.selectFileIndex = -1;
@@ -363,17 +357,12 @@ TEST_F(PreviewTest, FollowsRestylingAndNewImagesInPlace) {
     EXPECT_FALSE(editor->view()->isVisible());
 }
 
-TEST_F(PreviewTest, AFrameBeyondTheDecoderLimitStillShowsAtItsFullSize) {
-    // The blurred frame of a 24-megapixel photo: 6960 x 4850, more than the
-    // image reader takes in one piece.
-    QImage frame(6960, 4850, QImage::Format_RGB32);
-    frame.fill(Qt::darkGray);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(frame.save(&buffer, "JPG", 30));
-    frame = QImage();
-    service.templateImageBytes = jpeg;
+TEST_F(PreviewTest, APictureSmallerThanItsFrameShowsAtTheFrameSize) {
+    // The blurred frame of a 24-megapixel photo (6960 x 4850) drawn at a
+    // quarter of its size, as the renderer draws it for a small view.
+    QImage picture(1740, 1212, QImage::Format_RGB32);
+    picture.fill(Qt::darkGray);
+    service.previewImage = PreviewImage{picture, QSize(6960, 4850)};
     service.notifyListeners();
     EXPECT_EQ(editor->imageSize(), QSizeF(6960, 4850));
     // Items keep frame coordinates: a text dragged far right stops at the

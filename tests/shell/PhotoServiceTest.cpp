@@ -24,7 +24,7 @@ TEST(PhotoService, InitialState) {
     EXPECT_EQ(service.exportNum, -1);
     EXPECT_FALSE(service.processingThumbnail);
     EXPECT_TRUE(service.showWatermark);
-    EXPECT_FALSE(service.templateImageBytes.has_value());
+    EXPECT_FALSE(service.previewImage.has_value());
 }
 
 TEST(PhotoService, GetItemBoundsTheIndex) {

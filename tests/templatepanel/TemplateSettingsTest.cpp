@@ -280,7 +280,7 @@ TEST(TemplatePanelWithoutPhotos, ShowsTheDefaultsGreyedAndChangesNothing) {
     RecordingHost host;
     DialogHost::setInstance(&host);
     PhotoService service;
-    service.templateImageBytes = QByteArray("stale");
+    service.previewImage = PreviewImage{QImage(4, 3, QImage::Format_RGB32), QSize(40, 30)};
     TemplateSettings panel(service);
     panel.resize(350, 150);
     panel.show();
@@ -297,7 +297,7 @@ TEST(TemplatePanelWithoutPhotos, ShowsTheDefaultsGreyedAndChangesNothing) {
 
     // A choice with nothing selected only clears the preview.
     Q_EMIT panel.templateDropdown()->activated(2);
-    EXPECT_FALSE(service.templateImageBytes.has_value());
+    EXPECT_FALSE(service.previewImage.has_value());
     DialogHost::setInstance(nullptr);
 }
 

@@ -109,7 +109,7 @@ TEST_F(HomePageTest, FirstStartShowsHowToBeginUntilAPhotoIsImported) {
     host.files = {copyPhoto("Canon_40D.jpg", "first.jpg")};
     empty->selectButton()->click();
     ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return service.selectItem && !service.processingThumbnail && service.templateImageBytes; },
+        [this] { return service.selectItem && !service.processingThumbnail && service.previewImage; },
         30000));
     EXPECT_FALSE(empty->isVisible());
     EXPECT_NE(info->placeholderText(), "No photo yet");
@@ -133,11 +133,7 @@ TEST_F(HomePageTest, ALargerWindowGivesItsExtraSpaceToThePreviewOnly) {
     // A frame far larger than the preview, so that the fit scale is below 1.
     QImage frame(4000, 3000, QImage::Format_RGB32);
     frame.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(frame.save(&buffer, "JPG"));
-    service.templateImageBytes = bytes;
+    service.previewImage = PreviewImage{frame, frame.size()};
     service.notifyListeners();
     auto* editor = page->previewSlot()->findChild<PhotoEditor*>();
     ASSERT_NE(editor, nullptr);
@@ -346,7 +342,7 @@ TEST_F(HomePageTest, EyeFlipsTheFrameVisibilityAndItsIcon) {
     EXPECT_FALSE(service.showWatermark);
     EXPECT_EQ(page->eyeIcon()->icon(), CommonIcon::EyeOff);
     // No photo selected: the preview stays empty.
-    EXPECT_FALSE(service.templateImageBytes.has_value());
+    EXPECT_FALSE(service.previewImage.has_value());
     QTest::mouseClick(page->eyeIcon(), Qt::LeftButton);
     EXPECT_TRUE(service.showWatermark);
     EXPECT_EQ(page->eyeIcon()->icon(), CommonIcon::Eye);

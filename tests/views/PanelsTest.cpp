@@ -197,12 +197,12 @@ TEST_F(PanelsTest, SelectPhotoLeavesOutFilesOfOtherTypes) {
 // the panels: nothing shows it while the new photos are read.
 TEST_F(PanelsTest, NewImportClearsThePreviewAtOnce) {
     importPhotos(service, {photo("Canon_40D.jpg")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service.templateImageBytes.has_value(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.previewImage.has_value(); }, 30000));
     int notified = 0;
     QObject::connect(&service, &PhotoService::changed, [&] { ++notified; });
     service.loadSelectedFiles({photo("Nikon_D70.jpg")});
     EXPECT_GE(notified, 1);
-    EXPECT_FALSE(service.templateImageBytes.has_value());
+    EXPECT_FALSE(service.previewImage.has_value());
     EXPECT_EQ(service.selectItem, nullptr);
     EXPECT_EQ(service.getSelectItem(), nullptr);
 }
@@ -347,10 +347,11 @@ TEST_F(PanelsTest, ExportOptionRowsGoToEveryPhotoOfTheRunAndTheRatioToThePreview
     // The preview is rendered again on a square canvas.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            if (!service.templateImageBytes)
+            if (!service.previewImage)
                 return false;
-            const QImage preview = QImage::fromData(*service.templateImageBytes);
-            return !preview.isNull() && preview.width() == preview.height();
+            const QSize canvas = service.previewImage->canvasSize;
+            return !canvas.isEmpty() && canvas.width() == canvas.height() &&
+                   service.previewImage->frameSize != canvas;
         },
         60000));
 

@@ -75,9 +75,8 @@ int main(int argc, char** argv) {
     page.resize(1270, 950);
     page.show();
     service.loadSelectedFiles(photos);
-    waitUntil(
-        [&] { return service.selectItem && service.templateImageBytes && !service.processingThumbnail; },
-        30000);
+    waitUntil([&] { return service.selectItem && service.previewImage && !service.processingThumbnail; },
+              30000);
     QTest::qWait(1000);
     save(&page, out + "/1-imported.png");
 

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     window.prepareAndShow();
 
     service.loadSelectedFiles({photo});
-    if (!QTest::qWaitFor([&] { return !service.processingThumbnail && service.templateImageBytes; }, 120000))
+    if (!QTest::qWaitFor([&] { return !service.processingThumbnail && service.previewImage; }, 120000))
         return 3;
     auto* editor = window.findChild<PhotoEditor*>();
     if (!editor)
@@ -68,11 +68,8 @@ int main(int argc, char** argv) {
         if (!waitFor(service.createTemplateImageWithSelectItem(false)))
             return 5;
         qInfo("%s rendered in %lld ms", qPrintable(key), timer.elapsed());
-        if (qEnvironmentVariableIsSet("SHOT_DUMP") && service.templateImageBytes) {
-            QFile dump(prefix + key + QStringLiteral(".bin"));
-            if (dump.open(QIODevice::WriteOnly))
-                dump.write(*service.templateImageBytes);
-        }
+        if (qEnvironmentVariableIsSet("SHOT_DUMP") && service.previewImage)
+            service.previewImage->image.save(prefix + key + QStringLiteral(".preview.png"));
         save(window, prefix + key + QStringLiteral(".png"));
         // How long a notification (no new picture) and a repaint take.
         timer.restart();

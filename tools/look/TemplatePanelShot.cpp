@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     service.loadSelectedFiles(files);
     waitFor([&] { return service.imageList.size() == files.size() && !service.processingThumbnail; }, 30000);
     service.setSelectFileIndex(0);
-    waitFor([&] { return service.templateImageBytes.has_value(); }, 30000);
+    waitFor([&] { return service.previewImage.has_value(); }, 30000);
 
     auto* panel = window.findChild<TemplateSettings*>();
     const QString action = args.size() > 2 ? args.at(2) : QString();

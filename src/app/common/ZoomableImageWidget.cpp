@@ -76,6 +76,7 @@ void ZoomableImageWidget::applyTransform() {
     horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
     verticalScrollBar()->setValue(verticalScrollBar()->minimum());
     viewport()->update();
+    Q_EMIT transformChanged();
 }
 
 QPointF ZoomableImageWidget::viewToImage(const QPointF& viewPoint) const {

@@ -60,6 +60,9 @@ Q_SIGNALS:
     void itemDragged(CustomMovedWidget* item, QPointF imageDelta);
     // The button was released after dragging an item.
     void itemDragFinished();
+    // The mapping of image pixels to the viewport changed (zoom, pan, a new
+    // content rectangle, a new size).
+    void transformChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

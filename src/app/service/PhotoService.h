@@ -5,6 +5,7 @@
 #include "model/FramePreset.h"
 #include "model/ImageDetailInfo.h"
 #include "service/NameOverrides.h"
+#include "service/PreviewFrame.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -63,7 +64,9 @@ public:
     int exportNum = -1;
     int selectFileIndex = -1;
     bool processingThumbnail = false;
-    std::optional<QByteArray> templateImageBytes;
+    // The picture of the selected photo's frame the preview shows, drawn at
+    // the resolution the view needs (PreviewRenderer).
+    std::optional<PreviewImage> previewImage;
     bool showWatermark = true;
     // Quality, long edge and canvas ratio of the next export run; the
     // preview shows the ratio. Set through setExportOptions in the window.
@@ -201,6 +204,8 @@ public:
 
     // ---- composition and export
     QFuture<void> createTemplateImageWithSelectItem(bool refreshWatermark = true);
+    // The render path of the preview (the view tells it its size and zoom).
+    PreviewRenderer& previewRenderer() { return *_preview; }
     // A render of the current photo (composition or layout) is under way.
     bool rendering() const;
     // Writes every photo, framed, into folder under the naming rule

@@ -1,23 +1,43 @@
 #include "service/PreviewRenderer.h"
 
 #include "service/PhotoService.h"
+#include "service/RenderError.h"
 #include "service/RenderThreads.h"
 #include "service/TemplateComposer.h"
-#include "utils/RegularFile.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QtConcurrent>
 
+#include <algorithm>
+
 Q_DECLARE_LOGGING_CATEGORY(lcPhotoService)
 
 namespace {
 
-QByteArray readPhotoFile(const QString& file) {
-    FileRead read = RegularFile::read(file, RegularFile::kPhotoLimit);
-    if (!read.ok())
-        throw std::runtime_error(read.error.toStdString());
-    return std::move(read.bytes);
+// A picture within this much of the scale asked for is sharp enough.
+constexpr double kScaleSlack = 0.95;
+// A zoom renders this much beyond what it needs, so that the next zoom step
+// still finds enough pixels.
+constexpr double kZoomHeadroom = 1.5;
+
+// The photo alone, when the frame is switched off.
+FrameGeometry unframed(const ImageDetailInfoPtr& photo) {
+    const PhotoBasicEntity& entity = photo->basicEntity;
+    if (!photo->thumbnail.error.isEmpty())
+        throw RenderError(photo->thumbnail.error);
+    if (!entity.width || !entity.height || *entity.width <= 0 || *entity.height <= 0)
+        throw RenderError(QStringLiteral("The size of %1 is unknown").arg(photo->file));
+    FrameGeometry g;
+    g.photoWidth = g.canvasWidth = *entity.width;
+    g.photoHeight = g.canvasHeight = *entity.height;
+    return g;
+}
+
+void warnFailed(const QString& file, const char* why) {
+    // The preview keeps what it shows; nothing is announced.
+    qCWarning(lcPhotoService).noquote()
+        << QStringLiteral("Rendering %1 failed: %2").arg(file, QString::fromUtf8(why));
 }
 
 } // namespace
@@ -27,7 +47,23 @@ PreviewRenderer::PreviewRenderer(PhotoService& service) : QObject(&service), _se
 void PreviewRenderer::clear() {
     // A render of an earlier photo still under way may no longer set it.
     startTicket();
-    _service.templateImageBytes = std::nullopt;
+    _service.previewImage = std::nullopt;
+    _shown.reset();
+}
+
+void PreviewRenderer::show(const PreviewShape& shape, const PreviewImage& image) {
+    RenderThreads::assertUiThread();
+    _service.previewImage = image;
+    _shown = shape;
+}
+
+QFuture<PreviewImage> PreviewRenderer::renderSharp(const PreviewShape& shape, double scale) const {
+    return QtConcurrent::run(RenderThreads::pool(), [shape, scale] {
+        const FileRead read = readPhotoFile(shape.file);
+        if (!read.ok())
+            throw RenderError(read.error);
+        return PreviewFrame::render(read.bytes, shape, scale);
+    });
 }
 
 QFuture<void> PreviewRenderer::render(bool refreshWatermark) {
@@ -42,53 +78,149 @@ QFuture<void> PreviewRenderer::render(bool refreshWatermark) {
         _service.notifyListeners();
         return QtFuture::makeReadyFuture();
     }
-
-    QFuture<QByteArray> render;
-    // A refresh only lays the components out again; it does not compete for
-    // the preview image.
-    quint64 ticket = 0;
-    if (_service.showWatermark) {
-        if (!refreshWatermark)
-            ticket = startTicket();
-        // The preview shows the canvas ratio of the export; quality and
-        // size are for the written files only.
-        ExportOptions preview;
-        preview.ratio = _service.exportOptions.ratio;
-        render = createTemplateImage(photo, false, refreshWatermark, preview);
-    } else {
-        // Without the frame the preview shows the file as stored, not turned.
-        ticket = startTicket();
-        render =
-            QtConcurrent::run(RenderThreads::pool(), [file = photo->file] { return readPhotoFile(file); });
-    }
-    const bool setsImage = !_service.showWatermark || !refreshWatermark;
-
-    // The service owns this object: once either is gone, the result is
-    // dropped.
     const QPointer<PreviewRenderer> self(this);
+    const auto failed = [self, file = photo->file](const std::exception& error) {
+        if (!self)
+            return;
+        --self->_running;
+        warnFailed(file, error.what());
+    };
+    const auto canceled = [self] {
+        if (self)
+            --self->_running;
+    };
+
+    if (refreshWatermark && _service.showWatermark) {
+        // Only the components change; the picture under them stays, so there
+        // is nothing to read or draw, and no competing for the picture.
+        ++_running;
+        return createTemplateImage(photo, false, true)
+            .then(RenderThreads::uiContext(),
+                  [self](const QByteArray&) {
+                      if (!self)
+                          return;
+                      RenderThreads::assertUiThread();
+                      --self->_running;
+                      self->_service.notifyListeners();
+                  })
+            .onFailed(RenderThreads::uiContext(), failed)
+            .onCanceled(RenderThreads::uiContext(), canceled);
+    }
+
+    const quint64 ticket = startTicket();
+    PreviewShape shape;
+    QFuture<void> laidOut;
+    try {
+        shape.file = photo->file;
+        if (_service.showWatermark) {
+            // The preview shows the canvas ratio of the export; quality and
+            // size are for the written files only.
+            ExportOptions ratio;
+            ratio.ratio = _service.exportOptions.ratio;
+            shape.geometry = checkedFrameGeometry(photo, ratio);
+            shape.shade = frameShade(shape.geometry, photo->templateSettingInfo);
+            if (!ratio.ratio.isEmpty()) {
+                const ExportOptions::Placement placement = ratio.placeOnCanvas(shape.frameSize());
+                shape.canvas = placement.canvas;
+                shape.frameAt = placement.frameAt;
+            }
+            laidOut = layoutComponents(photo, shape.geometry);
+        } else {
+            shape.geometry = unframed(photo);
+            laidOut = QtFuture::makeReadyFuture();
+        }
+    } catch (const RenderError& error) {
+        warnFailed(photo->file, error.what());
+        return QtFuture::makeReadyFuture();
+    }
+
+    const double scale = PreviewFrame::sharpScale(shape.canvasSize(), _viewPixels);
+    const bool sameShape = _shown == shape && _service.previewImage;
+    QFuture<PreviewImage> sharp;
+    bool quick = false;
+    if (sameShape && _service.previewImage->scale() >= scale * kScaleSlack) {
+        // A text edit or a template chosen again: the picture is the same.
+        sharp = QtFuture::makeReadyFuture(*_service.previewImage);
+    } else {
+        if (!sameShape) {
+            // Something to look at at once: the frame drawn from the import's
+            // thumbnail (a few milliseconds), until the sharp one is there.
+            const PreviewImage fromThumbnail = PreviewFrame::fromThumbnail(photo->thumbnail.bytes, shape);
+            if (!fromThumbnail.image.isNull()) {
+                show(shape, fromThumbnail);
+                quick = true;
+            }
+        }
+        sharp = renderSharp(shape, scale);
+    }
     ++_running;
-    return render
-        .then(RenderThreads::uiContext(),
-              [self, ticket, setsImage](const QByteArray& bytes) {
+    QObject* ui = RenderThreads::uiContext();
+    return laidOut
+        .then(ui,
+              [self, ticket, quick, sharp] {
+                  // The quick picture with its texts in place, while the sharp
+                  // one is being drawn.
+                  if (self && quick && self->isLatest(ticket) && !sharp.isFinished())
+                      self->_service.notifyListeners();
+                  return sharp;
+              })
+        .unwrap()
+        .then(ui,
+              [self, ticket, shape](const PreviewImage& image) {
                   if (!self)
                       return;
                   RenderThreads::assertUiThread();
                   --self->_running;
-                  if (setsImage && self->isLatest(ticket))
-                      self->_service.templateImageBytes = bytes;
+                  if (self->isLatest(ticket))
+                      self->show(shape, image);
                   self->_service.notifyListeners();
+                  self->sharpen();
               })
-        .onFailed(
-            RenderThreads::uiContext(),
-            [self, file = photo->file](const std::exception& error) {
-                if (!self)
-                    return;
-                RenderThreads::assertUiThread();
-                --self->_running;
-                // The preview keeps what it shows; nothing is announced.
-                qCWarning(lcPhotoService).noquote()
-                    << QStringLiteral("Rendering %1 failed: %2").arg(file, QString::fromUtf8(error.what()));
-            })
+        .onFailed(ui, failed)
+        .onCanceled(ui, canceled);
+}
+
+void PreviewRenderer::showScale(double scale) {
+    _wantedScale = scale;
+    sharpen();
+}
+
+void PreviewRenderer::sharpen() {
+    if (!_shown || !_service.previewImage || _running > 0)
+        return; // a render under way calls again when it is done
+    const double have = _service.previewImage->scale();
+    if (have >= 1.0 || _wantedScale <= have / kScaleSlack)
+        return;
+    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    if (!photo || photo->file != _shown->file)
+        return;
+    const double scale = std::min(1.0, _wantedScale * kZoomHeadroom);
+    const PreviewShape shape = *_shown;
+    const quint64 ticket = startTicket();
+    ++_running;
+    const QPointer<PreviewRenderer> self(this);
+    renderSharp(shape, scale)
+        .then(RenderThreads::uiContext(),
+              [self, ticket, shape](const PreviewImage& image) {
+                  if (!self)
+                      return;
+                  RenderThreads::assertUiThread();
+                  --self->_running;
+                  // Only onto the frame it was drawn for.
+                  if (self->isLatest(ticket) && self->_shown == shape) {
+                      self->show(shape, image);
+                      self->_service.notifyListeners();
+                  }
+                  // The view may have zoomed in further meanwhile.
+                  self->sharpen();
+              })
+        .onFailed(RenderThreads::uiContext(),
+                  [self, file = shape.file](const std::exception& error) {
+                      if (!self)
+                          return;
+                      --self->_running;
+                      warnFailed(file, error.what());
+                  })
         .onCanceled(RenderThreads::uiContext(), [self] {
             if (self)
                 --self->_running;

@@ -57,14 +57,6 @@ QRect coveredArea(const ComponentSnapshot& snapshot, const QRect& canvas) {
     return area.toAlignedRect().adjusted(-1, -1, 1, 1) & canvas;
 }
 
-// The on-photo template's shade, in canvas pixels; empty for every other
-// frame and when the photo's shade option is off.
-QRect shadeArea(const FrameGeometry& geometry, const TemplateSettingInfo& settings) {
-    if (geometry.templateKey != FrameKeys::templateOverlay || !settings.overlayOptionShowShade)
-        return {};
-    return QRect(0, geometry.shadeTop, geometry.canvasWidth, geometry.shadeHeight);
-}
-
 // The `area` of the canvas with the shade (when given) and the components
 // over it painted on transparency.
 QImage paintArea(const ComponentSnapshot& snapshot, const QRect& area, const QRect& shade = QRect()) {
@@ -131,15 +123,6 @@ QByteArray composite(const QByteArray& base, int originX, int originY, const Ove
 QMutex readerMutex;
 std::function<FileRead(const QString&)> photoReader;
 
-FileRead readPhoto(const QString& file) {
-    std::function<FileRead(const QString&)> reader;
-    {
-        QMutexLocker lock(&readerMutex);
-        reader = photoReader;
-    }
-    return reader ? reader(file) : RegularFile::read(file, RegularFile::kPhotoLimit);
-}
-
 // The size and time of the photo file the import read.
 struct FileIdentity {
     qint64 size = -1;
@@ -156,7 +139,7 @@ std::optional<FileIdentity> importedIdentity(const PhotoBasicEntity& entity) {
 // template and for a reduced canvas, which the library turns itself.
 QByteArray baseImage(const QString& file, const CanvasPlan& plan,
                      const std::optional<FileIdentity>& expected) {
-    const FileRead read = readPhoto(file);
+    const FileRead read = readPhotoFile(file);
     if (!read.ok())
         throw RenderError(read.error);
     if (expected && (read.size != expected->size ||
@@ -165,17 +148,6 @@ QByteArray baseImage(const QString& file, const CanvasPlan& plan,
     if (isBlurred(plan) || writtenReduced(plan))
         return read.bytes;
     return ImageExTool::autoRotateImage(read.bytes);
-}
-
-// The layout, then the look of a preset chosen for the photo.
-QFuture<void> runLayout(const ImageDetailInfoPtr& photo, const FrameGeometry& geometry) {
-    QFuture<void> placed = placeComponents(photo, geometry, photo->borderSettingInfo.getSelectLogoItem());
-    if (!photo->templateSettingInfo.pendingLook)
-        return placed;
-    return placed
-        .then(RenderThreads::uiContext(),
-              [photo, geometry] { return FramePresets::applyPendingLook(photo, geometry); })
-        .unwrap();
 }
 
 } // namespace
@@ -200,6 +172,32 @@ QFuture<void> placeComponents(const ImageDetailInfoPtr& photo, const FrameGeomet
 void setPhotoReaderForTesting(std::function<FileRead(const QString&)> reader) {
     QMutexLocker lock(&readerMutex);
     photoReader = std::move(reader);
+}
+
+FileRead readPhotoFile(const QString& file) {
+    std::function<FileRead(const QString&)> reader;
+    {
+        QMutexLocker lock(&readerMutex);
+        reader = photoReader;
+    }
+    return reader ? reader(file) : RegularFile::read(file, RegularFile::kPhotoLimit);
+}
+
+// The layout, then the look of a preset chosen for the photo.
+QFuture<void> layoutComponents(const ImageDetailInfoPtr& photo, const FrameGeometry& geometry) {
+    QFuture<void> placed = placeComponents(photo, geometry, photo->borderSettingInfo.getSelectLogoItem());
+    if (!photo->templateSettingInfo.pendingLook)
+        return placed;
+    return placed
+        .then(RenderThreads::uiContext(),
+              [photo, geometry] { return FramePresets::applyPendingLook(photo, geometry); })
+        .unwrap();
+}
+
+QRect frameShade(const FrameGeometry& geometry, const TemplateSettingInfo& settings) {
+    if (geometry.templateKey != FrameKeys::templateOverlay || !settings.overlayOptionShowShade)
+        return {};
+    return QRect(0, geometry.shadeTop, geometry.canvasWidth, geometry.shadeHeight);
 }
 
 QString frameSizeProblem(const FrameGeometry& geometry) {
@@ -289,41 +287,47 @@ FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photo
     return g;
 }
 
-QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool isExport, bool refreshWatermark,
-                                        const ExportOptions& options) {
+FrameGeometry checkedFrameGeometry(const ImageDetailInfoPtr& photo, const ExportOptions& options) {
     if (!photo)
-        return QtFuture::makeExceptionalFuture<QByteArray>(
-            std::make_exception_ptr(RenderError(QStringLiteral("No photo to frame"))));
+        throw RenderError(QStringLiteral("No photo to frame"));
     // A photo the import could not read is not read again for every render:
     // its reason stands.
     if (!photo->thumbnail.error.isEmpty())
-        return QtFuture::makeExceptionalFuture<QByteArray>(
-            std::make_exception_ptr(RenderError(photo->thumbnail.error)));
-
+        throw RenderError(photo->thumbnail.error);
     const PhotoBasicEntity& entity = photo->basicEntity;
     if (!entity.width || !entity.height || *entity.width <= 0 || *entity.height <= 0)
-        return QtFuture::makeExceptionalFuture<QByteArray>(std::make_exception_ptr(
-            RenderError(QStringLiteral("The size of %1 is unknown").arg(photo->file))));
-
+        throw RenderError(QStringLiteral("The size of %1 is unknown").arg(photo->file));
     const TemplateSettingInfo& settings = photo->templateSettingInfo;
     const std::optional<QString> key =
         settings.selectOption ? std::optional<QString>(settings.selectOption->value) : std::nullopt;
     const FrameGeometry geometry = frameGeometry(key, *entity.width, *entity.height);
     // The sizes come from the photo's header: check them before the layout
     // sizes a logo for them or anything is painted or decoded.
+    QString tooLarge = frameSizeProblem(geometry);
+    const QSize canvas = options.placeOnCanvas(QSize(geometry.canvasWidth, geometry.canvasHeight)).canvas;
+    if (tooLarge.isEmpty() && !ImageLimits::fits(canvas.width(), canvas.height()))
+        tooLarge = ImageLimits::frameTooLarge(canvas.width(), canvas.height());
+    if (!tooLarge.isEmpty())
+        throw RenderError(tooLarge);
+    return geometry;
+}
+
+QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool isExport, bool refreshWatermark,
+                                        const ExportOptions& options) {
+    FrameGeometry geometry;
+    try {
+        geometry = checkedFrameGeometry(photo, options);
+    } catch (const RenderError&) {
+        return QtFuture::makeExceptionalFuture<QByteArray>(std::current_exception());
+    }
+    const PhotoBasicEntity& entity = photo->basicEntity;
     const CanvasPlan plan{geometry, options,
                           options.placeOnCanvas(QSize(geometry.canvasWidth, geometry.canvasHeight))};
-    QString tooLarge = frameSizeProblem(geometry);
-    if (tooLarge.isEmpty() &&
-        !ImageLimits::fits(plan.placement.canvas.width(), plan.placement.canvas.height()))
-        tooLarge = ImageLimits::frameTooLarge(plan.placement.canvas.width(), plan.placement.canvas.height());
-    if (!tooLarge.isEmpty())
-        return QtFuture::makeExceptionalFuture<QByteArray>(std::make_exception_ptr(RenderError(tooLarge)));
 
     if (refreshWatermark) {
         // Only the components change; the preview keeps its image, so there is
         // nothing to read or compose.
-        return runLayout(photo, geometry).then(RenderThreads::uiContext(), [] { return QByteArray(); });
+        return layoutComponents(photo, geometry).then(RenderThreads::uiContext(), [] { return QByteArray(); });
     }
 
     // The photo is read and turned while the layout runs and the overlay is
@@ -335,11 +339,11 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
         return baseImage(file, plan, expected);
     });
 
-    return runLayout(photo, geometry)
+    return layoutComponents(photo, geometry)
         .then(RenderThreads::uiContext(),
               [photo, geometry, isExport]() -> QFuture<Overlay> {
                   const QRect canvas(0, 0, geometry.canvasWidth, geometry.canvasHeight);
-                  const QRect shade = shadeArea(geometry, photo->templateSettingInfo);
+                  const QRect shade = frameShade(geometry, photo->templateSettingInfo);
                   const bool withComponents = isExport && photo->templateSettingInfo.showTemplateTextAndLogo;
                   if (!withComponents && shade.isEmpty()) {
                       // Nothing to draw: no overlay at all. A fully transparent

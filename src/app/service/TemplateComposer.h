@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QFuture>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -50,6 +51,22 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
 // they are in place. Texts are placed at once; only a logo is waited for.
 QFuture<void> placeComponents(const ImageDetailInfoPtr& photo, const FrameGeometry& geometry,
                               const std::optional<CammeraLogo>& logo);
+
+// The photo's frame for its template, checked as createTemplateImage checks
+// it before any layout (with the canvas the options' ratio puts it on);
+// throws RenderError.
+FrameGeometry checkedFrameGeometry(const ImageDetailInfoPtr& photo, const ExportOptions& options = {});
+
+// Places texts, logo and line for the frame (the layout createTemplateImage
+// runs); completes on the UI thread when they are in place.
+QFuture<void> layoutComponents(const ImageDetailInfoPtr& photo, const FrameGeometry& geometry);
+
+// The on-photo template's shade, in frame pixels; empty for every other frame
+// and when the photo's shade option is off.
+QRect frameShade(const FrameGeometry& geometry, const TemplateSettingInfo& settings);
+
+// A photo file read as compositions read it (see setPhotoReaderForTesting).
+FileRead readPhotoFile(const QString& file);
 
 // How compositions read photo files: tests hold a render back with a reader
 // of their own. An empty function restores the checked read.

@@ -9,13 +9,10 @@
 #include "common/ZoomableImageWidget.h"
 #include "generated/S.h"
 #include "service/PhotoService.h"
-#include "service/TemplateComposer.h"
-#include "utils/RegularFile.h"
+#include "service/PreviewRenderer.h"
 
-#include <QBuffer>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
-#include <QImageReader>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,52 +20,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <utility>
 
 Q_LOGGING_CATEGORY(lcPhotoEditor, "PhotoEditor")
 
 namespace {
 
 constexpr int kZoomAreaPadding = 5;
-
-bool sameBytes(const QByteArray& a, const QByteArray& b) {
-    if (a.size() != b.size())
-        return false;
-    return a.constData() == b.constData() || std::memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
-}
-
-// Decodes a picture the way it is meant to be seen (EXIF orientation applied;
-// framed images are already upright). Returns the picture and its natural
-// size in pixels, which the preview's coordinates are in. A frame larger than
-// the image reader's memory limit (a blurred frame of a 24-megapixel photo is
-// 34 megapixels) is decoded at a reduced size that fits: the preview shows
-// it at a fraction of its size anyway. A picture that cannot be decoded gives
-// a null image.
-std::pair<QImage, QSize> decode(QImageReader& reader) {
-    reader.setAutoTransform(true);
-    const QSize stored = reader.size();
-    const double limitBytes = double(QImageReader::allocationLimit()) * 1024 * 1024;
-    const double bytes = double(stored.width()) * stored.height() * 4;
-    if (stored.isValid() && limitBytes > 0 && bytes > limitBytes) {
-        // Halving steps: the JPEG decoder does those while decoding, without
-        // ever holding the full picture.
-        int divisor = 2;
-        while (bytes / (double(divisor) * divisor) > limitBytes && divisor < 8)
-            divisor *= 2;
-        reader.setScaledSize(
-            QSize(std::max(1, stored.width() / divisor), std::max(1, stored.height() / divisor)));
-    }
-    QImage image = reader.read();
-    if (image.isNull()) {
-        qCWarning(lcPhotoEditor) << "The preview image could not be decoded:" << reader.errorString();
-        return {};
-    }
-    QSize natural = stored.isValid() ? stored : image.size();
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-        natural.transpose();
-    return {image, natural};
-}
 
 } // namespace
 
@@ -121,6 +78,7 @@ PhotoEditor::PhotoEditor(PhotoService& service, QWidget* parent) : QWidget(paren
     connect(_view, &ZoomableImageWidget::clicked, this, &PhotoEditor::select);
     connect(_view, &ZoomableImageWidget::itemDragged, this, &PhotoEditor::drag);
     connect(_view, &ZoomableImageWidget::itemDragFinished, this, &PhotoEditor::finishDrag);
+    connect(_view, &ZoomableImageWidget::transformChanged, this, &PhotoEditor::reportViewScale);
 
     connect(&_service, &PhotoService::changed, this, &PhotoEditor::refresh);
     connect(&_service, &PhotoService::refreshCounterChanged, this, &PhotoEditor::refresh);
@@ -155,71 +113,33 @@ void PhotoEditor::refresh() {
 }
 
 void PhotoEditor::updateImage(const ImageDetailInfoPtr& photo) {
-    if (photo->thumbnail.unreadable()) {
-        // Nothing to show; the file is not read again at every refresh.
-        if (_source != Source::None) {
-            _source = Source::None;
-            _shownBytes.clear();
-            _shownFile.clear();
+    // The renderer hands a decoded picture; nothing is read or decoded here,
+    // so selecting a large photo never holds the window.
+    const std::optional<PreviewImage>& preview = _service.previewImage;
+    if (photo->thumbnail.unreadable() || !preview) {
+        if (_shownPicture != 0) {
+            _shownPicture = 0;
             _image->setImage(QImage(), QSize());
         }
-    } else if (_service.templateImageBytes) {
-        const QByteArray& bytes = *_service.templateImageBytes;
-        if (_source != Source::Bytes || !sameBytes(bytes, _shownBytes)) {
-            _source = Source::Bytes;
-            _shownBytes = bytes;
-            _shownFile.clear();
-            QBuffer buffer(&_shownBytes);
-            buffer.open(QIODevice::ReadOnly);
-            QImageReader reader(&buffer);
-            auto [image, natural] = decode(reader);
-            _image->setImage(std::move(image), natural);
-        }
-    } else if (_source != Source::File || _shownFile != photo->file) {
-        // No framed image yet: the photo as stored.
-        _source = Source::File;
-        _shownFile = photo->file;
-        _shownBytes.clear();
-        // Checked like every photo read: a pipe or a device in the photo's
-        // place must not hold the interface.
-        FileRead read = RegularFile::read(photo->file, RegularFile::kPhotoLimit);
-        QBuffer buffer(&read.bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        auto [image, natural] = read.ok() ? decode(reader) : std::pair<QImage, QSize>();
-        _image->setImage(std::move(image), natural);
+    } else if (preview->image.cacheKey() != _shownPicture) {
+        _shownPicture = preview->image.cacheKey();
+        _image->setImage(preview->image, preview->canvasSize);
     }
 
     const QSizeF size = _image->size();
     const bool hasImage = !size.isEmpty();
-    // A photo is selected, so an empty picture is one that could not be read.
+    // A photo is selected, so an empty picture once no render is under way
+    // is one that could not be read.
     _noFile->setText(S::current().messagePhotoUnreadable());
-    _noFile->setVisible(!hasImage);
+    _noFile->setVisible(!hasImage && (photo->thumbnail.unreadable() || !_service.rendering()));
     // With a canvas ratio the frame sits centred on a larger canvas; the
     // items keep the frame's own coordinates inside the box.
-    const QRectF frame = frameArea(photo, size);
+    const bool framed = hasImage && preview && !photo->thumbnail.unreadable();
+    const QRectF frame = framed ? QRectF(preview->frameAt, preview->frameSize) : QRectF(QPointF(0, 0), size);
     _clip->setPos(frame.topLeft());
     _clip->setRect(QRectF(QPointF(0, 0), frame.size()));
     const QRectF shown = hasImage ? QRectF(QPointF(0, 0), size) : _noFile->boundingRect();
     _view->setContentRect(shown.adjusted(-imageMargin, -imageMargin, imageMargin, imageMargin));
-}
-
-QRectF PhotoEditor::frameArea(const ImageDetailInfoPtr& photo, const QSizeF& shown) const {
-    const QRectF whole(QPointF(0, 0), shown);
-    const PhotoBasicEntity& entity = photo->basicEntity;
-    if (_source != Source::Bytes || !_service.showWatermark || _service.exportOptions.ratio.isEmpty() ||
-        !entity.width || !entity.height)
-        return whole;
-    const TemplateSettingInfo& settings = photo->templateSettingInfo;
-    const FrameGeometry geometry = ::frameGeometry(
-        settings.selectOption ? std::optional<QString>(settings.selectOption->value) : std::nullopt,
-        *entity.width, *entity.height);
-    const QSize frame(geometry.canvasWidth, geometry.canvasHeight);
-    const ExportOptions::Placement placement = _service.exportOptions.placeOnCanvas(frame);
-    // An image rendered before the ratio changed is still the plain frame.
-    if (placement.canvas != shown.toSize())
-        return whole;
-    return QRectF(placement.frameAt, frame);
 }
 
 void PhotoEditor::updateItems(const ImageDetailInfoPtr& photo) {
@@ -306,6 +226,13 @@ bool PhotoEditor::nudgeSelected(QPointF delta) {
         QStringLiteral("nudge:%1").arg(quintptr(component.get())));
     item->sync();
     return true;
+}
+
+void PhotoEditor::reportViewScale() {
+    const double ratio = _view->devicePixelRatioF();
+    _service.previewRenderer().setViewPixels(QSizeF(_view->viewport()->size()) * ratio);
+    if (!_image->size().isEmpty())
+        _service.previewRenderer().showScale(_view->totalScale() * ratio);
 }
 
 void PhotoEditor::zoomStep(bool out) {

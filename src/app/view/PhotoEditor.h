@@ -3,7 +3,6 @@
 #include "model/ImageDetailInfo.h"
 #include "service/FrameState.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -69,13 +68,12 @@ private:
     void refresh();
     void updateImage(const ImageDetailInfoPtr& photo);
     void updateItems(const ImageDetailInfoPtr& photo);
-    // Where the frame is within the shown image of `shown` size: all of it,
-    // or its centred place on the canvas of the export's ratio.
-    QRectF frameArea(const ImageDetailInfoPtr& photo, const QSizeF& shown) const;
     void select(CustomMovedWidget* item);
     void drag(CustomMovedWidget* item, QPointF imageDelta);
     void finishDrag();
     void zoomStep(bool out);
+    // Tells the renderer how many pixels the view shows the frame with.
+    void reportViewScale();
     void setZoomText(const QString& text);
 
     PhotoService& _service;
@@ -91,10 +89,7 @@ private:
     // The frame as it was when the current drag began: a drag is one undo step.
     std::optional<FrameState> _dragStart;
 
-    // What the image item was decoded from, so that a refresh decodes only a
-    // new picture.
-    enum class Source { None, Bytes, File };
-    Source _source = Source::None;
-    QByteArray _shownBytes;
-    QString _shownFile;
+    // The picture the image item shows (QImage::cacheKey), so that a refresh
+    // hands the item only a new one.
+    qint64 _shownPicture = 0;
 };

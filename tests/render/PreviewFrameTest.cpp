@@ -1,0 +1,108 @@
+#include "service/PreviewFrame.h"
+#include "RenderTestSupport.h"
+#include "model/FrameKeys.h"
+#include "service/TemplateComposer.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace render_test;
+
+namespace {
+
+// Mean difference per colour channel of two pictures of one size.
+double meanDifference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            sum += std::abs(qRed(p[col]) - qRed(q[col])) + std::abs(qGreen(p[col]) - qGreen(q[col])) +
+                   std::abs(qBlue(p[col]) - qBlue(q[col]));
+    }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+class PreviewPicture : public testing::TestWithParam<QString> {};
+
+// The preview's picture is the export's frame without its texts, at a
+// smaller size: the photo in the same place, the same border, the same
+// shade, the blurred canvas made the same way. Checked on a photo stored
+// sideways, at the full size and at half of it.
+TEST_P(PreviewPicture, LooksLikeTheFrameTheComposerMakes) {
+    const QString key = GetParam();
+    auto photo = makePhoto(testPhoto(QStringLiteral("orientation-landscape_6.jpg")), 600, 450, key);
+    QFuture<QByteArray> composed = createTemplateImage(photo, false);
+    ASSERT_TRUE(waitFor(composed));
+    const QImage frame = QImage::fromData(composed.result());
+    ASSERT_FALSE(frame.isNull());
+
+    PreviewShape shape;
+    shape.file = photo->file;
+    shape.geometry = checkedFrameGeometry(photo);
+    shape.shade = frameShade(shape.geometry, photo->templateSettingInfo);
+    QFile file(photo->file);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const bool blurred = key == FrameKeys::templateGaussianBlur;
+    for (const double scale : {1.0, 0.5}) {
+        SCOPED_TRACE(scale);
+        const PreviewImage preview = PreviewFrame::render(bytes, shape, scale);
+        EXPECT_EQ(preview.frameSize, frame.size());
+        ASSERT_NEAR(preview.image.width(), frame.width() * scale, 1);
+        ASSERT_NEAR(preview.image.height(), frame.height() * scale, 1);
+        const QImage reference =
+            frame.scaled(preview.image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // JPEG noise, and at half size two different reduction filters (the
+        // library's against Qt's on the reference); a photo misplaced by a
+        // pixel at full size gives several times as much on this detailed
+        // picture.
+        const double tolerance = scale == 1.0 ? 3.0 : 8.0;
+        EXPECT_LT(meanDifference(preview.image, reference), blurred ? 2 * tolerance : tolerance);
+        if (scale == 1.0 && !blurred) {
+            const QImage shifted = preview.image.copy(1, 0, preview.image.width(), preview.image.height());
+            EXPECT_GT(meanDifference(shifted, reference), 2 * tolerance);
+        }
+    }
+
+    // The quick picture from a thumbnail covers the same frame.
+    QByteArray encoded;
+    {
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(
+            QImage(photo->file).scaledToWidth(300, Qt::SmoothTransformation).save(&buffer, "JPG", 90));
+    }
+    const PreviewImage quick = PreviewFrame::fromThumbnail(encoded, shape);
+    EXPECT_EQ(quick.frameSize, frame.size());
+    EXPECT_EQ(quick.image.width(), 300 * frame.width() / 600);
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, PreviewPicture, testing::ValuesIn(FrameKeys::allTemplates),
+                         [](const testing::TestParamInfo<QString>& info) {
+                             return info.param.toStdString();
+                         });
+
+TEST(PreviewPicture, SharpScaleIsTwiceTheFitNeverAboveTheFrame) {
+    const struct {
+        QSize frame;
+        QSizeF view;
+        double scale;
+    } cases[] = {
+        {QSize(6000, 4540), QSizeF(900, 700), 2 * 900.0 / 6000},
+        {QSize(6000, 4540), QSizeF(1800, 700), 2 * 700.0 / 4540},
+        {QSize(6000, 4000), QSizeF(1200, 700), 2 * 700.0 / 4000},
+        {QSize(640, 537), QSizeF(900, 700), 1.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(PreviewFrame::sharpScale(c.frame, c.view), c.scale);
+}
+
+} // namespace
