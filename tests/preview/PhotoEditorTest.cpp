@@ -28,7 +28,7 @@ const QSize kFramed(6000, 4540);
 PreviewImage framedPicture() {
     QImage image(kFramed / 5, QImage::Format_RGB32);
     image.fill(QColor(0x80, 0x90, 0xA0));
-    return {image, kFramed};
+    return PreviewImage::ofFrame(image, kFramed);
 }
 
 QByteArray png(const QImage& image) {
@@ -292,7 +292,7 @@ TEST_F(PreviewTest, PressesHitTheDrawnBoxOfStackedTextsOnASmallFrame) {
     photo->templateSettingInfo.textWatermarkList = stacked;
     photo->templateSettingInfo.logoPaintInfoList = {};
     photo->templateSettingInfo.lineInfoList = {};
-    service.previewImage = PreviewImage{QImage::fromData(jpeg), QSize(640, 480)};
+    service.previewImage = PreviewImage::ofFrame(QImage::fromData(jpeg), QSize(640, 480));
     service.notifyListeners();
     ASSERT_EQ(editor->imageSize(), QSizeF(640, 480));
 
@@ -336,7 +336,7 @@ TEST_F(PreviewTest, FollowsRestylingAndNewImagesInPlace) {
     // takes its item with it.
     QImage smaller(1200, 900, QImage::Format_RGB32);
     smaller.fill(Qt::darkGreen);
-    service.previewImage = PreviewImage{smaller, smaller.size()};
+    service.previewImage = PreviewImage::ofFrame(smaller, smaller.size());
     photo->templateSettingInfo.lineInfoList.clear();
     service.notifyListeners();
     EXPECT_EQ(editor->imageSize(), QSizeF(1200, 900));
@@ -362,7 +362,7 @@ TEST_F(PreviewTest, APictureSmallerThanItsFrameShowsAtTheFrameSize) {
     // quarter of its size, as the renderer draws it for a small view.
     QImage picture(1740, 1212, QImage::Format_RGB32);
     picture.fill(Qt::darkGray);
-    service.previewImage = PreviewImage{picture, QSize(6960, 4850)};
+    service.previewImage = PreviewImage::ofFrame(picture, QSize(6960, 4850));
     service.notifyListeners();
     EXPECT_EQ(editor->imageSize(), QSizeF(6960, 4850));
     // Items keep frame coordinates: a text dragged far right stops at the

@@ -62,8 +62,8 @@ TEST_P(ExportReference, ExportEqualsTheReferencePixelForPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, ExportReference, testing::ValuesIn(FrameKeys::allTemplates),
-                         [](const testing::TestParamInfo<QString>& info) {
-                             return info.param.toStdString();
+                         [](const testing::TestParamInfo<QString>& testCase) {
+                             return testCase.param.toStdString();
                          });
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "service/PreviewFrame.h"
 #include "RenderTestSupport.h"
+#include "model/ExportOptions.h"
 #include "model/FrameKeys.h"
 #include "service/TemplateComposer.h"
 
@@ -34,41 +35,57 @@ class PreviewPicture : public testing::TestWithParam<QString> {};
 
 // The preview's picture is the export's frame without its texts, at a
 // smaller size: the photo in the same place, the same border, the same
-// shade, the blurred canvas made the same way. Checked on a photo stored
-// sideways, at the full size and at half of it.
+// shade, the blurred canvas made the same way, on the canvas of the export's
+// ratio when one is chosen. Checked on a photo stored sideways, at the full
+// size and at half of it.
 TEST_P(PreviewPicture, LooksLikeTheFrameTheComposerMakes) {
     const QString key = GetParam();
     auto photo = makePhoto(testPhoto(QStringLiteral("orientation-landscape_6.jpg")), 600, 450, key);
-    QFuture<QByteArray> composed = createTemplateImage(photo, false);
-    ASSERT_TRUE(waitFor(composed));
-    const QImage frame = QImage::fromData(composed.result());
-    ASSERT_FALSE(frame.isNull());
-
-    PreviewShape shape;
-    shape.file = photo->file;
-    shape.geometry = checkedFrameGeometry(photo);
-    shape.shade = frameShade(shape.geometry, photo->templateSettingInfo);
     QFile file(photo->file);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     const bool blurred = key == FrameKeys::templateGaussianBlur;
-    for (const double scale : {1.0, 0.5}) {
-        SCOPED_TRACE(scale);
-        const PreviewImage preview = PreviewFrame::render(bytes, shape, scale);
-        EXPECT_EQ(preview.frameSize, frame.size());
-        ASSERT_NEAR(preview.image.width(), frame.width() * scale, 1);
-        ASSERT_NEAR(preview.image.height(), frame.height() * scale, 1);
-        const QImage reference =
-            frame.scaled(preview.image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        // JPEG noise, and at half size two different reduction filters (the
-        // library's against Qt's on the reference); a photo misplaced by a
-        // pixel at full size gives several times as much on this detailed
-        // picture.
-        const double tolerance = scale == 1.0 ? 3.0 : 8.0;
-        EXPECT_LT(meanDifference(preview.image, reference), blurred ? 2 * tolerance : tolerance);
-        if (scale == 1.0 && !blurred) {
-            const QImage shifted = preview.image.copy(1, 0, preview.image.width(), preview.image.height());
-            EXPECT_GT(meanDifference(shifted, reference), 2 * tolerance);
+    PreviewShape shape;
+    for (const QSize ratio : {QSize(), QSize(1, 1)}) {
+        SCOPED_TRACE(ExportOptions::ratioText(ratio).toStdString());
+        ExportOptions options;
+        options.ratio = ratio;
+        QFuture<QByteArray> composed = createTemplateImage(photo, false, false, options);
+        ASSERT_TRUE(waitFor(composed));
+        const QImage frame = QImage::fromData(composed.result());
+        ASSERT_FALSE(frame.isNull());
+
+        shape = PreviewShape();
+        shape.file = photo->file;
+        shape.geometry = checkedFrameGeometry(photo, options);
+        shape.shade = frameShade(shape.geometry, photo->templateSettingInfo);
+        if (!ratio.isEmpty()) {
+            const ExportOptions::Placement placement = options.placeOnCanvas(shape.frameSize());
+            shape.canvas = placement.canvas;
+            shape.frameAt = placement.frameAt;
+            ASSERT_NE(shape.canvasSize(), shape.frameSize());
+        }
+        for (const double scale : {1.0, 0.5}) {
+            SCOPED_TRACE(scale);
+            const PreviewImage preview = PreviewFrame::render(bytes, shape, scale);
+            EXPECT_EQ(preview.canvasSize, frame.size());
+            EXPECT_EQ(preview.frameSize, shape.frameSize());
+            EXPECT_EQ(preview.frameAt, shape.frameAt);
+            ASSERT_NEAR(preview.image.width(), frame.width() * scale, 1);
+            ASSERT_NEAR(preview.image.height(), frame.height() * scale, 1);
+            const QImage reference =
+                frame.scaled(preview.image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            // JPEG noise, and at half size two different reduction filters (the
+            // library's against Qt's on the reference); a photo misplaced by a
+            // pixel at full size gives several times as much on this detailed
+            // picture.
+            const double tolerance = scale == 1.0 ? 3.0 : 8.0;
+            EXPECT_LT(meanDifference(preview.image, reference), blurred ? 2 * tolerance : tolerance);
+            if (scale == 1.0 && !blurred) {
+                const QImage shifted =
+                    preview.image.copy(1, 0, preview.image.width(), preview.image.height());
+                EXPECT_GT(meanDifference(shifted, reference), 2 * tolerance);
+            }
         }
     }
 
@@ -81,13 +98,13 @@ TEST_P(PreviewPicture, LooksLikeTheFrameTheComposerMakes) {
             QImage(photo->file).scaledToWidth(300, Qt::SmoothTransformation).save(&buffer, "JPG", 90));
     }
     const PreviewImage quick = PreviewFrame::fromThumbnail(encoded, shape);
-    EXPECT_EQ(quick.frameSize, frame.size());
-    EXPECT_EQ(quick.image.width(), 300 * frame.width() / 600);
+    EXPECT_EQ(quick.canvasSize, shape.canvasSize());
+    EXPECT_NEAR(quick.image.width(), 300 * shape.canvasSize().width() / 600.0, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, PreviewPicture, testing::ValuesIn(FrameKeys::allTemplates),
-                         [](const testing::TestParamInfo<QString>& info) {
-                             return info.param.toStdString();
+                         [](const testing::TestParamInfo<QString>& testCase) {
+                             return testCase.param.toStdString();
                          });
 
 TEST(PreviewPicture, SharpScaleIsTwiceTheFitNeverAboveTheFrame) {

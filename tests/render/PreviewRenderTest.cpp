@@ -124,7 +124,7 @@ TEST_F(PreviewRender, WithoutFrameThePreviewShowsThePhotoUpright) {
 }
 
 TEST_F(PreviewRender, NoSelectionClearsThePreviewPicture) {
-    service.previewImage = PreviewImage{QImage(4, 3, QImage::Format_RGB32), QSize(40, 30)};
+    service.previewImage = PreviewImage::ofFrame(QImage(4, 3, QImage::Format_RGB32), QSize(40, 30));
     QSignalSpy changed(&service, &PhotoService::changed);
     ASSERT_TRUE(waitFor(service.createTemplateImageWithSelectItem(false)));
     EXPECT_FALSE(service.previewImage.has_value());

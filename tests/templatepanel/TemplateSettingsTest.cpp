@@ -280,7 +280,7 @@ TEST(TemplatePanelWithoutPhotos, ShowsTheDefaultsGreyedAndChangesNothing) {
     RecordingHost host;
     DialogHost::setInstance(&host);
     PhotoService service;
-    service.previewImage = PreviewImage{QImage(4, 3, QImage::Format_RGB32), QSize(40, 30)};
+    service.previewImage = PreviewImage::ofFrame(QImage(4, 3, QImage::Format_RGB32), QSize(40, 30));
     TemplateSettings panel(service);
     panel.resize(350, 150);
     panel.show();

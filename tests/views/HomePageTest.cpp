@@ -133,7 +133,7 @@ TEST_F(HomePageTest, ALargerWindowGivesItsExtraSpaceToThePreviewOnly) {
     // A frame far larger than the preview, so that the fit scale is below 1.
     QImage frame(4000, 3000, QImage::Format_RGB32);
     frame.fill(Qt::darkGreen);
-    service.previewImage = PreviewImage{frame, frame.size()};
+    service.previewImage = PreviewImage::ofFrame(frame, frame.size());
     service.notifyListeners();
     auto* editor = page->previewSlot()->findChild<PhotoEditor*>();
     ASSERT_NE(editor, nullptr);

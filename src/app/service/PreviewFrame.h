@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QString>
 
+#include <utility>
+
 // The preview's picture of a framed photo: the frame drawn at a fraction of
 // its size, enough for the pixels the view shows. The texts, logo and line are
 // not in it (the view draws them over it, in frame pixels), so it depends only
@@ -23,6 +25,11 @@ struct PreviewImage {
     QSize canvasSize;
     // Where the frame's top-left corner is on that canvas.
     QPoint frameAt;
+
+    // A picture of the frame alone, on no larger canvas.
+    static PreviewImage ofFrame(QImage image, const QSize& frame) {
+        return {std::move(image), frame, frame, {}};
+    }
 
     // Picture pixels per frame pixel.
     double scale() const { return canvasSize.width() > 0 ? double(image.width()) / canvasSize.width() : 0.0; }

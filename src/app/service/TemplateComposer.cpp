@@ -327,7 +327,9 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
     if (refreshWatermark) {
         // Only the components change; the preview keeps its image, so there is
         // nothing to read or compose.
-        return layoutComponents(photo, geometry).then(RenderThreads::uiContext(), [] { return QByteArray(); });
+        return layoutComponents(photo, geometry).then(RenderThreads::uiContext(), [] {
+            return QByteArray();
+        });
     }
 
     // The photo is read and turned while the layout runs and the overlay is
