@@ -369,17 +369,18 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
                   });
               })
         .unwrap()
-        .then(RenderThreads::pool(), [base, plan](const Overlay& overlay) mutable {
-            // Compose once the photo is ready too. Chained, not waited for: a
-            // photo file that is slow to read must not hold a render thread
-            // that other renders need.
-            return base.then(RenderThreads::pool(), [overlay, plan](const QByteArray& baseBytes) {
-                const QPoint at = plan.placement.frameAt;
-                const int originX = -(plan.geometry.photoX + at.x());
-                const int originY = -(plan.geometry.photoY + at.y());
-                return composite(baseBytes, originX, originY, overlay, plan);
-            });
-        })
+        .then(RenderThreads::pool(),
+              [base, plan](const Overlay& overlay) mutable {
+                  // Compose once the photo is ready too. Chained, not waited for: a
+                  // photo file that is slow to read must not hold a render thread
+                  // that other renders need.
+                  return base.then(RenderThreads::pool(), [overlay, plan](const QByteArray& baseBytes) {
+                      const QPoint at = plan.placement.frameAt;
+                      const int originX = -(plan.geometry.photoX + at.x());
+                      const int originY = -(plan.geometry.photoY + at.y());
+                      return composite(baseBytes, originX, originY, overlay, plan);
+                  });
+              })
         .unwrap();
 }
 
