@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace render_test;
 
 namespace {
 
 // The exported frame of every template, with texts, logo and line, compared
-// pixel for pixel with a reference made before the preview learned to render
+// pixel for pixel (the blurred frame within JPEG noise, see below) with a
+// reference made before the preview learned to render
 // at the view's resolution: the preview may change how it is drawn, the
 // exported file may not.
 //
@@ -28,6 +31,19 @@ struct ReferenceCase {
     int width; // upright
     int height;
 };
+
+// Mean difference per colour channel of two pictures of one size.
+double meanDifference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum +=
+                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
 
 class ExportReference : public testing::TestWithParam<QString> {};
 
@@ -57,7 +73,17 @@ TEST_P(ExportReference, ExportEqualsTheReferencePixelForPixel) {
         ASSERT_FALSE(reference.isNull()) << referencePath(name).toStdString();
         const QImage image = QImage::fromData(exported).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(image.size(), reference.size());
-        EXPECT_TRUE(image == reference.convertToFormat(QImage::Format_RGB32));
+        if (key != FrameKeys::templateGaussianBlur) {
+            EXPECT_TRUE(image == reference.convertToFormat(QImage::Format_RGB32));
+            continue;
+        }
+        // The blurred frame is now built and encoded in one pass instead of
+        // encoded, decoded and encoded again: the same picture within the
+        // noise of the JPEG encoding it no longer goes through twice. The
+        // photo or the background a pixel off differs several times as much.
+        const QImage expected = reference.convertToFormat(QImage::Format_RGB32);
+        EXPECT_LT(meanDifference(image, expected), 2.5);
+        EXPECT_GT(meanDifference(image.copy(1, 0, image.width(), image.height()), expected), 5.0);
     }
 }
 
