@@ -7,7 +7,9 @@
 #include "common/CommonTwoCellRow.h"
 #include "common/IconWithHoverEffect.h"
 #include "common/InterfaceTextStyle.h"
+#include "common/ScrollWidget.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -16,6 +18,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -52,6 +57,65 @@ TEST(ColorPicker, ChangesInThePopoverApplyAtOnce) {
     picker->setCurrentColor(QColor(0, 128, 255));
     EXPECT_EQ(spy.count(), settled);
     popover->close();
+}
+
+// The darkest pixel of a widget as drawn, as relative luminance (0 black, 1 white).
+double darkestLuminance(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    double darkest = 1.0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            auto linear = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            darkest = std::min(darkest, 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) +
+                                            0.0722 * linear(c.blueF()));
+        }
+    return darkest;
+}
+
+// In the window the swatch sits in a scroll area with a style sheet, under the
+// dark theme: the white popover's labels and editors must still be dark on light.
+TEST(ColorPicker, PopoverTextsAreReadableInsideAStyledScrollAreaUnderTheDarkTheme) {
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::WindowText, QColor(0xD2, 0xD2, 0xD2));
+    dark.setColor(QPalette::Text, QColor(0xD2, 0xD2, 0xD2));
+    dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+    dark.setColor(QPalette::Window, QColor(0x2E, 0x2E, 0x2E));
+    QApplication::setPalette(dark);
+
+    auto* holder = new QWidget;
+    auto* swatch = new ColorPickerWidget(QColor(Qt::red), holder);
+    ScrollWidget scroll(holder, Qt::Vertical);
+    scroll.resize(200, 100);
+    scroll.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroll));
+    QTest::mouseClick(swatch, Qt::LeftButton);
+    ColorPickerPopover* popover = swatch->popover();
+    ASSERT_NE(popover, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+
+    int labels = 0;
+    for (QLabel* label : popover->picker()->findChildren<QLabel*>()) {
+        if (!label->buddy() || !label->isVisible())
+            continue;
+        ++labels;
+        // WCAG contrast of the darkest text pixel against white: at least 4.5.
+        EXPECT_GE(1.05 / (darkestLuminance(label) + 0.05), 4.5) << label->text().toStdString();
+    }
+    EXPECT_GE(labels, 8);
+    for (QLineEdit* field : popover->picker()->findChildren<QLineEdit*>()) {
+        if (!field->isVisible())
+            continue;
+        const QImage drawn = field->grab().toImage();
+        // The field's inside is light, its text dark.
+        EXPECT_GT(qGray(drawn.pixel(drawn.width() - 4, drawn.height() / 2)), 200);
+        EXPECT_GE(1.05 / (darkestLuminance(field) + 0.05), 4.5);
+    }
+    popover->close();
+    QApplication::setPalette(saved);
 }
 
 TEST(ColorPicker, SwatchHasItsSizeAndGap) {

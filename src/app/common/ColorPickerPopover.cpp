@@ -34,6 +34,14 @@ ColorPickerPopover::ColorPickerPopover(const QColor& color, QWidget* parent)
     light.setColor(QPalette::Button, QColor(0xF0, 0xF0, 0xF0));
     light.setColor(QPalette::ButtonText, QColor(0x30, 0x30, 0x30));
     _picker->setPalette(light);
+    // Below a style sheet (the editor's scroll area has one) Qt recomputes
+    // every child's palette from the style sheet's cascade, which drops the
+    // palette above: the same colours as rules of the picker's own reach its
+    // labels and editors wherever the swatch sits.
+    _picker->setStyleSheet(QStringLiteral("QLabel { color: #303030; background: transparent; }"
+                                          "QSpinBox, QLineEdit { color: #303030; background: white;"
+                                          " selection-color: white; selection-background-color: %1; }")
+                               .arg(QGuiApplication::palette().color(QPalette::Highlight).name()));
     _picker->setAutoFillBackground(false);
     fitPickerToPortrait();
 
