@@ -92,8 +92,11 @@ TEST(ImportRun, SevenPhotosNotifyAtTheFifthAnswerTheEndAndTheSelection) {
     QCoreApplication::processEvents();
     // The start, the fifth answer, the end of the import, and three from the
     // automatic selection of photo 0 (its render, its end, and the import's
-    // own once it is done).
-    EXPECT_EQ(spy.count(), 6);
+    // own once it is done); one more when the frame drawn from the thumbnail
+    // is laid out before the sharp picture is ready, which depends on which
+    // thread gets there first.
+    EXPECT_GE(spy.count(), 6);
+    EXPECT_LE(spy.count(), 7);
     EXPECT_EQ(service.selectFileIndex, 0);
     for (const auto& photo : service.imageList) {
         EXPECT_TRUE(photo->borderSettingInfo.initialized);
