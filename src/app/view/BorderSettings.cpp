@@ -53,6 +53,11 @@ QList<DropdownOption> logoOptions() {
 
 } // namespace
 
+BorderSettings::~BorderSettings() {
+    for (const auto& row : _textRows)
+        row.field->lineEdit()->disconnect(this);
+}
+
 BorderSettings::BorderSettings(PhotoService& service, QWidget* parent) : QWidget(parent), _service(service) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -29,6 +29,9 @@ class BorderSettings : public QWidget {
     Q_OBJECT
 public:
     explicit BorderSettings(PhotoService& service, QWidget* parent = nullptr);
+    // A field that has the focus loses it while the children are destroyed
+    // and says its edit ended: that must not reach a panel half gone.
+    ~BorderSettings() override;
 
     // Brings the panel in line with the current photo.
     void refresh();
