@@ -152,8 +152,10 @@ TEST_F(StyleEditorTest, FontColourWeightAndSlantAreWrittenIntoTheText) {
     select(text);
     int refreshes = 0;
     int notifications = 0;
-    QObject::connect(&service, &PhotoService::refreshCounterChanged, [&] { ++refreshes; });
-    QObject::connect(&service, &PhotoService::changed, [&] { ++notifications; });
+    // Connected for this body only: the fixture's service outlives the counters.
+    const QObject body;
+    QObject::connect(&service, &PhotoService::refreshCounterChanged, &body, [&] { ++refreshes; });
+    QObject::connect(&service, &PhotoService::changed, &body, [&] { ++notifications; });
 
     editor.chooseFontFamily("NexaBold");
     EXPECT_EQ(text->textStyle.fontFamily, "NexaBold");

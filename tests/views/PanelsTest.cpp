@@ -199,7 +199,10 @@ TEST_F(PanelsTest, NewImportClearsThePreviewAtOnce) {
     importPhotos(service, {photo("Canon_40D.jpg")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.previewImage.has_value(); }, 30000));
     int notified = 0;
-    QObject::connect(&service, &PhotoService::changed, [&] { ++notified; });
+    // Connected for this body only: the fixture's service lives on and still
+    // notifies while the new import ends, after `notified` is gone.
+    const QObject body;
+    QObject::connect(&service, &PhotoService::changed, &body, [&] { ++notified; });
     service.loadSelectedFiles({photo("Nikon_D70.jpg")});
     EXPECT_GE(notified, 1);
     EXPECT_FALSE(service.previewImage.has_value());
