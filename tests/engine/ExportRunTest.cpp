@@ -192,9 +192,18 @@ void importWithoutPreview(PhotoService& service, const QStringList& paths) {
     ASSERT_EQ(service.imageList.size(), paths.size());
 }
 
+// Every photo the service reports done, in the order of the reports.
 struct Reported {
     QList<int> positions;
     QStringList errors;
+
+    explicit Reported(PhotoService& service) {
+        QObject::connect(&service, &PhotoService::exportPhotoDone, &service,
+                         [this](int position, const QString&, const QString& error) {
+                             positions << position;
+                             errors << error;
+                         });
+    }
 };
 
 } // namespace
@@ -222,12 +231,7 @@ TEST(ExportRun, PhotosFinishingOutOfOrderAreNamedAndReportedInTheirOrder) {
         }
         return readWhole(file);
     });
-    Reported reported;
-    QObject::connect(&service, &PhotoService::exportPhotoDone, &service,
-                     [&](int position, const QString&, const QString& error) {
-                         reported.positions << position;
-                         reported.errors << error;
-                     });
+    Reported reported(service);
     QList<int> progress;
     QObject::connect(&service, &PhotoService::changed, &service, [&] { progress << service.exportNum; });
 
@@ -266,12 +270,7 @@ TEST(ExportRun, CancelStartsNoFurtherPhotoAndEndsCleanly) {
         release.tryAcquire(1, quorvel::test::kWaitMs);
         return readWhole(file);
     });
-    Reported reported;
-    QObject::connect(&service, &PhotoService::exportPhotoDone, &service,
-                     [&](int position, const QString&, const QString& error) {
-                         reported.positions << position;
-                         reported.errors << error;
-                     });
+    Reported reported(service);
     ExportResult result;
     bool done = false;
     service.exportImagesAsync(out.path(), "filename_no", [&](const ExportResult& r) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QMargins>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 
 // The frame of one photo in one template, in pixels of the upright photo.
@@ -40,6 +43,15 @@ struct FrameGeometry {
     // The size of the transparent overlay laid over a preview frame.
     int emptyOverlayWidth = 0;
     int emptyOverlayHeight = 0;
+
+    // Blurred template: the margins of the blurred background around the
+    // photo when the frame sits at `frameAt` on a larger `canvas` (the one
+    // the export's ratio asks for): the background then fills that canvas.
+    QMargins blurMarginsOn(const QSize& canvas, const QPoint& frameAt) const {
+        return {marginLeft + frameAt.x(), marginTop + frameAt.y(),
+                marginRight + canvas.width() - canvasWidth - frameAt.x(),
+                marginBottom + canvas.height() - canvasHeight - frameAt.y()};
+    }
 
     bool operator==(const FrameGeometry&) const = default;
 };

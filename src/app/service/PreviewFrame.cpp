@@ -58,14 +58,11 @@ QByteArray shrunk(const QByteArray& bytes, int width) {
 // in the export.
 QImage blurredCanvas(const QByteArray& small, const PreviewShape& shape, double scale) {
     const FrameGeometry& g = shape.geometry;
-    const QSize canvas = shape.canvasSize();
-    const QPoint at = shape.frameAt;
-    const int right = canvas.width() - g.canvasWidth - at.x();
-    const int bottom = canvas.height() - g.canvasHeight - at.y();
+    const QMargins margins = g.blurMarginsOn(shape.canvasSize(), shape.frameAt);
     const QByteArray bytes = ImageExTool::applyBlurShadow(
-        scaled(g.shadow1, scale), scaled(g.shadow2, scale), scaled(g.marginLeft + at.x(), scale),
-        scaled(g.marginTop + at.y(), scale), scaled(g.marginRight + right, scale),
-        scaled(g.marginBottom + bottom, scale), small, g.blur * scale);
+        scaled(g.shadow1, scale), scaled(g.shadow2, scale), scaled(margins.left(), scale),
+        scaled(margins.top(), scale), scaled(margins.right(), scale), scaled(margins.bottom(), scale), small,
+        g.blur * scale);
     return QImage::fromData(bytes);
 }
 

@@ -23,14 +23,10 @@ constexpr double kZoomHeadroom = 1.5;
 
 // The photo alone, when the frame is switched off.
 FrameGeometry unframed(const ImageDetailInfoPtr& photo) {
-    const PhotoBasicEntity& entity = photo->basicEntity;
-    if (!photo->thumbnail.error.isEmpty())
-        throw RenderError(photo->thumbnail.error);
-    if (!entity.width || !entity.height || *entity.width <= 0 || *entity.height <= 0)
-        throw RenderError(QStringLiteral("The size of %1 is unknown").arg(photo->file));
+    const QSize size = checkedPhotoSize(photo);
     FrameGeometry g;
-    g.photoWidth = g.canvasWidth = *entity.width;
-    g.photoHeight = g.canvasHeight = *entity.height;
+    g.photoWidth = g.canvasWidth = size.width();
+    g.photoHeight = g.canvasHeight = size.height();
     return g;
 }
 

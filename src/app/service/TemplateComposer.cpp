@@ -101,13 +101,11 @@ bool writtenReduced(const CanvasPlan& plan) {
 QByteArray blurredComposite(const QByteArray& photoFile, const Overlay& overlay, const CanvasPlan& plan) {
     const FrameGeometry& geometry = plan.geometry;
     const QPoint at = plan.placement.frameAt;
-    const int right = plan.placement.canvas.width() - geometry.canvasWidth - at.x();
-    const int bottom = plan.placement.canvas.height() - geometry.canvasHeight - at.y();
+    const QMargins margins = geometry.blurMarginsOn(plan.placement.canvas, at);
     return ImageExTool::composeBlurredExportImage(
-        photoFile, overlay.png, geometry.marginLeft + at.x(), geometry.marginTop + at.y(),
-        geometry.marginRight + right, geometry.marginBottom + bottom, geometry.shadow1, geometry.shadow2,
-        geometry.blur, overlay.at.x() + at.x(), overlay.at.y() + at.y(), plan.options.quality,
-        plan.options.longEdge);
+        photoFile, overlay.png, margins.left(), margins.top(), margins.right(), margins.bottom(),
+        geometry.shadow1, geometry.shadow2, geometry.blur, overlay.at.x() + at.x(), overlay.at.y() + at.y(),
+        plan.options.quality, plan.options.longEdge);
 }
 
 QByteArray composite(const QByteArray& base, int originX, int originY, const Overlay& overlay,
@@ -287,7 +285,7 @@ FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photo
     return g;
 }
 
-FrameGeometry checkedFrameGeometry(const ImageDetailInfoPtr& photo, const ExportOptions& options) {
+QSize checkedPhotoSize(const ImageDetailInfoPtr& photo) {
     if (!photo)
         throw RenderError(QStringLiteral("No photo to frame"));
     // A photo the import could not read is not read again for every render:
@@ -297,10 +295,15 @@ FrameGeometry checkedFrameGeometry(const ImageDetailInfoPtr& photo, const Export
     const PhotoBasicEntity& entity = photo->basicEntity;
     if (!entity.width || !entity.height || *entity.width <= 0 || *entity.height <= 0)
         throw RenderError(QStringLiteral("The size of %1 is unknown").arg(photo->file));
+    return {*entity.width, *entity.height};
+}
+
+FrameGeometry checkedFrameGeometry(const ImageDetailInfoPtr& photo, const ExportOptions& options) {
+    const QSize photoSize = checkedPhotoSize(photo);
     const TemplateSettingInfo& settings = photo->templateSettingInfo;
     const std::optional<QString> key =
         settings.selectOption ? std::optional<QString>(settings.selectOption->value) : std::nullopt;
-    const FrameGeometry geometry = frameGeometry(key, *entity.width, *entity.height);
+    const FrameGeometry geometry = frameGeometry(key, photoSize.width(), photoSize.height());
     // The sizes come from the photo's header: check them before the layout
     // sizes a logo for them or anything is painted or decoded.
     QString tooLarge = frameSizeProblem(geometry);

@@ -52,6 +52,10 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
 QFuture<void> placeComponents(const ImageDetailInfoPtr& photo, const FrameGeometry& geometry,
                               const std::optional<CammeraLogo>& logo);
 
+// The upright photo's size as the import read it; throws RenderError for a
+// photo the import could not read or whose size is unknown.
+QSize checkedPhotoSize(const ImageDetailInfoPtr& photo);
+
 // The photo's frame for its template, checked as createTemplateImage checks
 // it before any layout (with the canvas the options' ratio puts it on);
 // throws RenderError.
