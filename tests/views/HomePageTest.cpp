@@ -427,7 +427,7 @@ TEST(BasicSettingDialogChoice, StartsFromTheInterfaceLocale) {
 
 // A file that is no photo at all and a damaged photo: their tiles and the
 // preview say they could not be read (never "Loading" for ever), the tile's
-// tooltip tells why, and the end of the import counts them.
+// tooltip and the preview tell why, and the end of the import counts them.
 TEST_F(HomePageTest, UnreadablePhotosSaySoAndTheImportCountsThem) {
     const QString fake = touch("fake.jpg");
     service.loadSelectedFiles({photo("Canon_40D.jpg"), fake, photo("corrupted.jpg")});
@@ -457,11 +457,13 @@ TEST_F(HomePageTest, UnreadablePhotosSaySoAndTheImportCountsThem) {
     for (int index : {1, 2}) {
         service.setSelectFileIndex(index);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !service.rendering(); }, 30000));
-        EXPECT_EQ(editor->message(), "This photo could not be read") << index;
+        const QString reason = service.imageList[index]->thumbnail.error;
+        EXPECT_EQ(editor->message(), "This photo could not be read\n" + reason) << index;
     }
     S::load(QLocale(QLocale::Chinese, QLocale::China));
     service.notifyListeners();
-    EXPECT_EQ(editor->message(), QStringLiteral("无法读取这张照片"));
+    EXPECT_EQ(editor->message(),
+              QStringLiteral("无法读取这张照片\n") + service.imageList[2]->thumbnail.error);
 }
 
 // In English every row label of the panels fits its column on one line, the
