@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcLogoSettingDialog, "LogoSettingDialog")
