@@ -3,7 +3,8 @@
 # (-DQUORVEL_SANITIZE=ON) and runs the whole test suite under them.
 #   scripts/test-sanitized.sh [ctest arguments...]
 # Build folder: $QUORVEL_ASAN_BUILD_DIR (default build-asan). Prints how long
-# the build and the tests took.
+# the build and the tests took. Built file by file (no unity build), which
+# also shows that every file compiles on its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -12,7 +13,7 @@ bash scripts/install-deps.sh
 build=${QUORVEL_ASAN_BUILD_DIR:-build-asan}
 started=$(date +%s)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=ON \
-  -DQUORVEL_BUILD_BENCH=OFF ${QUORVEL_CMAKE_ARGS:-} >/dev/null
+  -DQUORVEL_BUILD_BENCH=OFF -DQUORVEL_UNITY_BUILD=OFF ${QUORVEL_CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 built=$(date +%s)
 

@@ -7,9 +7,14 @@
 class QHBoxLayout;
 class QLabel;
 
+// A row's label as the panels write it: the text and a colon.
+inline QString rowLabel(const QString& label) {
+    return label + QStringLiteral(":");
+}
+
 // A settings row: a right-aligned label cell of fixed width, then the row's
 // controls side by side, all aligned to the top. Callers append ":" to the
-// label themselves.
+// label themselves (rowLabel).
 class CommonTwoCellRow : public QWidget {
     Q_OBJECT
 public:

@@ -33,10 +33,6 @@ constexpr int fieldWidth = 180;
 constexpr int logoBoxWidth = 200;
 constexpr int logoBoxHeight = 60;
 
-QString colon(const QString& label) {
-    return label + QStringLiteral(":");
-}
-
 // "Custom(Address):" is one word too wide for the label column: a zero-width
 // space before the parenthesis lets it wrap there instead of being cut.
 QString wrappable(const QString& label) {
@@ -189,16 +185,16 @@ QList<CommonTwoCellRow*> BorderSettings::visibleCustomRows() const {
 
 void BorderSettings::retranslate() {
     const S& s = S::current();
-    _logoRow->setLabel(colon(s.cameraLogo()));
+    _logoRow->setLabel(rowLabel(s.cameraLogo()));
     const QHash<QString, QString> labels{
-        {FrameKeys::cameraBrand, colon(s.cameraBrand())},
-        {FrameKeys::cameraModel, colon(s.cameraModel())},
+        {FrameKeys::cameraBrand, rowLabel(s.cameraBrand())},
+        {FrameKeys::cameraModel, rowLabel(s.cameraModel())},
         {FrameKeys::focalLength, s.focalLength() + QStringLiteral(" (mm):")},
-        {FrameKeys::lensModel, colon(s.lensModel())},
-        {FrameKeys::isoSpeed, colon(s.isoSpeed())},
-        {FrameKeys::exposureTime, colon(s.exposureTime())},
-        {FrameKeys::fNumber, colon(s.fNumber())},
-        {FrameKeys::shootDateTime, colon(s.shootingDate())},
+        {FrameKeys::lensModel, rowLabel(s.lensModel())},
+        {FrameKeys::isoSpeed, rowLabel(s.isoSpeed())},
+        {FrameKeys::exposureTime, rowLabel(s.exposureTime())},
+        {FrameKeys::fNumber, rowLabel(s.fNumber())},
+        {FrameKeys::shootDateTime, rowLabel(s.shootingDate())},
     };
     QList<CommonTwoCellRow*> rows{_logoRow};
     for (const TextRow& row : _textRows) {
@@ -299,8 +295,8 @@ void BorderSettings::refreshCustomRows() {
             it = _customRows.insert(key, createCustomRow(text.id));
         CustomRow& row = it.value();
         row.row->setLabel(
-            wrappable(colon(text.type == CustomText::addressType ? S::current().labelCustomAddress()
-                                                                 : S::current().labelCustomCommon())));
+            wrappable(rowLabel(text.type == CustomText::addressType ? S::current().labelCustomAddress()
+                                                                    : S::current().labelCustomCommon())));
         row.field->setText(text.text);
         wanted.append(row.row);
     }

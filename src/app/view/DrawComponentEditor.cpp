@@ -31,10 +31,6 @@ namespace {
 const QColor activeIcon(0x19, 0xEC, 0xF0);
 const QString defaultFontFamily = QStringLiteral("Aileron");
 
-QString colon(const QString& label) {
-    return label + QStringLiteral(":");
-}
-
 // Every row keeps 5 of space left and right, 3 above and 2 below.
 QWidget* paddedRow(QWidget* row, QWidget* parent) {
     auto* holder = new QWidget(parent);
@@ -190,16 +186,16 @@ bool DrawComponentEditor::showsLogoRow() const {
 
 void DrawComponentEditor::retranslate() {
     const S& s = S::current();
-    _fontFamilyRow->setLabel(colon(s.labelFontFamily()));
-    _fontStyleRow->setLabel(colon(s.labelFontStyle()));
-    _scaleCell->setLabel(colon(s.labelScale()));
-    _colorCell->setLabel(colon(s.labelColor()));
+    _fontFamilyRow->setLabel(rowLabel(s.labelFontFamily()));
+    _fontStyleRow->setLabel(rowLabel(s.labelFontStyle()));
+    _scaleCell->setLabel(rowLabel(s.labelScale()));
+    _colorCell->setLabel(rowLabel(s.labelColor()));
     // "Color:" is wider than its 30-pixel cell in some languages; a word
     // cannot wrap, so the cell grows rather than cut it.
     QLabel* colorLabel = _colorCell->labelWidget();
     colorLabel->setFixedWidth(qMax(30, colorLabel->fontMetrics().horizontalAdvance(colorLabel->text()) + 1));
-    _letterSpacingRow->setLabel(colon(s.labelLetterSpacing()));
-    _logoScaleRow->setLabel(colon(s.labelScale()));
+    _letterSpacingRow->setLabel(rowLabel(s.labelLetterSpacing()));
+    _logoScaleRow->setLabel(rowLabel(s.labelScale()));
     CommonTwoCellRow::fitLabelColumn({_fontFamilyRow, _fontStyleRow, _letterSpacingRow, _logoScaleRow}, 60,
                                      100);
     _removeFont->setToolTip(s.removeFont());

@@ -29,10 +29,6 @@ constexpr int rowHeight = 30;
 constexpr int previewWidth = 240;
 constexpr int previewHeight = 72;
 
-QString colon(const QString& label) {
-    return label + QStringLiteral(":");
-}
-
 QString required() {
     return QStringLiteral("(") + S::current().labelRequired() + QStringLiteral(")");
 }
@@ -150,9 +146,9 @@ void LogoSettingDialog::refreshContent() {
     _delete->setVisible(_selected >= 0);
     _selectImage->setText(s.selectImage());
     _pngNote->setText(s.messageOnlySupportPng());
-    _imageRow->setLabel(colon(s.labelLogoImageSelection()));
-    _nameRow->setLabel(colon(s.labelName()));
-    _valueRow->setLabel(colon(s.labelValue()));
+    _imageRow->setLabel(rowLabel(s.labelLogoImageSelection()));
+    _nameRow->setLabel(rowLabel(s.labelName()));
+    _valueRow->setLabel(rowLabel(s.labelValue()));
     _nameRequired->setText(required());
     _valueRequired->setText(required());
     confirmButton()->setText(_selected >= 0 ? s.modify() : s.add());
