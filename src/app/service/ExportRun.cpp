@@ -124,10 +124,8 @@ qint64 ExportRun::estimatedBytes(const ImageDetailInfo& photo, const ExportOptio
     const qint64 file = entity.fileSize.value_or(0);
     if (!entity.width || !entity.height || *entity.width <= 0 || *entity.height <= 0)
         return 2 * file;
-    const TemplateSettingInfo& settings = photo.templateSettingInfo;
-    const std::optional<QString> key =
-        settings.selectOption ? std::optional<QString>(settings.selectOption->value) : std::nullopt;
-    const FrameGeometry geometry = frameGeometry(key, *entity.width, *entity.height);
+    const FrameGeometry geometry =
+        chosenFrameGeometry(photo.templateSettingInfo, QSize(*entity.width, *entity.height));
     const QSize canvas = options.placeOnCanvas(QSize(geometry.canvasWidth, geometry.canvasHeight)).canvas;
     // Four bytes a pixel: the decoded canvas, and room for the photo decoded
     // whole where it must be read twice (turned, or blended under the texts).

@@ -46,6 +46,14 @@ QImage decodeWhole(const QByteArray& bytes, int width) {
     return image.scaledToWidth(width, Qt::SmoothTransformation);
 }
 
+// The size an encoded picture declares, without decoding it.
+QSize encodedSize(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).size();
+}
+
 // The photo upright at `width`, shrunk on load by the image library (any
 // format it reads), as encoded bytes.
 QByteArray shrunk(const QByteArray& bytes, int width) {
@@ -134,7 +142,7 @@ PreviewImage render(const QByteArray& fileBytes, const PreviewShape& shape, doub
         const double backgroundScale = std::min(scale, kBackgroundScale);
         if (small.isEmpty() || scale > kBackgroundScale)
             small = shrunk(fileBytes, scaled(g.photoWidth, backgroundScale));
-        const QSize smallSize = QImage::fromData(small).size();
+        const QSize smallSize = encodedSize(small);
         if (!smallSize.isEmpty())
             background = blurredCanvas(small, shape, double(smallSize.width()) / g.photoWidth);
     }

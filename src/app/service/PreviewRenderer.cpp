@@ -75,16 +75,8 @@ QFuture<void> PreviewRenderer::render(bool refreshWatermark) {
         return QtFuture::makeReadyFuture();
     }
     const QPointer<PreviewRenderer> self(this);
-    const auto failed = [self, file = photo->file](const std::exception& error) {
-        if (!self)
-            return;
-        --self->_running;
-        warnFailed(file, error.what());
-    };
-    const auto canceled = [self] {
-        if (self)
-            --self->_running;
-    };
+    const auto failed = whenFailed(photo->file);
+    const auto canceled = whenCanceled();
 
     if (refreshWatermark && _service.showWatermark) {
         // Only the components change; the picture under them stays, so there
@@ -210,15 +202,22 @@ void PreviewRenderer::sharpen() {
                   // The view may have zoomed in further meanwhile.
                   self->sharpen();
               })
-        .onFailed(RenderThreads::uiContext(),
-                  [self, file = shape.file](const std::exception& error) {
-                      if (!self)
-                          return;
-                      --self->_running;
-                      warnFailed(file, error.what());
-                  })
-        .onCanceled(RenderThreads::uiContext(), [self] {
-            if (self)
-                --self->_running;
-        });
+        .onFailed(RenderThreads::uiContext(), whenFailed(shape.file))
+        .onCanceled(RenderThreads::uiContext(), whenCanceled());
+}
+
+std::function<void(const std::exception&)> PreviewRenderer::whenFailed(const QString& file) {
+    return [self = QPointer<PreviewRenderer>(this), file](const std::exception& error) {
+        if (!self)
+            return;
+        --self->_running;
+        warnFailed(file, error.what());
+    };
+}
+
+std::function<void()> PreviewRenderer::whenCanceled() {
+    return [self = QPointer<PreviewRenderer>(this)] {
+        if (self)
+            --self->_running;
+    };
 }

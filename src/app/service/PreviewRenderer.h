@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QSizeF>
 
+#include <exception>
+#include <functional>
 #include <optional>
 
 class PhotoService;
@@ -55,6 +57,10 @@ private:
     QFuture<PreviewImage> renderSharp(const PreviewShape& shape, double scale) const;
     void show(const PreviewShape& shape, const PreviewImage& image);
     void sharpen();
+    // The ends of a render that sets nothing: one render less under way, and
+    // a failure logged (the preview keeps what it shows).
+    std::function<void(const std::exception&)> whenFailed(const QString& file);
+    std::function<void()> whenCanceled();
 
     PhotoService& _service;
     quint64 _latest = 0;

@@ -298,12 +298,14 @@ QSize checkedPhotoSize(const ImageDetailInfoPtr& photo) {
     return {*entity.width, *entity.height};
 }
 
-FrameGeometry checkedFrameGeometry(const ImageDetailInfoPtr& photo, const ExportOptions& options) {
-    const QSize photoSize = checkedPhotoSize(photo);
-    const TemplateSettingInfo& settings = photo->templateSettingInfo;
+FrameGeometry chosenFrameGeometry(const TemplateSettingInfo& settings, const QSize& size) {
     const std::optional<QString> key =
         settings.selectOption ? std::optional<QString>(settings.selectOption->value) : std::nullopt;
-    const FrameGeometry geometry = frameGeometry(key, photoSize.width(), photoSize.height());
+    return frameGeometry(key, size.width(), size.height());
+}
+
+FrameGeometry checkedFrameGeometry(const ImageDetailInfoPtr& photo, const ExportOptions& options) {
+    const FrameGeometry geometry = chosenFrameGeometry(photo->templateSettingInfo, checkedPhotoSize(photo));
     // The sizes come from the photo's header: check them before the layout
     // sizes a logo for them or anything is painted or decoded.
     QString tooLarge = frameSizeProblem(geometry);

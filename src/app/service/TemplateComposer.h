@@ -52,6 +52,10 @@ QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool is
 QFuture<void> placeComponents(const ImageDetailInfoPtr& photo, const FrameGeometry& geometry,
                               const std::optional<CammeraLogo>& logo);
 
+// The frame of the photo's chosen template for an upright photo of `size`,
+// unchecked (see checkedFrameGeometry).
+FrameGeometry chosenFrameGeometry(const TemplateSettingInfo& settings, const QSize& size);
+
 // The upright photo's size as the import read it; throws RenderError for a
 // photo the import could not read or whose size is unknown.
 QSize checkedPhotoSize(const ImageDetailInfoPtr& photo);

@@ -128,13 +128,13 @@ void PhotoEditor::updateImage(const ImageDetailInfoPtr& photo) {
 
     const QSizeF size = _image->size();
     const bool hasImage = !size.isEmpty();
-    // A photo is selected, so an empty picture once no render is under way
-    // is one that could not be read.
     // With the import's reason (too large, not a regular file, damaged), as
     // the photo's tile gives it.
     const QString unreadable = S::current().messagePhotoUnreadable();
     _noFile->setText(photo->thumbnail.unreadable() ? unreadable + QLatin1Char('\n') + photo->thumbnail.error
                                                    : unreadable);
+    // A photo is selected, so an empty picture once no render is under way
+    // is one that could not be read.
     _noFile->setVisible(!hasImage && (photo->thumbnail.unreadable() || !_service.rendering()));
     // With a canvas ratio the frame sits centred on a larger canvas; the
     // items keep the frame's own coordinates inside the box.
