@@ -5,7 +5,7 @@
 #include "FuzzCheck.h"
 
 #include "BatchOptions.h"
-#include "utils/FilePath.h"
+#include "core/files/FilePath.h"
 
 #include <QCoreApplication>
 #include <QList>

@@ -5,8 +5,8 @@
 // tag; a line "noexif" leaves the "exif" map out.
 #include "FuzzCheck.h"
 
-#include "model/BorderSettingInfo.h"
-#include "model/PhotoBasicEntity.h"
+#include "core/frame/BorderSettingInfo.h"
+#include "core/photos/PhotoBasicEntity.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

@@ -3,9 +3,9 @@
 // written back and read again unchanged.
 #include "FuzzCheck.h"
 
-#include "utils/AppPaths.h"
-#include "utils/CommonUtils.h"
-#include "utils/Constants.h"
+#include "core/files/AppPaths.h"
+#include "core/util/CommonUtils.h"
+#include "core/util/Constants.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 // characters.
 #include "FuzzCheck.h"
 
-#include "service/GpsService.h"
+#include "core/places/GpsService.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

@@ -4,7 +4,7 @@
 // not change what it does).
 #include "FuzzCheck.h"
 
-#include "model/FramePreset.h"
+#include "core/presets/FramePreset.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

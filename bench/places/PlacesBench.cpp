@@ -3,8 +3,8 @@
 // all is built (the index search alone, and the whole answer in English and
 // in Simplified Chinese), on positions spread over the earth and on positions
 // near cities.
-#include "service/Gazetteer.h"
-#include "service/PlaceNames.h"
+#include "core/places/Gazetteer.h"
+#include "core/places/PlaceNames.h"
 
 #include <QCoreApplication>
 

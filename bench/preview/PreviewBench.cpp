@@ -9,10 +9,10 @@
 // and to the sharp picture; per text edit: the time to the laid-out frame
 // with the new text. Prints one line per photo, then the medians; the last
 // line is "preview ms M", M the median time to the sharp picture.
-#include "model/FrameKeys.h"
-#include "service/FontRegistry.h"
-#include "service/PhotoService.h"
-#include "service/PreviewRenderer.h"
+#include "core/fonts/FontRegistry.h"
+#include "core/frame/FrameKeys.h"
+#include "core/photos/PhotoService.h"
+#include "core/render/PreviewRenderer.h"
 #include "support/Wait.h"
 
 #include <QElapsedTimer>

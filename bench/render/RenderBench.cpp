@@ -8,11 +8,11 @@
 // A test photo: vips gaussnoise n.v 6000 4000 --mean 128 --sigma 50 &&
 //   vips bandjoin "n.v n.v n.v" n3.v && vips cast n3.v n3u.v uchar &&
 //   vips copy n3u.v photo.jpg[Q=92]
-#include "model/FrameKeys.h"
-#include "model/ImageDetailInfo.h"
-#include "service/FontRegistry.h"
-#include "service/TemplateComposer.h"
-#include "service/WatermarkLayout.h"
+#include "core/fonts/FontRegistry.h"
+#include "core/frame/FrameKeys.h"
+#include "core/layouts/WatermarkLayout.h"
+#include "core/photos/ImageDetailInfo.h"
+#include "core/render/TemplateComposer.h"
 #include "support/TestPhotos.h"
 #include "support/Wait.h"
 

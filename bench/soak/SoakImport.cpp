@@ -5,9 +5,9 @@
 //
 //   soak_import --make DIR COUNT [WIDTHxHEIGHT]
 //   soak_import [--rounds N] PHOTO...
-#include "service/AppLogging.h"
-#include "service/FontRegistry.h"
-#include "service/PhotoService.h"
+#include "core/fonts/FontRegistry.h"
+#include "core/photos/PhotoService.h"
+#include "core/util/AppLogging.h"
 #include "support/Wait.h"
 
 #include <QDir>

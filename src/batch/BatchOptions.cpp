@@ -1,6 +1,6 @@
 #include "BatchOptions.h"
 
-#include "utils/PhotoFormats.h"
+#include "core/files/PhotoFormats.h"
 
 #include <QCommandLineParser>
 

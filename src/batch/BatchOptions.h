@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/ExportOptions.h"
-#include "model/FrameKeys.h"
+#include "core/export/ExportOptions.h"
+#include "core/frame/FrameKeys.h"
 
 #include <QString>
 #include <QStringList>

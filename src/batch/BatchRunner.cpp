@@ -1,12 +1,12 @@
 #include "BatchRunner.h"
 
 #include "QuorvelVersion.h"
-#include "model/FrameKeys.h"
-#include "service/FramePresets.h"
-#include "service/PhotoService.h"
-#include "service/PlaceNames.h"
-#include "utils/FilePath.h"
-#include "utils/PhotoFormats.h"
+#include "core/files/FilePath.h"
+#include "core/files/PhotoFormats.h"
+#include "core/frame/FrameKeys.h"
+#include "core/photos/PhotoService.h"
+#include "core/places/PlaceNames.h"
+#include "core/presets/FramePresets.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #include "StopSignals.h"
 
-#include "utils/AtomicFile.h"
+#include "core/files/AtomicFile.h"
 
 #include <QSocketNotifier>
 

@@ -4,10 +4,10 @@
 #include "BatchRunner.h"
 #include "QuorvelVersion.h"
 #include "StopSignals.h"
-#include "service/AppLogging.h"
-#include "service/FontRegistry.h"
-#include "utils/AppPaths.h"
-#include "utils/FilePath.h"
+#include "core/files/AppPaths.h"
+#include "core/files/FilePath.h"
+#include "core/fonts/FontRegistry.h"
+#include "core/util/AppLogging.h"
 
 #include <QDir>
 

@@ -4,9 +4,9 @@
 // wrong or missing translation, a key bound to the wrong text or a broken
 // build of the tables shows up here.
 
-#include "generated/AppLocalizationDelegate.h"
-#include "generated/InterfaceLocale.h"
-#include "generated/S.h"
+#include "core/i18n/AppLocalizationDelegate.h"
+#include "core/i18n/InterfaceLocale.h"
+#include "core/i18n/S.h"
 
 #include <QCoreApplication>
 

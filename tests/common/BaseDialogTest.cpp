@@ -1,7 +1,7 @@
-#include "view/dialog/BaseDialog.h"
-#include "common/CommonButton.h"
-#include "common/IconWithHoverEffect.h"
-#include "view/dialog/DialogHost.h"
+#include "ui/dialogs/BaseDialog.h"
+#include "ui/dialogs/DialogHost.h"
+#include "ui/widgets/CommonButton.h"
+#include "ui/widgets/IconWithHoverEffect.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,13 +1,13 @@
-#include "common/ColorPickerPopover.h"
-#include "common/ColorPickerWidget.h"
-#include "common/CommonButton.h"
-#include "common/CommonDropdown.h"
-#include "common/CommonPanel.h"
-#include "common/CommonTextField.h"
-#include "common/CommonTwoCellRow.h"
-#include "common/IconWithHoverEffect.h"
-#include "common/InterfaceTextStyle.h"
-#include "common/ScrollWidget.h"
+#include "ui/widgets/ColorPickerPopover.h"
+#include "ui/widgets/ColorPickerWidget.h"
+#include "ui/widgets/CommonButton.h"
+#include "ui/widgets/CommonDropdown.h"
+#include "ui/widgets/CommonPanel.h"
+#include "ui/widgets/CommonTextField.h"
+#include "ui/widgets/CommonTwoCellRow.h"
+#include "ui/widgets/IconWithHoverEffect.h"
+#include "ui/widgets/InterfaceTextStyle.h"
+#include "ui/widgets/ScrollWidget.h"
 
 #include <QApplication>
 #include <QColorDialog>

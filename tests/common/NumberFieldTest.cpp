@@ -1,6 +1,6 @@
-#include "common/CommonInputNumberWidget.h"
-#include "common/CommonTextField.h"
-#include "common/IconWithHoverEffect.h"
+#include "ui/widgets/CommonInputNumberWidget.h"
+#include "ui/widgets/CommonTextField.h"
+#include "ui/widgets/IconWithHoverEffect.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

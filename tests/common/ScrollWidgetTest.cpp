@@ -1,4 +1,4 @@
-#include "common/ScrollWidget.h"
+#include "ui/widgets/ScrollWidget.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -1,14 +1,14 @@
 #include "EditingTestSupport.h"
 
-#include "common/CommonButton.h"
-#include "common/CommonDropdown.h"
-#include "common/CommonTextField.h"
-#include "common/CommonTwoCellRow.h"
-#include "service/PhotoService.h"
-#include "service/WatermarkLayout.h"
-#include "utils/CommonUtils.h"
-#include "view/BorderSettings.h"
-#include "view/dialog/AddCustomTextDialog.h"
+#include "core/layouts/WatermarkLayout.h"
+#include "core/photos/PhotoService.h"
+#include "core/util/CommonUtils.h"
+#include "ui/dialogs/AddCustomTextDialog.h"
+#include "ui/panels/BorderSettings.h"
+#include "ui/widgets/CommonButton.h"
+#include "ui/widgets/CommonDropdown.h"
+#include "ui/widgets/CommonTextField.h"
+#include "ui/widgets/CommonTwoCellRow.h"
 
 #include <QApplication>
 #include <QFile>

@@ -4,14 +4,14 @@
 // falling back to the default face.
 #include "EditingTestSupport.h"
 
-#include "common/CommonDropdown.h"
-#include "common/IconWithHoverEffect.h"
-#include "generated/S.h"
-#include "model/FrameKeys.h"
-#include "service/CustomFonts.h"
-#include "service/FontRegistry.h"
-#include "service/PhotoService.h"
-#include "view/DrawComponentEditor.h"
+#include "core/fonts/CustomFonts.h"
+#include "core/fonts/FontRegistry.h"
+#include "core/frame/FrameKeys.h"
+#include "core/i18n/S.h"
+#include "core/photos/PhotoService.h"
+#include "ui/panels/DrawComponentEditor.h"
+#include "ui/widgets/CommonDropdown.h"
+#include "ui/widgets/IconWithHoverEffect.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "support/InTempWorkingDir.h"
 #include "support/TestPhotos.h"
 #include "support/Wait.h"
-#include "view/dialog/DialogHost.h"
+#include "ui/dialogs/DialogHost.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
-#include "service/FontRegistry.h"
-#include "view/DrawComponentEditor.h"
+#include "core/fonts/FontRegistry.h"
+#include "ui/panels/DrawComponentEditor.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -1,10 +1,10 @@
 #include "EditingTestSupport.h"
 
-#include "common/CommonButton.h"
-#include "common/CommonTextField.h"
-#include "service/PhotoService.h"
-#include "utils/CommonUtils.h"
-#include "view/dialog/LogoSettingDialog.h"
+#include "core/photos/PhotoService.h"
+#include "core/util/CommonUtils.h"
+#include "ui/dialogs/LogoSettingDialog.h"
+#include "ui/widgets/CommonButton.h"
+#include "ui/widgets/CommonTextField.h"
 
 #include <QDir>
 #include <QEnterEvent>

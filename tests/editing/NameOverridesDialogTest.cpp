@@ -2,12 +2,12 @@
 // that a saved table is the one the service and the file hold.
 #include "EditingTestSupport.h"
 
-#include "common/CommonButton.h"
-#include "common/IconWithHoverEffect.h"
-#include "service/NameOverrides.h"
-#include "service/PhotoService.h"
-#include "view/BorderSettings.h"
-#include "view/dialog/NameOverridesDialog.h"
+#include "core/photos/PhotoService.h"
+#include "core/presets/NameOverrides.h"
+#include "ui/dialogs/NameOverridesDialog.h"
+#include "ui/panels/BorderSettings.h"
+#include "ui/widgets/CommonButton.h"
+#include "ui/widgets/IconWithHoverEffect.h"
 
 #include <QFile>
 #include <QTableWidget>

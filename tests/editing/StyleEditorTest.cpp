@@ -1,12 +1,12 @@
 #include "EditingTestSupport.h"
 
-#include "common/CommonInputNumberWidget.h"
-#include "common/CommonTextField.h"
-#include "common/IconWithHoverEffect.h"
-#include "service/PhotoService.h"
-#include "utils/CommonUtils.h"
-#include "view/DrawComponentEditor.h"
-#include "view/PreserveInputFormatter.h"
+#include "core/photos/PhotoService.h"
+#include "core/util/CommonUtils.h"
+#include "ui/panels/DrawComponentEditor.h"
+#include "ui/widgets/CommonInputNumberWidget.h"
+#include "ui/widgets/CommonTextField.h"
+#include "ui/widgets/IconWithHoverEffect.h"
+#include "ui/widgets/PreserveInputFormatter.h"
 
 #include <QLineEdit>
 

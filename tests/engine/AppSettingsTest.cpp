@@ -1,7 +1,7 @@
 // What the window remembers between runs: every value comes back, values
 // that no longer apply read as defaults, and a file that cannot be parsed is
 // set aside.
-#include "service/AppSettings.h"
+#include "core/settings/AppSettings.h"
 #include "support/InTempWorkingDir.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "batch/BatchRunner.h"
 
-#include "service/PhotoService.h"
+#include "core/files/AtomicFile.h"
+#include "core/files/FilePath.h"
+#include "core/photos/PhotoService.h"
 #include "support/TestPhotos.h"
 #include "support/Wait.h"
-#include "utils/AtomicFile.h"
-#include "utils/FilePath.h"
 
 #include <QImage>
 #include <QJsonArray>

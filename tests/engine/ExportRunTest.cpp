@@ -1,7 +1,7 @@
-#include "service/ExportRun.h"
+#include "core/export/ExportRun.h"
 
-#include "service/PhotoService.h"
-#include "service/TemplateComposer.h"
+#include "core/photos/PhotoService.h"
+#include "core/render/TemplateComposer.h"
 #include "support/TestPhotos.h"
 #include "support/Wait.h"
 

@@ -3,11 +3,11 @@
 // as far as they are understood and keep what they carry; unreadable files
 // are skipped; new photos start with the preset chosen for them; the batch
 // program lists and applies presets.
-#include "service/FramePresets.h"
+#include "core/presets/FramePresets.h"
 #include "batch/BatchRunner.h"
-#include "service/PhotoService.h"
-#include "service/TemplateComposer.h"
-#include "service/WatermarkLayout.h"
+#include "core/layouts/WatermarkLayout.h"
+#include "core/photos/PhotoService.h"
+#include "core/render/TemplateComposer.h"
 #include "support/InTempWorkingDir.h"
 #include "support/TestPhotos.h"
 #include "support/Wait.h"

@@ -1,6 +1,6 @@
-#include "service/ImportRun.h"
+#include "core/photos/ImportRun.h"
 
-#include "service/PhotoService.h"
+#include "core/photos/PhotoService.h"
 #include "support/TestPhotos.h"
 #include "support/Wait.h"
 

@@ -1,15 +1,15 @@
 // The user's camera and lens names: the table's file, its use on import (the
 // rows keep the photo's names, the frame prints the replacements), a table
 // saved while photos are open, and the batch program.
-#include "service/NameOverrides.h"
+#include "core/presets/NameOverrides.h"
 #include "batch/BatchRunner.h"
-#include "service/PhotoService.h"
-#include "service/TemplateComposer.h"
-#include "service/WatermarkLayout.h"
+#include "core/files/AppPaths.h"
+#include "core/layouts/WatermarkLayout.h"
+#include "core/photos/PhotoService.h"
+#include "core/render/TemplateComposer.h"
 #include "support/InTempWorkingDir.h"
 #include "support/TestPhotos.h"
 #include "support/Wait.h"
-#include "utils/AppPaths.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -4,7 +4,7 @@
 #include "BrokenFiles.h"
 #include "FaultsSupport.h"
 
-#include "service/ExportRun.h"
+#include "core/export/ExportRun.h"
 
 #include <QDate>
 #include <QImage>

@@ -1,8 +1,8 @@
 // A program that leaves while logo resizes are still running on the render
 // threads, as the window does when it is closed in the middle of a preview.
 // It must end with status 0, not crash in its exit.
-#include "service/WatermarkLayout.h"
-#include "utils/CommonUtils.h"
+#include "core/layouts/WatermarkLayout.h"
+#include "core/util/CommonUtils.h"
 
 #include <QGuiApplication>
 #include <QThread>

@@ -4,10 +4,10 @@
 #include "BrokenFiles.h"
 #include "FaultsSupport.h"
 
-#include "generated/S.h"
-#include "service/ExportRun.h"
-#include "utils/AtomicFile.h"
-#include "utils/FilePath.h"
+#include "core/export/ExportRun.h"
+#include "core/files/AtomicFile.h"
+#include "core/files/FilePath.h"
+#include "core/i18n/S.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

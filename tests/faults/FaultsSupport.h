@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/PhotoService.h"
+#include "core/photos/PhotoService.h"
 #include "support/Wait.h"
 
 #include <QDir>

@@ -5,8 +5,8 @@
 #include "BrokenFiles.h"
 #include "FaultsSupport.h"
 
-#include "utils/FilePath.h"
-#include "utils/RegularFile.h"
+#include "core/files/FilePath.h"
+#include "core/files/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
 // What the reverse-geocoding endpoint may answer besides a proper place name:
 // every failure becomes the fallback ("Unknown"), an object passes unchanged.
-#include "service/GpsService.h"
+#include "core/places/GpsService.h"
 
 #include <gtest/gtest.h>
 

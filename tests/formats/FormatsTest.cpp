@@ -1,6 +1,6 @@
 #include "batch/BatchRunner.h"
-#include "model/FrameKeys.h"
-#include "service/PhotoService.h"
+#include "core/frame/FrameKeys.h"
+#include "core/photos/PhotoService.h"
 #include "support/FormatPhotos.h"
 #include "support/TestPhotos.h"
 #include "support/Wait.h"

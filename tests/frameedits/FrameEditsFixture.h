@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/ImageDetailInfo.h"
-#include "service/PhotoService.h"
-#include "service/WatermarkLayout.h"
+#include "core/layouts/WatermarkLayout.h"
+#include "core/photos/ImageDetailInfo.h"
+#include "core/photos/PhotoService.h"
 #include "support/TestPhotos.h"
 #include "support/Wait.h"
 

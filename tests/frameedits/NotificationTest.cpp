@@ -1,4 +1,4 @@
-#include "service/PhotoService.h"
+#include "core/photos/PhotoService.h"
 
 #include <gtest/gtest.h>
 

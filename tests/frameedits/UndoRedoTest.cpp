@@ -1,6 +1,6 @@
 #include "FrameEditsFixture.h"
 
-#include "service/FrameState.h"
+#include "core/photos/FrameState.h"
 
 #include <QStringList>
 

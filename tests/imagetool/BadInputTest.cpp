@@ -4,7 +4,7 @@
 #include "NativeCalls.h"
 #include "TestImages.h"
 
-#include "extra/ImageLimits.h"
+#include "core/imagebridge/ImageLimits.h"
 #include "image_tool.h"
 
 #include <QJsonDocument>

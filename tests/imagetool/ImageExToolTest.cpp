@@ -4,7 +4,7 @@
 #include "ProbeLibrary.h"
 #include "TestImages.h"
 
-#include "extra/ImageExTool.h"
+#include "core/imagebridge/ImageExTool.h"
 
 #include <QCoreApplication>
 #include <QDir>

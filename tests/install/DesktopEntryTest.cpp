@@ -1,4 +1,4 @@
-#include "utils/PhotoFormats.h"
+#include "core/files/PhotoFormats.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "support/InTempWorkingDir.h"
 #include "support/Wait.h"
 
-#include "utils/AppPaths.h"
-#include "utils/CommonUtils.h"
-#include "utils/Constants.h"
+#include "core/files/AppPaths.h"
+#include "core/util/CommonUtils.h"
+#include "core/util/Constants.h"
 
 #include <QFileInfo>
 #include <QImage>

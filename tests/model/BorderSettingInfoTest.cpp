@@ -1,8 +1,8 @@
 #include "support/InTempWorkingDir.h"
 #include "support/Wait.h"
 
-#include "model/BorderSettingInfo.h"
-#include "utils/CommonUtils.h"
+#include "core/frame/BorderSettingInfo.h"
+#include "core/util/CommonUtils.h"
 
 #include <QImage>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "support/InTempWorkingDir.h"
 
-#include "service/CustomLogoStore.h"
-#include "utils/CommonUtils.h"
+#include "core/logos/CustomLogoStore.h"
+#include "core/util/CommonUtils.h"
 
 #include <QColor>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "support/InTempWorkingDir.h"
 #include "support/Wait.h"
 
-#include "generated/S.h"
-#include "model/PhotoBasicEntity.h"
-#include "service/GpsService.h"
+#include "core/i18n/S.h"
+#include "core/photos/PhotoBasicEntity.h"
+#include "core/places/GpsService.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>

@@ -1,10 +1,10 @@
 #include "support/InTempWorkingDir.h"
 #include "support/Wait.h"
 
-#include "model/BorderSettingInfo.h"
-#include "utils/CommonUtils.h"
-#include "utils/Constants.h"
-#include "utils/ImageUtils.h"
+#include "core/frame/BorderSettingInfo.h"
+#include "core/imagebridge/ImageUtils.h"
+#include "core/util/CommonUtils.h"
+#include "core/util/Constants.h"
 
 #include <QImage>
 #include <QJsonArray>

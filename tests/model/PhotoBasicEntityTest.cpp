@@ -1,6 +1,6 @@
-#include "model/PhotoBasicEntity.h"
-#include "utils/CommonUtils.h"
-#include "utils/ImageUtils.h"
+#include "core/photos/PhotoBasicEntity.h"
+#include "core/imagebridge/ImageUtils.h"
+#include "core/util/CommonUtils.h"
 
 #include <QFile>
 #include <QTemporaryDir>

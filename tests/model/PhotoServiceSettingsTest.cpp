@@ -1,8 +1,8 @@
 #include "support/InTempWorkingDir.h"
 #include "support/Wait.h"
 
-#include "service/PhotoService.h"
-#include "utils/CommonUtils.h"
+#include "core/photos/PhotoService.h"
+#include "core/util/CommonUtils.h"
 
 #include <QSignalSpy>
 

@@ -4,8 +4,8 @@
 // another port. Every lookup ends, bounded, with the offline place.
 #include "support/Wait.h"
 
-#include "generated/S.h"
-#include "service/GpsService.h"
+#include "core/i18n/S.h"
+#include "core/places/GpsService.h"
 
 #include <gtest/gtest.h>
 

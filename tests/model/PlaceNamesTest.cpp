@@ -5,10 +5,10 @@
 #include "support/InTempWorkingDir.h"
 #include "support/Wait.h"
 
-#include "generated/S.h"
-#include "service/CityIndex.h"
-#include "service/GettextCatalog.h"
-#include "service/PlaceNames.h"
+#include "core/i18n/S.h"
+#include "core/places/CityIndex.h"
+#include "core/places/GettextCatalog.h"
+#include "core/places/PlaceNames.h"
 
 #include <QtEndian>
 

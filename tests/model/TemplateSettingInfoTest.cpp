@@ -1,4 +1,4 @@
-#include "model/TemplateSettingInfo.h"
+#include "core/frame/TemplateSettingInfo.h"
 
 #include <QSet>
 

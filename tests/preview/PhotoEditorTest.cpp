@@ -1,12 +1,12 @@
-#include "view/PhotoEditor.h"
+#include "ui/preview/PhotoEditor.h"
 
-#include "common/CustomMovedWidget.h"
-#include "common/PreviewGeometry.h"
-#include "common/ZoomableImageWidget.h"
-#include "service/PhotoService.h"
-#include "service/WatermarkPainter.h"
+#include "core/imagebridge/ImageUtils.h"
+#include "core/photos/PhotoService.h"
+#include "core/render/WatermarkPainter.h"
 #include "support/TestPhotos.h"
-#include "utils/ImageUtils.h"
+#include "ui/preview/CustomMovedWidget.h"
+#include "ui/preview/PreviewGeometry.h"
+#include "ui/preview/ZoomableImageWidget.h"
 
 #include <QBuffer>
 #include <QImage>

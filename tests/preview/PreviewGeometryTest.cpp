@@ -1,4 +1,4 @@
-#include "common/PreviewGeometry.h"
+#include "ui/preview/PreviewGeometry.h"
 
 #include <gtest/gtest.h>
 

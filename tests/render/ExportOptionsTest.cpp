@@ -1,9 +1,9 @@
 // What the export options do to the written image: JPEG quality, the long
 // edge the whole framed image is scaled to, and the canvas ratio reached by
 // extending the frame's background around it.
-#include "model/ExportOptions.h"
+#include "core/export/ExportOptions.h"
 #include "RenderTestSupport.h"
-#include "service/TemplateComposer.h"
+#include "core/render/TemplateComposer.h"
 
 #include <QImage>
 

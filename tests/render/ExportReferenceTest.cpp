@@ -1,6 +1,6 @@
 #include "RenderTestSupport.h"
-#include "model/FrameKeys.h"
-#include "service/TemplateComposer.h"
+#include "core/frame/FrameKeys.h"
+#include "core/render/TemplateComposer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "model/FrameKeys.h"
-#include "service/TemplateComposer.h"
+#include "core/frame/FrameKeys.h"
+#include "core/render/TemplateComposer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // drawn into the export, exactly where the preview shows its item, and
 // nothing else differs between the two.
 #include "RenderTestSupport.h"
-#include "model/FrameKeys.h"
-#include "service/TemplateComposer.h"
-#include "service/WatermarkPainter.h"
+#include "core/frame/FrameKeys.h"
+#include "core/render/TemplateComposer.h"
+#include "core/render/WatermarkPainter.h"
 
 #include <QImage>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
-#include "service/PreviewFrame.h"
+#include "core/render/PreviewFrame.h"
 #include "RenderTestSupport.h"
-#include "model/ExportOptions.h"
-#include "model/FrameKeys.h"
-#include "service/TemplateComposer.h"
+#include "core/export/ExportOptions.h"
+#include "core/frame/FrameKeys.h"
+#include "core/render/TemplateComposer.h"
 
 #include <QBuffer>
 #include <QFile>

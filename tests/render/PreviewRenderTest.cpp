@@ -1,7 +1,7 @@
 #include "RenderTestSupport.h"
-#include "service/PhotoService.h"
-#include "service/PreviewRenderer.h"
-#include "service/TemplateComposer.h"
+#include "core/photos/PhotoService.h"
+#include "core/render/PreviewRenderer.h"
+#include "core/render/TemplateComposer.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "service/TemplateComposer.h"
+#include "core/render/TemplateComposer.h"
 #include "RenderTestSupport.h"
-#include "service/RenderError.h"
-#include "service/WatermarkLayout.h"
-#include "service/WatermarkPainter.h"
+#include "core/layouts/WatermarkLayout.h"
+#include "core/render/RenderError.h"
+#include "core/render/WatermarkPainter.h"
 
 #include <QImage>
 

@@ -1,12 +1,12 @@
 // The centred, on-photo and instant film layouts: where their texts and logo
 // go, in which look, and how they keep what the user changed.
 #include "RenderTestSupport.h"
-#include "model/FrameKeys.h"
-#include "service/FontRegistry.h"
-#include "service/TemplateComposer.h"
-#include "service/WatermarkLayout.h"
-#include "service/WatermarkPainter.h"
-#include "utils/CommonUtils.h"
+#include "core/fonts/FontRegistry.h"
+#include "core/frame/FrameKeys.h"
+#include "core/layouts/WatermarkLayout.h"
+#include "core/render/TemplateComposer.h"
+#include "core/render/WatermarkPainter.h"
+#include "core/util/CommonUtils.h"
 
 #include <QImage>
 

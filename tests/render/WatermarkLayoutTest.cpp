@@ -1,7 +1,7 @@
-#include "service/WatermarkLayout.h"
+#include "core/layouts/WatermarkLayout.h"
 #include "RenderTestSupport.h"
-#include "service/WatermarkPainter.h"
-#include "utils/CommonUtils.h"
+#include "core/render/WatermarkPainter.h"
+#include "core/util/CommonUtils.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "service/WatermarkPainter.h"
+#include "core/render/WatermarkPainter.h"
 #include "RenderTestSupport.h"
-#include "utils/ImageUtils.h"
+#include "core/imagebridge/ImageUtils.h"
 
 #include <QFontInfo>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "service/AppLogging.h"
+#include "core/util/AppLogging.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "service/PhotoService.h"
-#include "generated/S.h"
+#include "core/photos/PhotoService.h"
+#include "core/i18n/S.h"
 
 #include <QSignalSpy>
 

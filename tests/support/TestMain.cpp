@@ -1,7 +1,7 @@
 #include "support/TestMain.h"
 
-#include "service/AppLogging.h"
-#include "service/FontRegistry.h"
+#include "core/fonts/FontRegistry.h"
+#include "core/util/AppLogging.h"
 
 #include <QCoreApplication>
 #include <QFile>

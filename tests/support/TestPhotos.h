@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/FrameKeys.h"
-#include "model/ImageDetailInfo.h"
+#include "core/frame/FrameKeys.h"
+#include "core/photos/ImageDetailInfo.h"
 
 #include <QImage>
 #include <QString>

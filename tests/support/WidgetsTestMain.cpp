@@ -1,6 +1,6 @@
 #include "support/TestMain.h"
 
-#include "common/ApplicationFonts.h"
+#include "ui/app/ApplicationFonts.h"
 
 #include <QApplication>
 

@@ -1,13 +1,13 @@
-#include "view/TemplateSettings.h"
+#include "ui/panels/TemplateSettings.h"
 
-#include "common/CommonButton.h"
-#include "common/CommonDropdown.h"
-#include "common/CommonTwoCellRow.h"
-#include "common/IconWithHoverEffect.h"
-#include "generated/S.h"
-#include "service/PhotoService.h"
+#include "core/i18n/S.h"
+#include "core/photos/PhotoService.h"
 #include "support/Wait.h"
-#include "view/dialog/DialogHost.h"
+#include "ui/dialogs/DialogHost.h"
+#include "ui/widgets/CommonButton.h"
+#include "ui/widgets/CommonDropdown.h"
+#include "ui/widgets/CommonTwoCellRow.h"
+#include "ui/widgets/IconWithHoverEffect.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "TestDialogHost.h"
 #include "ViewsFixture.h"
 
-#include "view/AppHomePage.h"
+#include "ui/app/AppHomePage.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,13 +1,13 @@
 #include "HomePageFixture.h"
 
-#include "common/CommonPanel.h"
-#include "common/CommonTextField.h"
-#include "common/CustomMovedWidget.h"
-#include "common/ZoomableImageWidget.h"
-#include "service/WatermarkLayout.h"
-#include "view/AppHomePage.h"
-#include "view/BorderSettings.h"
-#include "view/PhotoEditor.h"
+#include "core/layouts/WatermarkLayout.h"
+#include "ui/app/AppHomePage.h"
+#include "ui/panels/BorderSettings.h"
+#include "ui/preview/CustomMovedWidget.h"
+#include "ui/preview/PhotoEditor.h"
+#include "ui/preview/ZoomableImageWidget.h"
+#include "ui/widgets/CommonPanel.h"
+#include "ui/widgets/CommonTextField.h"
 
 #include <QApplication>
 #include <QKeyEvent>

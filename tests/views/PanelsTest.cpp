@@ -1,12 +1,12 @@
 #include "TestDialogHost.h"
 #include "ViewsFixture.h"
 
-#include "common/CommonButton.h"
-#include "common/CommonDropdown.h"
-#include "view/BasicInfo.h"
-#include "view/ExportConfiguration.h"
-#include "view/PhotoList.h"
-#include "view/PhotoListTitleBarInfo.h"
+#include "ui/panels/BasicInfo.h"
+#include "ui/panels/ExportConfiguration.h"
+#include "ui/panels/PhotoList.h"
+#include "ui/panels/PhotoListTitleBarInfo.h"
+#include "ui/widgets/CommonButton.h"
+#include "ui/widgets/CommonDropdown.h"
 
 #include <QBuffer>
 #include <QDate>

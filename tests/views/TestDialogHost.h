@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/dialog/DialogHost.h"
+#include "ui/dialogs/DialogHost.h"
 
 #include <QDialog>
 #include <QList>

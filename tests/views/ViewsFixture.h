@@ -1,7 +1,7 @@
 #pragma once
 
-#include "generated/S.h"
-#include "service/PhotoService.h"
+#include "core/i18n/S.h"
+#include "core/photos/PhotoService.h"
 #include "support/TestPhotos.h"
 
 #include <QDir>

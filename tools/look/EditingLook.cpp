@@ -4,18 +4,18 @@
 // Usage: editing_look <output folder> [photo ...]
 #include "EditingTestSupport.h"
 
-#include "common/ApplicationFonts.h"
-#include "common/CommonButton.h"
-#include "common/CommonTextField.h"
-#include "service/FontRegistry.h"
-#include "service/PhotoService.h"
-#include "service/WatermarkLayout.h"
-#include "utils/CommonUtils.h"
-#include "view/AppHomePage.h"
-#include "view/BorderSettings.h"
-#include "view/DrawComponentEditor.h"
-#include "view/dialog/AddCustomTextDialog.h"
-#include "view/dialog/LogoSettingDialog.h"
+#include "core/fonts/FontRegistry.h"
+#include "core/layouts/WatermarkLayout.h"
+#include "core/photos/PhotoService.h"
+#include "core/util/CommonUtils.h"
+#include "ui/app/AppHomePage.h"
+#include "ui/app/ApplicationFonts.h"
+#include "ui/dialogs/AddCustomTextDialog.h"
+#include "ui/dialogs/LogoSettingDialog.h"
+#include "ui/panels/BorderSettings.h"
+#include "ui/panels/DrawComponentEditor.h"
+#include "ui/widgets/CommonButton.h"
+#include "ui/widgets/CommonTextField.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,12 +1,12 @@
 // Not a test: builds the real main window, imports photos through the photo
 // service and saves a picture of the window, for looking at the home page.
 // Usage: home_page_shot <out.png> <locale> [template key] [photos...]
-#include "common/ApplicationFonts.h"
-#include "service/PhotoService.h"
-#include "view/AppHomePage.h"
-#include "view/MainWindow.h"
-#include "view/QuorvelApp.h"
-#include "view/dialog/BasicSettingDialog.h"
+#include "core/photos/PhotoService.h"
+#include "ui/app/AppHomePage.h"
+#include "ui/app/ApplicationFonts.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/QuorvelApp.h"
+#include "ui/dialogs/BasicSettingDialog.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,14 +2,14 @@
 // service and saves pictures of the window for each frame template, with a
 // text selected and after zoom steps, for looking at the preview.
 // Usage: preview_shot <out-prefix> [photo]
-#include "common/ApplicationFonts.h"
-#include "common/CustomMovedWidget.h"
-#include "common/ZoomableImageWidget.h"
-#include "service/PhotoService.h"
-#include "view/AppHomePage.h"
-#include "view/MainWindow.h"
-#include "view/PhotoEditor.h"
-#include "view/QuorvelApp.h"
+#include "core/photos/PhotoService.h"
+#include "ui/app/AppHomePage.h"
+#include "ui/app/ApplicationFonts.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/QuorvelApp.h"
+#include "ui/preview/CustomMovedWidget.h"
+#include "ui/preview/PhotoEditor.h"
+#include "ui/preview/ZoomableImageWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,17 +5,17 @@
 //   templatepanel_shot <out.png> [template key | "info" | "apply"] [locale]
 //
 // "info" and "apply" save the window while the panel's prompt is open.
-#include "common/ApplicationFonts.h"
-#include "common/ApplicationTheme.h"
-#include "common/CommonButton.h"
-#include "common/CommonDropdown.h"
-#include "common/IconWithHoverEffect.h"
-#include "generated/S.h"
-#include "service/PhotoService.h"
-#include "view/AppHomePage.h"
-#include "view/MainWindow.h"
-#include "view/QuorvelApp.h"
-#include "view/TemplateSettings.h"
+#include "core/i18n/S.h"
+#include "core/photos/PhotoService.h"
+#include "ui/app/AppHomePage.h"
+#include "ui/app/ApplicationFonts.h"
+#include "ui/app/ApplicationTheme.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/QuorvelApp.h"
+#include "ui/panels/TemplateSettings.h"
+#include "ui/widgets/CommonButton.h"
+#include "ui/widgets/CommonDropdown.h"
+#include "ui/widgets/IconWithHoverEffect.h"
 
 #include <QApplication>
 #include <QDialog>

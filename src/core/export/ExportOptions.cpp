@@ -1,0 +1,61 @@
+#include "core/export/ExportOptions.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+QList<int> ExportOptions::longEdges() {
+    return {0, 4096, 2048, 1080};
+}
+
+QList<QSize> ExportOptions::ratios() {
+    return {QSize(), QSize(1, 1), QSize(4, 5), QSize(3, 2), QSize(16, 9), QSize(9, 16)};
+}
+
+QString ExportOptions::ratioText(const QSize& ratio) {
+    if (ratio.isEmpty())
+        return {};
+    return QStringLiteral("%1:%2").arg(ratio.width()).arg(ratio.height());
+}
+
+std::optional<QSize> ExportOptions::parseRatio(const QString& text) {
+    const QStringList parts = text.trimmed().split(QLatin1Char(':'));
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool wideOk = false;
+    bool highOk = false;
+    const int width = parts.at(0).toInt(&wideOk);
+    const int height = parts.at(1).toInt(&highOk);
+    if (!wideOk || !highOk || width < 1 || height < 1 || width > kMaxRatioTerm || height > kMaxRatioTerm)
+        return std::nullopt;
+    return QSize(width, height);
+}
+
+ExportOptions::Placement ExportOptions::placeOnCanvas(const QSize& frame) const {
+    if (ratio.isEmpty() || frame.isEmpty())
+        return {frame, QPoint(0, 0)};
+    const qint64 w = frame.width();
+    const qint64 h = frame.height();
+    // Grow the side that is short for the ratio; rounded up so that the
+    // frame always fits whole.
+    qint64 width = w;
+    qint64 height = h;
+    if (w * ratio.height() < h * ratio.width())
+        width = (h * ratio.width() + ratio.height() - 1) / ratio.height();
+    else
+        height = (w * ratio.height() + ratio.width() - 1) / ratio.width();
+    return {QSize(static_cast<int>(width), static_cast<int>(height)),
+            QPoint(static_cast<int>((width - w) / 2), static_cast<int>((height - h) / 2))};
+}
+
+QSize ExportOptions::writtenSize(const QSize& canvas) const {
+    const int longer = std::max(canvas.width(), canvas.height());
+    if (longEdge <= 0 || longer <= longEdge)
+        return canvas;
+    const double scale = static_cast<double>(longEdge) / longer;
+    const auto side = [&](int value) {
+        return value == longer ? longEdge : std::max(1, static_cast<int>(std::lround(value * scale)));
+    };
+    return QSize(side(canvas.width()), side(canvas.height()));
+}

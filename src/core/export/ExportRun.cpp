@@ -1,0 +1,365 @@
+#include "core/export/ExportRun.h"
+
+#include "core/files/AtomicFile.h"
+#include "core/files/FilePath.h"
+#include "core/frame/FrameKeys.h"
+#include "core/i18n/S.h"
+#include "core/photos/ImportRun.h"
+#include "core/render/RenderError.h"
+#include "core/render/RenderThreads.h"
+#include "core/render/TemplateComposer.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+#include <QThread>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <atomic>
+
+#include <sys/stat.h>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPhotoService)
+
+ExportRun::ExportRun(PhotoService& service, QString folder, QString namingOption, QObject* parent)
+    : QObject(parent), _service(service), _folder(std::move(folder)), _namingOption(std::move(namingOption)) {
+    // One writer thread keeps the files finishing in photo order.
+    _writer.setMaxThreadCount(1);
+}
+
+namespace {
+
+// The name without its extension, and the extension the written file gets.
+// Exports are always JPEG: a JPEG keeps its own extension in its letter case
+// ("DSC_0042.JPG"), anything else (a HEIC, a name without extension) gets
+// ".jpg", so that the file opens as a picture.
+struct NameParts {
+    QString stem;
+    QString extension; // with its dot
+};
+
+NameParts splitName(const QString& fileName) {
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    // A dot that starts the name (".hidden") is no extension.
+    if (dot > 0) {
+        const QString extension = fileName.mid(dot);
+        const QString lower = extension.toLower();
+        if (lower == QLatin1String(".jpg") || lower == QLatin1String(".jpeg") ||
+            lower == QLatin1String(".jpe"))
+            return {fileName.left(dot), extension};
+        // Another extension names the input's format, not the JPEG written.
+        return {fileName.left(dot), QStringLiteral(".jpg")};
+    }
+    return {fileName, QStringLiteral(".jpg")};
+}
+
+} // namespace
+
+QString ExportRun::targetPath(const QString& folder, const QString& namingOption, const QDate& date,
+                              const QString& fileName, int position) {
+    const NameParts name = splitName(fileName);
+    if (namingOption == FrameKeys::namingDatetimeFilename) {
+        return folder + QLatin1Char('/') + date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('-') +
+               name.stem + name.extension;
+    }
+    if (namingOption == FrameKeys::namingFilenameNo) {
+        return folder + QLatin1Char('/') + name.stem + QLatin1Char('-') + QString::number(position) +
+               name.extension;
+    }
+    return QString();
+}
+
+std::optional<ExportRun::FileId> ExportRun::fileIdOf(const QString& path) {
+    struct stat info {};
+    if (::stat(FilePath::toNative(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileId{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
+}
+
+QString ExportRun::writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    return AtomicFile::write(path, bytes);
+}
+
+QString ExportRun::numberedPath(const QString& path, int number) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    // A dot that starts the name (".hidden") is no extension.
+    const qsizetype at = dot > slash + 1 ? dot : path.size();
+    return path.left(at) + QStringLiteral(" (%1)").arg(number) + path.mid(at);
+}
+
+QString ExportRun::takeTargetPath(const QString& path) {
+    // Case-insensitively: on vfat and exFAT cards IMG_0001.JPG and
+    // img_0001.jpg are one file.
+    QString candidate = path;
+    for (int number = 2; _taken.contains(candidate.toCaseFolded()); ++number)
+        candidate = numberedPath(path, number);
+    _taken.insert(candidate.toCaseFolded());
+    return candidate;
+}
+
+namespace {
+
+// 0: one photo per processor.
+std::atomic<int> photosAtOnceForTesting{0};
+
+} // namespace
+
+int ExportRun::photosAtOnce() {
+    if (const int forced = photosAtOnceForTesting.load())
+        return forced;
+    bool ok = false;
+    const int configured = qEnvironmentVariableIntValue("QUORVEL_EXPORT_PHOTOS_AT_ONCE", &ok);
+    if (ok && configured >= 1)
+        return std::min(configured, 64);
+    return std::max(1, QThread::idealThreadCount());
+}
+
+void ExportRun::setPhotosAtOnceForTesting(int count) {
+    photosAtOnceForTesting.store(std::max(0, count));
+}
+
+qint64 ExportRun::estimatedBytes(const ImageDetailInfo& photo, const ExportOptions& options) {
+    const PhotoBasicEntity& entity = photo.basicEntity;
+    const qint64 file = entity.fileSize.value_or(0);
+    if (!entity.width || !entity.height || *entity.width <= 0 || *entity.height <= 0)
+        return 2 * file;
+    const FrameGeometry geometry =
+        chosenFrameGeometry(photo.templateSettingInfo, QSize(*entity.width, *entity.height));
+    const QSize canvas = options.placeOnCanvas(QSize(geometry.canvasWidth, geometry.canvasHeight)).canvas;
+    // Four bytes a pixel: the decoded canvas, and room for the photo decoded
+    // whole where it must be read twice (turned, or blended under the texts).
+    // Sizes beyond what the library handles fail before anything is decoded.
+    const qint64 pixels = std::min<qint64>(qint64(canvas.width()) * canvas.height(), kMemoryBudget / 4);
+    // The file read and the photo turned upright are held as bytes too.
+    return 4 * pixels + 2 * file;
+}
+
+QFuture<ExportResult> ExportRun::start() {
+    _service.exportNum = 0;
+    _date = QDate::currentDate();      // every file of the run carries the date it started
+    _options = _service.exportOptions; // and every photo the options chosen then
+    _photosAtOnce = photosAtOnce();
+    _timer.start();
+    // The imported photos' files, by identity rather than by name: a link, a
+    // hard link or another letter case on a vfat card names the same file.
+    for (const ImageDetailInfoPtr& photo : std::as_const(_service.imageList)) {
+        if (const std::optional<FileId> id = fileIdOf(photo->file))
+            _originals.insert(*id);
+    }
+    _promise.start();
+    // What an interrupted earlier run left in the folder goes first, on the
+    // writer thread (before any write of this run).
+    _writer.start([folder = _folder] {
+        const int removed = AtomicFile::removeLeftovers(folder);
+        if (removed > 0)
+            qCInfo(lcPhotoService).noquote()
+                << QStringLiteral("Removed %1 unfinished files of an earlier export from %2")
+                       .arg(removed)
+                       .arg(folder);
+    });
+    startMore();
+    return _promise.future();
+}
+
+void ExportRun::cancel() {
+    if (_canceled || _startingDone)
+        return;
+    _canceled = true;
+    qCInfo(lcPhotoService).noquote() << QStringLiteral("Export canceled after %1 of %2 photos started")
+                                            .arg(_nextStart - 1)
+                                            .arg(_service.imageList.size());
+    finishIfDone();
+}
+
+void ExportRun::startMore() {
+    while (!_canceled && !_startingDone && _underWay < _photosAtOnce) {
+        // The list is read afresh at every step.
+        if (_nextStart > _service.imageList.size()) {
+            _startingDone = true;
+            qCDebug(lcPhotoService).noquote()
+                << QStringLiteral("All photos of the export started, %1 photos, %2 s")
+                       .arg(_service.imageList.size())
+                       .arg(_timer.elapsed() / 1000.0, 0, 'f', 2);
+            finishIfDone();
+            return;
+        }
+        const ImageDetailInfoPtr photo = _service.imageList.at(_nextStart - 1);
+        const qint64 bytes = estimatedBytes(*photo, _options);
+        // One photo at least is always under way, however large.
+        if (_underWay > 0 && _heldBytes + bytes > kMemoryBudget)
+            return;
+        const int position = _nextStart++;
+        ++_underWay;
+        _reserved.insert(position, bytes);
+        _heldBytes += bytes;
+        compose(position, photo, true);
+    }
+}
+
+void ExportRun::compose(int position, const ImageDetailInfoPtr& photo, bool mayRefresh) {
+    const QString fileName = photo->basicEntity.fileName.isEmpty() ? QFileInfo(photo->file).fileName()
+                                                                   : photo->basicEntity.fileName;
+    auto fail = [this, position, fileName](const QString& why) { composed(position, {fileName, {}, why}); };
+
+    createTemplateImage(photo, true, false, _options)
+        .then(this,
+              [this, position, fileName, fail](const QByteArray& bytes) {
+                  if (bytes.isEmpty()) {
+                      // An empty composition is a failure, not an empty file.
+                      fail(QStringLiteral("the framed image could not be composed"));
+                      return;
+                  }
+                  composed(position, {fileName, bytes, {}});
+              })
+        .onFailed(this,
+                  [this, position, photo, mayRefresh, fail](const PhotoChangedError& changed) {
+                      if (!mayRefresh) {
+                          fail(QStringLiteral("The photo changed on disk during the export"));
+                          return;
+                      }
+                      qCInfo(lcPhotoService).noquote() << QString::fromUtf8(changed.what()) << photo->file;
+                      refreshChangedPhoto(position, photo, fail);
+                  })
+        .onFailed(this, [fail](const std::exception& e) { fail(QString::fromUtf8(e.what())); })
+        .onFailed(this, [fail]() { fail(QStringLiteral("the framed image could not be composed")); });
+}
+
+void ExportRun::composed(int position, Outcome outcome) {
+    --_underWay;
+    // The estimate gives way to what the result really holds.
+    _heldBytes += outcome.bytes.size() - _reserved.take(position);
+    _ready.insert(position, std::move(outcome));
+    deliverReady();
+    startMore();
+    finishIfDone();
+}
+
+void ExportRun::deliverReady() {
+    for (auto next = _ready.find(_nextDelivery); next != _ready.end(); next = _ready.find(_nextDelivery)) {
+        const Outcome outcome = next.value();
+        _ready.erase(next);
+        deliver(_nextDelivery++, outcome);
+    }
+}
+
+void ExportRun::deliver(int position, const Outcome& outcome) {
+    const QString& fileName = outcome.fileName;
+    QString error = outcome.error;
+    QString path;
+    QString plain;
+    if (error.isEmpty()) {
+        plain = targetPath(_folder, _namingOption, _date, fileName, position);
+        // A name an earlier photo of this run took (100CANON and 101CANON both
+        // hold IMG_0001.JPG) gets a number; files of earlier runs are replaced
+        // as ever. Taken in the photos' order, so the numbers follow it.
+        path = plain.isEmpty() ? plain : takeTargetPath(plain);
+        // An export into the photos' own folder must never replace one of
+        // them: that photo fails, the original stays.
+        const std::optional<FileId> target = path.isEmpty() ? std::nullopt : fileIdOf(path);
+        if (target && _originals.contains(*target))
+            error = S::current().messageExportKeepsOriginal();
+    }
+    ++_pendingWrites;
+    if (!error.isEmpty()) {
+        _heldBytes -= outcome.bytes.size();
+        qCWarning(lcPhotoService).noquote() << QStringLiteral("Export of %1 failed: %2").arg(fileName, error);
+        // Reported through the writer, behind the writes of the photos
+        // before it, so that every photo is reported in order.
+        QtConcurrent::run(&_writer, [] {}).then(this, [this, position, fileName, error] {
+            onFailureReported(position, fileName, error);
+        });
+        return;
+    }
+    const qint64 bytes = outcome.bytes.size();
+    QtConcurrent::run(&_writer, &ExportRun::writeFileAtomically, path, outcome.bytes)
+        .then(this, [this, position, path, plain, fileName, bytes](const QString& writeError) {
+            _heldBytes -= bytes;
+            if (writeError.isEmpty() && path != plain)
+                _result.renamed.append({fileName, path});
+            onWritten(position, path, fileName, writeError);
+        });
+}
+
+void ExportRun::refreshChangedPhoto(int position, const ImageDetailInfoPtr& photo,
+                                    const std::function<void(const QString&)>& fail) {
+    // Read again as the import reads it: sizes, time and a new thumbnail.
+    QtConcurrent::run(RenderThreads::pool(), &ImportRun::processImageThumbnailBytes, photo->file)
+        .then(this, [this, position, photo, fail](const ThumbnailResult& fresh) {
+            if (!fresh.ok) {
+                fail(fresh.thumbnail.error.isEmpty() ? fresh.error : fresh.thumbnail.error);
+                return;
+            }
+            PhotoBasicEntity& entity = photo->basicEntity;
+            const bool resized =
+                entity.width != fresh.basicEntity.width || entity.height != fresh.basicEntity.height;
+            entity.width = fresh.basicEntity.width;
+            entity.height = fresh.basicEntity.height;
+            entity.fileSize = fresh.basicEntity.fileSize;
+            entity.lastModified = fresh.basicEntity.lastModified;
+            photo->thumbnail = fresh.thumbnail;
+            // The facts of the file follow it; the frame texts stay as the
+            // user set them.
+            if (entity.showInfo && fresh.basicEntity.showInfo) {
+                for (InfoRow& row : *entity.showInfo) {
+                    if (row.label != QLatin1String("imageSize") && row.label != QLatin1String("fileSize") &&
+                        row.label != QLatin1String("lastModified"))
+                        continue;
+                    for (const InfoRow& freshRow : *fresh.basicEntity.showInfo) {
+                        if (freshRow.label == row.label)
+                            row.value = freshRow.value;
+                    }
+                }
+            }
+            if (resized) {
+                // Places are pixels of the old photo: everything is laid out
+                // again for the new one.
+                TemplateSettingInfo& settings = photo->templateSettingInfo;
+                settings.textWatermarkList.clear();
+                settings.logoPaintInfoList.clear();
+                settings.lineInfoList.clear();
+            }
+            _service.notifyListeners();
+            compose(position, photo, false);
+        });
+}
+
+void ExportRun::onWritten(int position, const QString& path, const QString& fileName, const QString& error) {
+    --_pendingWrites;
+    if (error.isEmpty()) {
+        _result.written.append(path);
+        _service.exportNum = position;
+        Q_EMIT _service.exportPhotoDone(position, fileName, error);
+        _service.notifyListeners();
+    } else {
+        qCWarning(lcPhotoService).noquote() << QStringLiteral("Writing %1 failed: %2").arg(path, error);
+        _result.failed.append(fileName);
+        _result.failedReasons.append(error);
+        Q_EMIT _service.exportPhotoDone(position, fileName, error);
+    }
+    // The written bytes make room for another photo.
+    startMore();
+    finishIfDone();
+}
+
+void ExportRun::onFailureReported(int position, const QString& fileName, const QString& error) {
+    --_pendingWrites;
+    _result.failed.append(fileName);
+    _result.failedReasons.append(error);
+    Q_EMIT _service.exportPhotoDone(position, fileName, error);
+    finishIfDone();
+}
+
+void ExportRun::finishIfDone() {
+    if (_finished || !(_startingDone || _canceled) || _underWay > 0 || !_ready.isEmpty() ||
+        _pendingWrites > 0)
+        return;
+    _finished = true;
+    _result.canceled = _canceled;
+    qCDebug(lcPhotoService).noquote() << QStringLiteral("Export done: %1 written, %2 failed, %3 s")
+                                             .arg(_result.written.size())
+                                             .arg(_result.failed.size())
+                                             .arg(_timer.elapsed() / 1000.0, 0, 'f', 2);
+    _promise.addResult(_result);
+    _promise.finish();
+}

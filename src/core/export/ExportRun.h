@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/photos/PhotoService.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QObject>
+#include <QPromise>
+#include <QSet>
+#include <QThreadPool>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+// One export run: composes up to one photo per processor at once, as many as
+// the memory budget allows, and writes each result atomically off the UI
+// thread. Whatever order the compositions finish in, names are taken, files
+// written and every photo reported in the photos' order.
+class ExportRun : public QObject {
+    Q_OBJECT
+public:
+    ExportRun(PhotoService& service, QString folder, QString namingOption, QObject* parent = nullptr);
+
+    // The target path of photo number position (from 1) under a naming rule;
+    // empty for an unknown rule.
+    static QString targetPath(const QString& folder, const QString& namingOption, const QDate& date,
+                              const QString& fileName, int position);
+
+    // Writes bytes to path through a temporary file renamed over the target,
+    // so a failed write never leaves a partial or empty file. Returns the
+    // error text, empty on success.
+    static QString writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+    // The path with " (number)" before its extension: "a/IMG_0001 (2).JPG".
+    static QString numberedPath(const QString& path, int number);
+
+    QFuture<ExportResult> start();
+
+    // No further photo is started; the photos under way are finished,
+    // written and reported as usual, then the run ends with `canceled` set.
+    void cancel();
+
+    // How many photos are composed at once: max(1, processors), or
+    // QUORVEL_EXPORT_PHOTOS_AT_ONCE when set (the bench measures the memory
+    // of a larger machine with it). Tests set it; 0 restores the default.
+    static int photosAtOnce();
+    static void setPhotosAtOnceForTesting(int count);
+
+    // What a composition of the photo is expected to hold in memory at its
+    // peak: its decoded canvas, the file read and the photo turned upright.
+    static qint64 estimatedBytes(const ImageDetailInfo& photo, const ExportOptions& options);
+    // Estimated bytes of all photos under way, composed results waiting for
+    // an earlier photo and files being written. A photo is started only while
+    // it fits (one photo is always under way).
+    static constexpr qint64 kMemoryBudget = 640LL * 1024 * 1024;
+
+    // A file's identity (device and inode); none when it does not exist.
+    using FileId = std::pair<quint64, quint64>;
+    static std::optional<FileId> fileIdOf(const QString& path);
+
+private:
+    // A composed photo, or why it failed, until the photos before it are done.
+    struct Outcome {
+        QString fileName;
+        QByteArray bytes;
+        QString error;
+    };
+
+    // Starts photos while a slot is free and the budget allows.
+    void startMore();
+    // mayRefresh: a photo whose file changed since the import is read again
+    // and composed once more; changed again, it fails.
+    void compose(int position, const ImageDetailInfoPtr& photo, bool mayRefresh);
+    void refreshChangedPhoto(int position, const ImageDetailInfoPtr& photo,
+                             const std::function<void(const QString&)>& fail);
+    // A photo's composition is over; its outcome waits for the photos before it.
+    void composed(int position, Outcome outcome);
+    // Hands the waiting outcomes on in the photos' order.
+    void deliverReady();
+    void deliver(int position, const Outcome& outcome);
+    // The path, numbered when an earlier photo of this run took its name.
+    QString takeTargetPath(const QString& path);
+    void onWritten(int position, const QString& path, const QString& fileName, const QString& error);
+    void onFailureReported(int position, const QString& fileName, const QString& error);
+    void finishIfDone();
+
+    PhotoService& _service;
+    QString _folder;
+    QString _namingOption;
+    QDate _date;
+    ExportOptions _options;
+    QElapsedTimer _timer;
+    QThreadPool _writer;
+    QSet<QString> _taken;    // target paths of this run, case-folded
+    QSet<FileId> _originals; // the imported photos' files
+    int _photosAtOnce = 1;
+    int _nextStart = 1;          // position of the next photo to start
+    int _nextDelivery = 1;       // position of the next outcome to hand on
+    int _underWay = 0;           // photos being composed
+    QMap<int, qint64> _reserved; // estimated bytes of each photo under way
+    QMap<int, Outcome> _ready;   // composed, waiting for an earlier photo
+    qint64 _heldBytes = 0;
+    int _pendingWrites = 0; // writes and failure reports queued on the writer
+    bool _startingDone = false;
+    bool _canceled = false;
+    bool _finished = false;
+    ExportResult _result;
+    QPromise<ExportResult> _promise;
+};

@@ -1,0 +1,239 @@
+#include "core/files/AtomicFile.h"
+
+#include "core/files/FilePath.h"
+#include "core/files/RegularFile.h"
+
+#include <QRandomGenerator>
+
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kPrefix = ".quorvel-";
+const QByteArray kSuffix = ".part";
+constexpr int kRandomLength = 8;
+
+// The named temporary files being written, for removal when the program is
+// told to stop.
+std::mutex pendingMutex;
+std::set<std::string> pending;
+
+std::mutex hookMutex;
+std::function<void(const QByteArray&)> namedHook;
+
+std::function<void(const QByteArray&)> currentHook() {
+    std::lock_guard lock(hookMutex);
+    return namedHook;
+}
+
+void registerPending(const QByteArray& path) {
+    std::lock_guard lock(pendingMutex);
+    pending.insert(path.toStdString());
+}
+
+void unregisterPending(const QByteArray& path) {
+    std::lock_guard lock(pendingMutex);
+    pending.erase(path.toStdString());
+}
+
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.left(slash);
+}
+
+QByteArray temporaryPath(const QByteArray& folder) {
+    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray random;
+    for (int i = 0; i < kRandomLength; ++i)
+        random.append(alphabet[QRandomGenerator::global()->bounded(int(sizeof(alphabet) - 1))]);
+    return folder + '/' + kPrefix + QByteArray::number(qint64(::getpid())) + '-' + random + kSuffix;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : _fd(fd) {}
+    ~Descriptor() { close(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return _fd; }
+    // The result of close(2): a network share may report a failed write only
+    // here.
+    int close() {
+        const int result = _fd >= 0 ? ::close(_fd) : 0;
+        _fd = -1;
+        return result;
+    }
+
+private:
+    int _fd;
+};
+
+QString errorText() {
+    // Every path here is in the target's folder.
+    if (errno == ENOENT)
+        return QStringLiteral("The folder does not exist");
+    return RegularFile::systemErrorText(errno);
+}
+
+// All of bytes, then onto the disk.
+QString writeAll(int fd, const QByteArray& bytes, const std::optional<mode_t>& mode) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (wrote < 0) {
+            if (errno == EINTR)
+                continue;
+            return errorText();
+        }
+        done += wrote;
+    }
+    if (mode && ::fchmod(fd, *mode) != 0)
+        return errorText();
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        return errorText();
+    return {};
+}
+
+// Renames the complete temporary file over the target; removes it on failure.
+QString moveIntoPlace(const QByteArray& temporary, const QByteArray& target) {
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const QString error = errorText();
+        ::unlink(temporary.constData());
+        unregisterPending(temporary);
+        return error;
+    }
+    unregisterPending(temporary);
+    return {};
+}
+
+bool unnamedUnsupported(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+} // namespace
+
+QString AtomicFile::write(const QString& path, const QByteArray& bytes) {
+    if (path.isEmpty())
+        return QStringLiteral("No target path");
+    const QByteArray target = FilePath::toNative(path);
+    const QByteArray folder = folderOf(target);
+    std::optional<mode_t> mode;
+    struct stat existing {};
+    if (::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+        mode = existing.st_mode & 07777;
+
+    const std::function<void(const QByteArray&)> hook = currentHook();
+    // Unnamed first: nothing is left behind however the program ends.
+    if (!hook) {
+        Descriptor fd(::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+        if (fd.get() >= 0) {
+            const QString error = writeAll(fd.get(), bytes, mode);
+            if (!error.isEmpty())
+                return error;
+            const QByteArray temporary = temporaryPath(folder);
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd.get());
+            registerPending(temporary);
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) ==
+                0) {
+                if (fd.close() != 0) {
+                    const QString closeError = errorText();
+                    ::unlink(temporary.constData());
+                    unregisterPending(temporary);
+                    return closeError;
+                }
+                return moveIntoPlace(temporary, target);
+            }
+            unregisterPending(temporary);
+            // No /proc: written again under a name below.
+        } else if (!unnamedUnsupported(errno)) {
+            return errorText();
+        }
+    }
+
+    const QByteArray temporary = temporaryPath(folder);
+    registerPending(temporary);
+    Descriptor fd(::open(temporary.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));
+    if (fd.get() < 0) {
+        unregisterPending(temporary);
+        return errorText();
+    }
+    if (hook)
+        hook(temporary);
+    QString error = writeAll(fd.get(), bytes, mode);
+    if (fd.close() != 0 && error.isEmpty())
+        error = errorText();
+    if (!error.isEmpty()) {
+        ::unlink(temporary.constData());
+        unregisterPending(temporary);
+        return error;
+    }
+    return moveIntoPlace(temporary, target);
+}
+
+bool AtomicFile::isTemporaryName(const QByteArray& fileName, qint64* pid) {
+    if (!fileName.startsWith(kPrefix) || !fileName.endsWith(kSuffix))
+        return false;
+    const QByteArray middle = fileName.mid(kPrefix.size(), fileName.size() - kPrefix.size() - kSuffix.size());
+    const qsizetype dash = middle.indexOf('-');
+    if (dash <= 0 || middle.size() - dash - 1 != kRandomLength)
+        return false;
+    bool ok = false;
+    const qint64 writer = middle.left(dash).toLongLong(&ok);
+    if (!ok || writer <= 0)
+        return false;
+    for (const char c : middle.mid(dash + 1)) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    }
+    if (pid)
+        *pid = writer;
+    return true;
+}
+
+int AtomicFile::removeLeftovers(const QString& folder) {
+    const QByteArray native = FilePath::toNative(folder);
+    DIR* dir = ::opendir(native.constData());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        qint64 pid = 0;
+        if (!isTemporaryName(name, &pid) || pid == ::getpid())
+            continue;
+        // A process that still runs may still be writing it (another run
+        // into the same folder).
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)
+            continue;
+        if (::unlink((native + '/' + name).constData()) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+void AtomicFile::removePendingTemporaries() {
+    std::lock_guard lock(pendingMutex);
+    for (const std::string& path : pending)
+        ::unlink(path.c_str());
+    pending.clear();
+}
+
+void AtomicFile::setNamedTemporaryHookForTesting(std::function<void(const QByteArray&)> hook) {
+    std::lock_guard lock(hookMutex);
+    namedHook = std::move(hook);
+}

@@ -1,0 +1,145 @@
+#include "core/files/RegularFile.h"
+
+#include "core/files/FilePath.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QDateTime modificationTime(const struct stat& info) {
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(info.st_mtim.tv_sec) * 1000 +
+                                          info.st_mtim.tv_nsec / 1000000);
+}
+
+// The checks that hold for the path and, again, for the opened file (the
+// path may have been swapped in between).
+QString problemWith(const struct stat& info, qint64 limit) {
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("It is a folder, not a file");
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("It is not a regular file");
+    if (info.st_size > limit)
+        return QStringLiteral("The file is larger than %1").arg(RegularFile::limitText(limit));
+    return {};
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : _fd(fd) {}
+    ~Descriptor() {
+        if (_fd >= 0)
+            ::close(_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return _fd; }
+
+private:
+    int _fd;
+};
+
+} // namespace
+
+QString RegularFile::systemErrorText(int error) {
+    switch (error) {
+    case ENOENT:
+        return QStringLiteral("The file does not exist");
+    case ENOTDIR:
+        return QStringLiteral("A folder on its path does not exist");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Permission denied");
+    case ELOOP:
+        return QStringLiteral("Too many symbolic links");
+    case ENAMETOOLONG:
+        return QStringLiteral("The file name is too long");
+    case EIO:
+        return QStringLiteral("The device reported an input/output error");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("No space left on the device");
+    case EROFS:
+        return QStringLiteral("The device is read-only");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+QString RegularFile::limitText(qint64 limit) {
+    return QStringLiteral("%1 MB").arg(limit / (1024 * 1024));
+}
+
+FileRead RegularFile::inspect(const QString& path, qint64 limit) {
+    FileRead result;
+    if (path.isEmpty()) {
+        result.error = QStringLiteral("No file name");
+        return result;
+    }
+    struct stat info {};
+    // stat follows symbolic links: a link to /dev/zero is judged by /dev/zero.
+    if (::stat(FilePath::toNative(path).constData(), &info) != 0) {
+        result.error = RegularFile::systemErrorText(errno);
+        return result;
+    }
+    result.error = problemWith(info, limit);
+    result.size = info.st_size;
+    result.modified = modificationTime(info);
+    return result;
+}
+
+FileRead RegularFile::read(const QString& path, qint64 limit) {
+    FileRead result = inspect(path, limit);
+    if (!result.ok())
+        return result;
+    // Never blocks, not even if a pipe took the file's place since the check.
+    const Descriptor fd(
+        ::open(FilePath::toNative(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) {
+        result.error = RegularFile::systemErrorText(errno);
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        result.error = RegularFile::systemErrorText(errno);
+        return result;
+    }
+    result.error = problemWith(info, limit);
+    if (!result.ok())
+        return result;
+    result.size = info.st_size;
+    result.modified = modificationTime(info);
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+
+    // The file may grow while it is read: read what is there, never more
+    // than the limit.
+    QByteArray bytes;
+    bytes.resize(static_cast<qsizetype>(info.st_size));
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (bytes.size() > limit) {
+                result.error = QStringLiteral("The file is larger than %1").arg(limitText(limit));
+                return result;
+            }
+            bytes.resize(std::min<qint64>(limit + 1, bytes.size() + 64 * 1024));
+        }
+        const ssize_t got =
+            ::read(fd.get(), bytes.data() + filled, static_cast<size_t>(bytes.size() - filled));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            result.error = RegularFile::systemErrorText(errno);
+            return result;
+        }
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    bytes.truncate(filled);
+    result.bytes = std::move(bytes);
+    return result;
+}

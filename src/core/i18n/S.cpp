@@ -1,0 +1,745 @@
+#include "core/i18n/S.h"
+
+#include <QStringList>
+#include <QTranslator>
+
+#include <memory>
+
+namespace {
+
+// The tables built into the program. "en" is the source language: its texts
+// are the source texts of the accessors below, so it needs no file.
+const QString kSourceTable = QStringLiteral("en");
+const QStringList kTranslatedTables = {QStringLiteral("zh"), QStringLiteral("zh_TW")};
+
+// The name a locale is known by: its language alone when the territory is the
+// one the language implies anyway (QLocale cannot tell "zh" from "zh_CN", both
+// are written "zh" in BCP 47), otherwise language and territory. Any script
+// subtag is left out: tables are chosen by language and territory only.
+QString localeName(const QLocale& locale) {
+    const QStringList parts = locale.bcp47Name().split(QLatin1Char('-'));
+    QString name = parts.value(0);
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        const bool isRegion =
+            (part.size() == 2 && part.at(0).isLetter()) || (part.size() == 3 && part.at(0).isDigit());
+        if (isRegion) {
+            name += QLatin1Char('_') + part;
+            break;
+        }
+    }
+    return name;
+}
+
+// Language in lower case, territory in upper case, joined by "_" ("-" is
+// accepted as separator).
+QString canonicalName(const QString& name) {
+    QString normalized = name;
+    normalized.replace(QLatin1Char('-'), QLatin1Char('_'));
+    const qsizetype separator = normalized.indexOf(QLatin1Char('_'));
+    if (separator < 0)
+        return normalized.toLower();
+    return normalized.left(separator).toLower() + QLatin1Char('_') + normalized.mid(separator + 1).toUpper();
+}
+
+// The table for a canonical name: the exact one, else the one of its language.
+QString chooseTable(const QString& canonical) {
+    const QString language = canonical.section(QLatin1Char('_'), 0, 0);
+    for (const QString& candidate : {canonical, language}) {
+        if (candidate == kSourceTable || kTranslatedTables.contains(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+struct CatalogState {
+    QString defaultLocaleName = kSourceTable;
+    // The translator of the current table, installed on the application; none
+    // for English or when no table fits.
+    std::unique_ptr<QTranslator> translator;
+};
+
+CatalogState& state() {
+    static CatalogState instance;
+    return instance;
+}
+
+} // namespace
+
+const S& S::load(const QLocale& locale) {
+    CatalogState& catalog = state();
+    const QString canonical = canonicalName(localeName(locale));
+    const QString table = chooseTable(canonical);
+
+    std::unique_ptr<QTranslator> translator;
+    if (kTranslatedTables.contains(table)) {
+        translator = std::make_unique<QTranslator>();
+        if (!translator->load(QStringLiteral(":/i18n/%1.qm").arg(table)) ||
+            !QCoreApplication::installTranslator(translator.get()))
+            translator.reset();
+    }
+    if (catalog.translator)
+        QCoreApplication::removeTranslator(catalog.translator.get());
+    catalog.translator = std::move(translator);
+    catalog.defaultLocaleName = canonical;
+    return current();
+}
+
+const S& S::current() {
+    // The catalog keeps no state of its own (the texts come from the installed
+    // table), so one instance serves every load and references to it stay valid.
+    static const S instance;
+    return instance;
+}
+
+QString S::defaultLocaleName() {
+    return state().defaultLocaleName;
+}
+
+QString S::add() const {
+    return tr("Add", "add");
+}
+
+QString S::addFont() const {
+    return tr("Add font…", "addFont");
+}
+
+QString S::applyAll() const {
+    return tr("Apply to all", "applyAll");
+}
+
+QString S::basicInfoTitle() const {
+    return tr("Basic Information", "basicInfoTitle");
+}
+
+QString S::borderSettings() const {
+    return tr("Border Settings", "borderSettings");
+}
+
+QString S::browse() const {
+    return tr("Browse", "browse");
+}
+
+QString S::cameraBrand() const {
+    return tr("Camera Brand", "cameraBrand");
+}
+
+QString S::cameraLogo() const {
+    return tr("Camera Logo", "cameraLogo");
+}
+
+QString S::cameraMake() const {
+    return tr("Camera Manufacturer", "cameraMake");
+}
+
+QString S::cameraModel() const {
+    return tr("Camera Model", "cameraModel");
+}
+
+QString S::cancel() const {
+    return tr("Cancel", "cancel");
+}
+
+QString S::close() const {
+    return tr("close", "close");
+}
+
+QString S::confirm() const {
+    return tr("Confirm", "confirm");
+}
+
+QString S::customLogo() const {
+    return tr("Custom Logo", "customLogo");
+}
+
+QString S::datetimeFilename() const {
+    return tr("Datetime+Filename", "datetimeFilename");
+}
+
+QString S::delete_() const {
+    return tr("Delete", "delete");
+}
+
+QString S::executeExport() const {
+    return tr("Export", "executeExport");
+}
+
+QString S::exportTitle() const {
+    return tr("Import & Export Configuration", "exportTitle");
+}
+
+QString S::exposureTime() const {
+    return tr("Exposure Time", "exposureTime");
+}
+
+QString S::fNumber() const {
+    return tr("Aperture", "fNumber");
+}
+
+QString S::fileName() const {
+    return tr("File Name", "fileName");
+}
+
+QString S::fileNaming() const {
+    return tr("File Naming", "fileNaming");
+}
+
+QString S::fileSize() const {
+    return tr("File Size", "fileSize");
+}
+
+QString S::filenameNo() const {
+    return tr("Filename+No", "filenameNo");
+}
+
+QString S::fit() const {
+    return tr("Fit", "fit");
+}
+
+QString S::flashLight() const {
+    return tr("Flash", "flashLight");
+}
+
+QString S::focalLength() const {
+    return tr("Focal Length", "focalLength");
+}
+
+QString S::gpsInfo() const {
+    return tr("GPS Info", "gpsInfo");
+}
+
+QString S::imageDimensions() const {
+    return tr("Image Dimensions", "imageDimensions");
+}
+
+QString S::imageListInfo(int count, int position, const QString& fileName) const {
+    return tr("Total %1 photos, currently showing %2 / %3", "imageListInfo")
+        .arg(QString::number(count), QString::number(position), fileName);
+}
+
+QString S::imageSize() const {
+    return tr("Image Size", "imageSize");
+}
+
+QString S::isoSpeed() const {
+    return tr("Iso", "isoSpeed");
+}
+
+QString S::labelAddCustomText() const {
+    return tr("Add Custom Text", "labelAddCustomText");
+}
+
+QString S::labelColor() const {
+    return tr("Color", "labelColor");
+}
+
+QString S::labelCustomAddress() const {
+    return tr("Custom(Address)", "labelCustomAddress");
+}
+
+QString S::labelCustomCommon() const {
+    return tr("Custom(General)", "labelCustomCommon");
+}
+
+QString S::labelCustomTextType() const {
+    return tr("Custom Text Type", "labelCustomTextType");
+}
+
+QString S::labelFontFamily() const {
+    return tr("Font Family", "labelFontFamily");
+}
+
+QString S::labelFontStyle() const {
+    return tr("Font style", "labelFontStyle");
+}
+
+QString S::labelInterfaceLanguage() const {
+    return tr("Interface Language", "labelInterfaceLanguage");
+}
+
+QString S::labelLetterSpacing() const {
+    return tr("Letter spacing", "labelLetterSpacing");
+}
+
+QString S::labelLogoImageSelection() const {
+    return tr("Logo Image Selection", "labelLogoImageSelection");
+}
+
+QString S::labelName() const {
+    return tr("Logo Name", "labelName");
+}
+
+QString S::labelNoPicture() const {
+    return tr("No Image", "labelNoPicture");
+}
+
+QString S::labelRequired() const {
+    return tr("Required", "labelRequired");
+}
+
+QString S::labelRevert() const {
+    return tr("Revert", "labelRevert");
+}
+
+QString S::labelScale() const {
+    return tr("Scale", "labelScale");
+}
+
+QString S::labelShowLensParameters() const {
+    return tr("Lens Parameters", "labelShowLensParameters");
+}
+
+QString S::labelShowLogo() const {
+    return tr("Logo", "labelShowLogo");
+}
+
+QString S::labelShowShade() const {
+    return tr("Shade", "labelShowShade");
+}
+
+QString S::labelShowShootingDate() const {
+    return tr("Shooting Date", "labelShowShootingDate");
+}
+
+QString S::labelShowTextAndLogo() const {
+    return tr("Text And Logo", "labelShowTextAndLogo");
+}
+
+QString S::labelSystemSettings() const {
+    return tr("System Settings", "labelSystemSettings");
+}
+
+QString S::labelTemplateSettings() const {
+    return tr("TPL Settings", "labelTemplateSettings");
+}
+
+QString S::labelTemplte() const {
+    return tr("Template", "labelTemplte");
+}
+
+QString S::labelTitleAddCustomText() const {
+    return tr("Add Custom Text", "labelTitleAddCustomText");
+}
+
+QString S::labelUnreadable() const {
+    return tr("Unreadable", "labelUnreadable");
+}
+
+QString S::labelUpdate() const {
+    return tr("Update", "labelUpdate");
+}
+
+QString S::labelValue() const {
+    return tr("Logo Display Value", "labelValue");
+}
+
+QString S::languageChineseTw() const {
+    return tr("Chinese(Taiwan) - 中文（台灣）", "languageChineseTw");
+}
+
+QString S::languageEnglish() const {
+    return tr("English - English", "languageEnglish");
+}
+
+QString S::languageSimplifiedChinese() const {
+    return tr("Simplified Chinese - 简体中文", "languageSimplifiedChinese");
+}
+
+QString S::lastModified() const {
+    return tr("Last Modified", "lastModified");
+}
+
+QString S::lensMake() const {
+    return tr("Lens Manufacturer", "lensMake");
+}
+
+QString S::lensModel() const {
+    return tr("Lens Model", "lensModel");
+}
+
+QString S::loading() const {
+    return tr("Loading", "loading");
+}
+
+QString S::noPhotoYet() const {
+    return tr("No photo yet", "noPhotoYet");
+}
+
+QString S::emptyPreviewHint() const {
+    return tr("Drop photos here or choose Select Photo (Ctrl+O)", "emptyPreviewHint");
+}
+
+QString S::dropToImport(int count) const {
+    return tr("Drop to import %1 photos", "dropToImport").arg(QString::number(count));
+}
+
+QString S::dropNotPhotos() const {
+    return tr("These files are not photos", "dropNotPhotos");
+}
+
+QString S::manufacturer() const {
+    return tr("Manufacturer", "manufacturer");
+}
+
+QString S::messageAddSuccess() const {
+    return tr("Added successfully!", "messageAddSuccess");
+}
+
+QString S::messageApplyToAll() const {
+    return tr("Are you sure you want to apply this template to all photos? After applying, all custom "
+              "settings for the photos will be reset.",
+              "messageApplyToAll");
+}
+
+QString S::messageChangeTemplateInfo() const {
+    return tr("After switching templates, custom settings will be reset to default!",
+              "messageChangeTemplateInfo");
+}
+
+QString S::messageConfirmDelete() const {
+    return tr("Confirm delete?", "messageConfirmDelete");
+}
+
+QString S::messageConfirmDeleteCustomText() const {
+    return tr("Are you sure you want to delete this custom text?", "messageConfirmDeleteCustomText");
+}
+
+QString S::messageConfirmExit() const {
+    return tr("Are you sure you want to exit the application?", "messageConfirmExit");
+}
+
+QString S::messageConfirmImport(int count) const {
+    return tr("Are you sure you want to import %1 files?", "messageConfirmImport")
+        .arg(QString::number(count));
+}
+
+QString S::messageCustomTextCountNotValid() const {
+    return tr(
+        "The number of custom text fields exceeds the limit. A maximum of 5 custom text fields are allowed!",
+        "messageCustomTextCountNotValid");
+}
+
+QString S::messageDisplayValueInfo(const QString& value) const {
+    return tr("A record with the display value %1 already exists!", "messageDisplayValueInfo").arg(value);
+}
+
+QString S::nameOverridesTitle() const {
+    return tr("Camera and lens names", "nameOverridesTitle");
+}
+
+QString S::labelNameInPhoto() const {
+    return tr("In the photo", "labelNameInPhoto");
+}
+
+QString S::labelNameOnFrame() const {
+    return tr("On the frame", "labelNameOnFrame");
+}
+
+QString S::restoreDefaults() const {
+    return tr("Restore defaults", "restoreDefaults");
+}
+
+QString S::messageNameOverrideIncomplete() const {
+    return tr("Every row needs a name on both sides.", "messageNameOverrideIncomplete");
+}
+
+QString S::messageNameOverrideDuplicate(const QString& name) const {
+    return tr("\"%1\" is listed more than once.", "messageNameOverrideDuplicate").arg(name);
+}
+
+QString S::messageNameOverridesNotSaved(const QString& reason) const {
+    return tr("The names could not be saved: %1", "messageNameOverridesNotSaved").arg(reason);
+}
+
+QString S::messageExportProcessInfo(const QString& percent, const QString& progress) const {
+    return tr("%1 completed, exporting image %2 ...", "messageExportProcessInfo").arg(percent, progress);
+}
+
+QString S::messageExportKeepsOriginal() const {
+    return tr("Not written: the name is that of one of the imported photos, which is never replaced.",
+              "messageExportKeepsOriginal");
+}
+
+QString S::exportQuality() const {
+    return tr("JPEG Quality", "exportQuality");
+}
+
+QString S::longEdge() const {
+    return tr("Long Edge", "longEdge");
+}
+
+QString S::longEdgeOriginal() const {
+    return tr("Original", "longEdgeOriginal");
+}
+
+QString S::canvasRatio() const {
+    return tr("Canvas Ratio", "canvasRatio");
+}
+
+QString S::ratioAsFramed() const {
+    return tr("As framed", "ratioAsFramed");
+}
+
+QString S::messageExportRenamed() const {
+    return tr("Saved under a new name: an earlier photo of this export has the same name.",
+              "messageExportRenamed");
+}
+
+QString S::messageExportSuccess() const {
+    return tr("Export completed!", "messageExportSuccess");
+}
+
+QString S::messageFailed() const {
+    return tr("Process Failed!", "messageFailed");
+}
+
+QString S::messageFileTypeRestrict() const {
+    return tr("Only JPEG, HEIC, PNG, TIFF and WebP photos are supported.", "messageFileTypeRestrict");
+}
+
+QString S::messageImportUnreadable(int count) const {
+    return tr("Photos that could not be read: %1", "messageImportUnreadable").arg(QString::number(count));
+}
+
+QString S::messageFontNotAdded(const QString& fileName) const {
+    return tr("\"%1\" is not a font file Quorvel can use. It was not added.", "messageFontNotAdded")
+        .arg(fileName);
+}
+
+QString S::messageFontNotSaved(const QString& fileName) const {
+    return tr("\"%1\" could not be copied into Quorvel's font folder. It was not added.",
+              "messageFontNotSaved")
+        .arg(fileName);
+}
+
+QString S::messageLabelAndValueMust() const {
+    return tr("Name and display value are required fields!", "messageLabelAndValueMust");
+}
+
+QString S::messageOnlySupportPng() const {
+    return tr("Only 'PNG' format is supported", "messageOnlySupportPng");
+}
+
+QString S::messagePhotoUnreadable() const {
+    return tr("This photo could not be read", "messagePhotoUnreadable");
+}
+
+QString S::messageSaveLocationGone() const {
+    return tr("The save location no longer exists", "messageSaveLocationGone");
+}
+
+QString S::messageRemoveFont(const QString& family) const {
+    return tr("Remove the font \"%1\"? Texts that use it change to the default font.", "messageRemoveFont")
+        .arg(family);
+}
+
+QString S::messageUpdateSuccess() const {
+    return tr("Updated successfully!", "messageUpdateSuccess");
+}
+
+QString S::modify() const {
+    return tr("Modify", "modify");
+}
+
+QString S::modifyDate() const {
+    return tr("Modification Date", "modifyDate");
+}
+
+QString S::noFileSelected() const {
+    return tr("No file selected", "noFileSelected");
+}
+
+QString S::notSet() const {
+    return tr("Not set", "notSet");
+}
+
+QString S::open() const {
+    return tr("open", "open");
+}
+
+QString S::photoList() const {
+    return tr("Photo List", "photoList");
+}
+
+QString S::place() const {
+    return tr("Place", "place");
+}
+
+QString S::placeEast(const QString& degrees) const {
+    return tr("%1° E", "placeEast").arg(degrees);
+}
+
+QString S::placeNorth(const QString& degrees) const {
+    return tr("%1° N", "placeNorth").arg(degrees);
+}
+
+QString S::placeSeparator() const {
+    return tr(", ", "placeSeparator");
+}
+
+QString S::placeSouth(const QString& degrees) const {
+    return tr("%1° S", "placeSouth").arg(degrees);
+}
+
+QString S::placeWest(const QString& degrees) const {
+    return tr("%1° W", "placeWest").arg(degrees);
+}
+
+QString S::prompt() const {
+    return tr("Prompt", "prompt");
+}
+
+QString S::radioLabelAddress() const {
+    return tr("Address", "radioLabelAddress");
+}
+
+QString S::radioLabelCommon() const {
+    return tr("General", "radioLabelCommon");
+}
+
+QString S::removeFont() const {
+    return tr("Remove font", "removeFont");
+}
+
+QString S::saveLocation() const {
+    return tr("Save Location", "saveLocation");
+}
+
+QString S::selectImage() const {
+    return tr("Select Image", "selectImage");
+}
+
+QString S::selectPhoto() const {
+    return tr("Select Photo", "selectPhoto");
+}
+
+QString S::shootingDate() const {
+    return tr("Shooting Date", "shootingDate");
+}
+
+QString S::software() const {
+    return tr("Software", "software");
+}
+
+QString S::targetFiles() const {
+    return tr("Target Files", "targetFiles");
+}
+
+QString S::templateAroundBoder() const {
+    return tr("General around template", "templateAroundBoder");
+}
+
+QString S::templateAroundBoderInfo() const {
+    return tr(
+        "A light border on the left, top and right of the photo, and the bar of texts and logo below it.",
+        "templateAroundBoderInfo");
+}
+
+QString S::templateBottomNormal() const {
+    return tr("General bottom template", "templateBottomNormal");
+}
+
+QString S::templateBottomNormalInfo() const {
+    return tr("A light bar under the photo: camera and lens on the left, the logo, the exposure and the date "
+              "on the right.",
+              "templateBottomNormalInfo");
+}
+
+QString S::templateCenter() const {
+    return tr("Centred template", "templateCenter");
+}
+
+QString S::templateCenterInfo() const {
+    return tr("A light border round the photo; below it, centred one above the other: the logo, camera and "
+              "lens, the exposure and the date.",
+              "templateCenterInfo");
+}
+
+QString S::templateGaussianBlur() const {
+    return tr("Gaussian blur template", "templateGaussianBlur");
+}
+
+QString S::templateGaussianBlurInfo() const {
+    return tr("The photo with a drop shadow on a blurred, enlarged copy of itself, with white texts in the "
+              "band below.",
+              "templateGaussianBlurInfo");
+}
+
+QString S::templateInstant() const {
+    return tr("Instant film template", "templateInstant");
+}
+
+QString S::templateInstantInfo() const {
+    return tr("A white border like an instant print, wide at the bottom, with the camera and the date in "
+              "handwriting.",
+              "templateInstantInfo");
+}
+
+QString S::templateOverlay() const {
+    return tr("On-photo template", "templateOverlay");
+}
+
+QString S::templateOverlayInfo() const {
+    return tr(
+        "No border: white texts and a white logo lie on the photo, over a dark shade along its bottom edge.",
+        "templateOverlayInfo");
+}
+
+QString S::templateSettings() const {
+    return tr("Template Settings", "templateSettings");
+}
+
+QString S::title() const {
+    return tr("Quorvel", "title");
+}
+
+QString S::labelPreset() const {
+    return tr("Preset", "labelPreset");
+}
+
+QString S::savePreset() const {
+    return tr("Save as preset…", "savePreset");
+}
+
+QString S::renamePreset() const {
+    return tr("Rename…", "renamePreset");
+}
+
+QString S::useForNewPhotos() const {
+    return tr("Use for new photos", "useForNewPhotos");
+}
+
+QString S::presetName() const {
+    return tr("Preset name:", "presetName");
+}
+
+QString S::messageConfirmDeletePreset(const QString& name) const {
+    return tr("Delete the preset \"%1\"?", "messageConfirmDeletePreset").arg(name);
+}
+
+QString S::messagePresetExists(const QString& name) const {
+    return tr("A preset named \"%1\" already exists. Replace it?", "messagePresetExists").arg(name);
+}
+
+QString S::messagePresetNameReserved(const QString& name) const {
+    return tr("\"%1\" is the name of the built-in preset; please choose another.",
+              "messagePresetNameReserved")
+        .arg(name);
+}
+
+QString S::messagePresetNotSaved(const QString& reason) const {
+    return tr("The preset could not be saved: %1", "messagePresetNotSaved").arg(reason);
+}
+
+QString S::messageApplyPresetToAll(const QString& name) const {
+    return tr("Apply the preset \"%1\" to all photos? Their own frame settings will be replaced.",
+              "messageApplyPresetToAll")
+        .arg(name);
+}
+
+QString S::messageSettingsReset(const QString& path) const {
+    return tr("The settings could not be read, so Quorvel starts with its defaults. The old file is kept as "
+              "%1.",
+              "messageSettingsReset")
+        .arg(path);
+}

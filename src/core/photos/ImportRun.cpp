@@ -1,0 +1,126 @@
+#include "core/photos/ImportRun.h"
+
+#include "core/files/RegularFile.h"
+#include "core/frame/FrameKeys.h"
+#include "core/imagebridge/ImageExTool.h"
+#include "core/imagebridge/ImageLimits.h"
+#include "core/photos/PhotoService.h"
+
+#include <QLoggingCategory>
+#include <QThread>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <exception>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPhotoService)
+
+ImportRun::ImportRun(PhotoService& service, QList<ImageDetailInfoPtr> records, QObject* parent)
+    : QObject(parent), _service(service), _records(std::move(records)) {}
+
+ImportRun::~ImportRun() {
+    // Workers only touch their own copies; wait so none outlives the pool.
+    _pool.waitForDone();
+}
+
+int ImportRun::poolSize(int processors) {
+    return std::max(2, processors / 3);
+}
+
+ThumbnailResult ImportRun::processImageThumbnailBytes(const QString& file) {
+    ThumbnailResult result;
+    QVariantMap infoMap;
+    // Only a regular file is opened, up to the photo size limit: a pipe
+    // would block this worker for good, /dev/zero would fill the memory.
+    const FileRead read = RegularFile::read(file, RegularFile::kPhotoLimit);
+    try {
+        if (!read.ok()) {
+            result.error = read.error;
+        } else {
+            // The library turns the picture upright itself while it shrinks it,
+            // so the full-size photo is never decoded just to be turned.
+            const CompressImageResult compressed = ImageExTool::compressImage(read.bytes, 300, 0, 90);
+            infoMap = compressed.srcImageInfoMap;
+            result.thumbnail.bytes = compressed.imageBytes;
+            result.ok = !compressed.imageBytes.isEmpty();
+            if (!result.ok) {
+                result.error = QStringLiteral("The photo could not be decoded");
+            }
+        }
+    } catch (const std::exception& e) {
+        result.error = QString::fromUtf8(e.what());
+        result.thumbnail.bytes.clear();
+    }
+    // The file's own size on disk is what the photographer knows it by; size
+    // and time come from the file that was read, so a later change shows.
+    std::optional<QDateTime> modified;
+    if (read.modified.isValid()) {
+        modified = read.modified;
+    }
+    result.basicEntity.initExifData(infoMap, modified, std::max<qint64>(read.size, 0), file);
+    const PhotoBasicEntity& entity = result.basicEntity;
+    if (!result.ok && entity.width && entity.height && !ImageLimits::fits(*entity.width, *entity.height)) {
+        result.error = ImageLimits::photoTooLarge(*entity.width, *entity.height);
+    }
+    result.thumbnail.error = result.ok ? QString() : result.error;
+    return result;
+}
+
+void ImportRun::start() {
+    _service.processingThumbnail = true;
+    _timer.start();
+    const int size = poolSize(QThread::idealThreadCount());
+    _pool.setMaxThreadCount(size);
+    qCDebug(lcPhotoService).noquote()
+        << QStringLiteral("compressImageForThumbnail() begin pool size：%1").arg(size);
+    _doneCounter = 0;
+    for (int i = 0; i < _records.size(); ++i) {
+        const QString file = _records.at(i)->file;
+        QtConcurrent::run(&_pool, &ImportRun::processImageThumbnailBytes, file)
+            .then(this, [this, i](const ThumbnailResult& result) { onAnswer(i, result); });
+    }
+    qCDebug(lcPhotoService).noquote()
+        << QStringLiteral("%1 photos queued for thumbnails").arg(_records.size());
+}
+
+void ImportRun::onAnswer(int index, const ThumbnailResult& result) {
+    if (_abandoned) {
+        return;
+    }
+    ++_doneCounter;
+    const ImageDetailInfoPtr& record = _records.at(index);
+    record->thumbnail = result.thumbnail;
+    record->basicEntity = result.basicEntity;
+    if (!result.ok) {
+        qCWarning(lcPhotoService).noquote()
+            << QStringLiteral("Thumbnail of %1 failed: %2").arg(record->file, result.error);
+        // The tile and the preview say so instead of "Loading" for ever.
+        record->thumbnail.bytes.clear();
+        record->thumbnail.error =
+            result.error.isEmpty() ? QStringLiteral("the photo could not be decoded") : result.error;
+        ++_unreadable;
+    }
+    _service.prepareImportedPhoto(record);
+    if (index == 0 && _service.selectFileIndex == -1) {
+        QPointer<PhotoService> service(&_service);
+        _service.setSelectFileIndex(0).then(&_service, [service](ImageDetailInfoPtr) {
+            if (service) {
+                service->notifyListeners();
+            }
+        });
+    }
+    if (_doneCounter % 5 == 0) {
+        _service.notifyListeners();
+    }
+    qCDebug(lcPhotoService).noquote() << QStringLiteral("%1 DONE").arg(index);
+
+    if (_doneCounter == _records.size()) {
+        _service.processingThumbnail = false;
+        _service.notifyListeners();
+        Q_EMIT _service.importEnded(int(_records.size()), _unreadable);
+        qCDebug(lcPhotoService).noquote() << QStringLiteral("Processed %1 photos, total time: %2 s")
+                                                 .arg(_records.size())
+                                                 .arg(_timer.elapsed() / 1000.0, 0, 'f', 2);
+        Q_EMIT done();
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/photos/InfoRow.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// What the program knows about one imported photo file, turned into display
+// texts once at import. Every field but fileName and showInfo may be absent.
+class PhotoBasicEntity {
+public:
+    QString fileName;
+    std::optional<int> width;
+    std::optional<int> height;
+    std::optional<qint64> fileSize;
+    std::optional<QDateTime> lastModified;
+    std::optional<QVariantMap> exif;
+    std::optional<QString> make;
+    std::optional<QString> model;
+    std::optional<QString> software;
+    std::optional<QDateTime> shootDateTime;
+    std::optional<bool> flash; // absent, fired (true), not fired (false)
+    std::optional<QString> focalLength;
+    std::optional<QString> exposureTime;
+    std::optional<QString> fNumber;
+    std::optional<QString> isoSpeed;
+    std::optional<QString> lensMake;
+    std::optional<QString> lensModel;
+    std::optional<QString> latitude;
+    std::optional<QString> longitude;
+    std::optional<QString> gpsInfo;
+    InfoRowList showInfo = makeInfoRowList();
+
+    // Fills the entity from the image library's information map ("width",
+    // "height", "exif") and builds the display rows. The file's name and size
+    // are always taken; the size on disk wins over the handed-in one whenever
+    // the file can be looked at. Safe on a worker thread (touches only *this).
+    void initExifData(const QVariantMap& infoMap, const std::optional<QDateTime>& lastModified,
+                      const std::optional<qint64>& fileSize, const QString& filePath);
+
+    // An EXIF date "YYYY:MM:DD HH:MM:SS" as a local date-time; absent for an
+    // absent text, a shorter one, non-numeric fields or an impossible date.
+    static std::optional<QDateTime> convertToDateTime(const std::optional<QString>& text);
+
+    // A new display list from the current fields (not stored).
+    InfoRowList _getShowInfo() const;
+    // Builds the display list anew, stores it in showInfo and returns it.
+    InfoRowList setAndGetOriginShowInfo();
+};

@@ -1,0 +1,269 @@
+#pragma once
+
+#include "core/export/ExportOptions.h"
+#include "core/photos/ImageDetailInfo.h"
+#include "core/presets/FramePreset.h"
+#include "core/presets/NameOverrides.h"
+#include "core/render/PreviewFrame.h"
+#include "core/util/DropdownOption.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QLocale>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+class ExportRun;
+class FrameState;
+class ImportRun;
+class PreviewRenderer;
+class QUndoStack;
+
+// The outcome of one export run.
+// A photo written under another name than its naming rule gives, because an
+// earlier photo of the same run took that name.
+struct ExportRename {
+    QString fileName; // the photo's file name
+    QString path;     // the target path it was written to
+    bool operator==(const ExportRename&) const = default;
+};
+
+struct ExportResult {
+    QStringList written;       // target paths written
+    QStringList failed;        // file names of the photos that could not be written
+    QStringList failedReasons; // why, at the same index as in `failed`
+    QList<ExportRename> renamed;
+    // The run was stopped: photos not started then are neither written nor
+    // failed.
+    bool canceled = false;
+    bool allWritten() const { return failed.isEmpty(); }
+};
+
+// The one state holder of the running program. Views observe changed() and
+// refresh themselves from the service; every field is read and written on the
+// UI thread only.
+class PhotoService : public QObject {
+    Q_OBJECT
+public:
+    static PhotoService& instance();
+    explicit PhotoService(QObject* parent = nullptr);
+    ~PhotoService() override;
+
+    // ---- state
+    QList<ImageDetailInfoPtr> imageList;
+    ImageDetailInfoPtr selectItem;
+    QLocale systemLocale = QLocale::system();
+    int exportNum = -1;
+    int selectFileIndex = -1;
+    bool processingThumbnail = false;
+    // The picture of the selected photo's frame the preview shows, drawn at
+    // the resolution the view needs (PreviewRenderer).
+    std::optional<PreviewImage> previewImage;
+    bool showWatermark = true;
+    // Quality, long edge and canvas ratio of the next export run; the
+    // preview shows the ratio. Set through setExportOptions in the window.
+    ExportOptions exportOptions;
+
+    int refreshCounter() const { return _refreshCounter; }
+    void setRefreshCounter(int value);
+    void increaseRefreshCounter() { setRefreshCounter(_refreshCounter + 1); }
+
+    // "Notify observers": every observing view refreshes from the service.
+    // A notification asked for while one is being delivered does not run
+    // inside it: it follows once every view has finished refreshing, so no
+    // view's refresh is ever entered again from within itself.
+    void notifyListeners();
+
+    // ---- selection and locale
+    ImageDetailInfoPtr getItem(int index) const;
+    ImageDetailInfoPtr getSelectItem() const;
+    InfoRowList getSelectItemBasicData() const;
+    // Selects a photo and renders it; the future delivers the selected record
+    // (null for an empty list) once the preview image is ready.
+    QFuture<ImageDetailInfoPtr> setSelectFileIndex(int index);
+    void resetSelectFileIndex() { selectFileIndex = -1; }
+    void setSystemLocale(const QLocale& locale);
+    QList<DropdownOption> getLanguageOptions() const;
+    QLocale getLocale() const;
+
+    // ---- import
+    // Replaces the photos by new records for the paths and starts making
+    // their thumbnails; the selection and the preview are cleared at once and
+    // the views are told.
+    void loadSelectedFiles(const QStringList& paths);
+    void compressImageForThumbnail();
+    // A photo whose metadata has just arrived: its frame texts start from its
+    // rows, with the user's name overrides.
+    void prepareImportedPhoto(const ImageDetailInfoPtr& photo);
+
+    // ---- the user's camera and lens names
+    const NameOverrides& nameOverrides() const { return _nameOverrides; }
+    // A new table: stored for the photos imported from now on, and applied to
+    // the photos already here wherever their frame still shows the photo's
+    // own name (texts the user typed stay).
+    void setNameOverrides(const NameOverrides& table);
+
+    // ---- frame presets
+    // What every newly imported photo starts with; none: the bottom template
+    // with its defaults.
+    std::optional<FramePreset> newPhotoPreset;
+    // The preset on the current photo, as one undoable step.
+    void applyPreset(const FramePreset& preset);
+    // The preset on every photo; the current photo's step takes all of them
+    // back at once, as "Apply to all" does.
+    void applyPresetToAll(const FramePreset& preset);
+
+    // ---- border settings and logo catalog
+    void initBorderSettingInfo();
+    std::optional<CammeraLogo> setBorderSettingInfoLogo(const QString& value);
+    void reloadLogoOptions();
+
+    // ---- edits of the current photo's frame; each is one undoable step
+    // A frame text by its row key ("cameraBrand", "cameraModel", "focalLength",
+    // "lensModel", "isoSpeed", "exposureTime", "fNumber", "shootDateTime").
+    // Keystrokes in one field until endEditStep() make one step.
+    void setBorderText(const QString& key, const QString& text);
+    // The chosen logo (empty counts as "Others"); the brand text becomes the
+    // logo's value. Yields the chosen catalog entry.
+    std::optional<CammeraLogo> chooseLogo(const QString& value);
+    enum class AddCustomTextResult { Added, NoPhoto, LimitReached };
+    static constexpr int maxCustomTexts = 5;
+    // Adds a custom text of type "address" (starts as "Custom(Address)") or
+    // "common" (starts empty) and looks its place name up when the photo has
+    // a position.
+    AddCustomTextResult addCustomText(const QString& type);
+    void editCustomText(qint64 id, const QString& text);
+    bool deleteCustomText(qint64 id);
+    // Back to the photo's own EXIF texts, without custom texts, the frame
+    // laid out afresh.
+    void revertBorderSettings();
+    void changeTemplate(const QString& templateKey);
+    void setShowTemplateTextAndLogo(bool flag);
+    void setGaussOptionIsShootDateTime(bool flag);
+    void setGaussOptionIsDisplayLensParameters(bool flag);
+    // The on-photo template's shade (the frame is composed again) and the
+    // instant film template's logo.
+    void setOverlayOptionShowShade(bool flag);
+    void setInstantOptionShowLogo(bool flag);
+    // The current photo's template and options go to every other photo.
+    void applyTemplateToAll();
+
+    // Any other edit of the current photo's frame (a drag, a style change):
+    // `change` runs on it and the difference becomes one undoable step.
+    void recordFrameEdit(const QString& text, const std::function<void()>& change,
+                         const QString& mergeKey = {});
+    // The same in two halves, for an edit that spans several events (a drag):
+    // the frame as it was when the edit began, then the step once it ended.
+    std::optional<FrameState> captureFrame() const;
+    void recordFrameChange(const FrameState& before, const QString& text, const QString& mergeKey = {});
+    // A custom font went away: every text of every photo styled with it takes
+    // the default frame family. Not an undoable step (the font does not come
+    // back with it).
+    void fontFamilyRemoved(const QString& family);
+    // Ends the edit that keystrokes or repeated moves were merging into.
+    void endEditStep() { ++_editSession; }
+
+    // ---- undo and redo, one history per photo
+    QUndoStack* undoStack(const ImageDetailInfoPtr& photo);
+    bool canUndo() const;
+    bool canRedo() const;
+    void undo();
+    void redo();
+    // Puts a frame state back into a photo and shows it (undo and redo).
+    void applyFrameState(const ImageDetailInfoPtr& photo, const FrameState& state);
+
+    // ---- place names of custom texts
+    // Where place names come from; the default asks GpsService. Tests answer
+    // at once or later.
+    using PlaceNameLookup =
+        std::function<QFuture<QVariantMap>(const QString& longitude, const QString& latitude)>;
+    void setPlaceNameLookup(PlaceNameLookup lookup) { _placeNameLookup = std::move(lookup); }
+    // Looks the place name of a custom text up, once per custom text, when
+    // its photo has a position. The answer becomes the text unless the user
+    // has edited the text meanwhile; an answer without a place name leaves
+    // it as it is.
+    void lookUpPlaceName(const ImageDetailInfoPtr& photo, qint64 id);
+    bool placeNameAsked(qint64 id) const { return _placeNamesAsked.contains(id); }
+
+    // ---- template settings
+    void setTemplateForAllImages(const QString& templateKey, bool showTemplateTextAndLogo,
+                                 bool gaussOptionIsDisplayLensParameters = true,
+                                 bool gaussOptionIsShootDateTime = false);
+    void setSelectTemplateValue(const QString& templateKey);
+    void updateGaussOptionIsDisplayLensParameters(bool flag);
+    void updateGaussOptionIsShootDateTime(bool flag);
+    void updateShowTemplateTextAndLogo(bool flag);
+
+    // ---- composition and export
+    QFuture<void> createTemplateImageWithSelectItem(bool refreshWatermark = true);
+    // The render path of the preview (the view tells it its size and zoom).
+    PreviewRenderer& previewRenderer() { return *_preview; }
+    // A render of the current photo (composition or layout) is under way.
+    bool rendering() const;
+    // Writes every photo, framed, into folder under the naming rule
+    // ("datetime_filename" or "filename_no"), composing several photos at
+    // once; exportNum follows the written files. The future (and
+    // onFinished) deliver which photos were written and which failed.
+    QFuture<ExportResult> exportImagesAsync(const QString& folder, const QString& namingOption,
+                                            std::function<void(const ExportResult&)> onFinished = {});
+    void resetExportNum();
+    // A new ratio renders the preview again.
+    void setExportOptions(const ExportOptions& options);
+    bool exportRunning() const { return _exportRunning; }
+    // Starts no further photo of the running export; the photos under way
+    // are finished and the run ends as usual, its result marked canceled.
+    void cancelExport();
+    // The batch program has no preview: it switches preview renders off.
+    bool previewEnabled = true;
+
+Q_SIGNALS:
+    void changed();
+    // One photo of an export run is done: written (error empty) or not,
+    // with the reason. In the photos' order, whatever order they finish in.
+    void exportPhotoDone(int position, const QString& fileName, const QString& error);
+    void refreshCounterChanged(int value);
+    // An import has applied the answers for all its photos; `unreadable` of
+    // them could not be read (their thumbnails carry the reason).
+    void importEnded(int photos, int unreadable);
+
+private:
+    // No preview image, and none from a render still under way.
+    void clearPreview();
+    void writeBorderTexts(const ImageDetailInfoPtr& photo);
+    // Runs `change` on the photos other than the current one and records it:
+    // each changed photo's history gets its part, the current photo the step
+    // that takes all of them back at once.
+    void changeOtherPhotos(const QString& text, const std::function<void()>& change);
+    // Asks for the place name of each address text of the photo.
+    void lookUpPlaceNames(const ImageDetailInfoPtr& photo);
+    void applyPlaceName(const ImageDetailInfoPtr& photo, qint64 id, const QVariantMap& answer);
+
+    int _refreshCounter = 0;
+    NameOverrides _nameOverrides;
+    ImportRun* _importRun = nullptr;
+    bool _exportRunning = false;
+    QPointer<ExportRun> _exportRun;
+    // The render path of the preview; a child of this object.
+    PreviewRenderer* _preview = nullptr;
+    bool _notifying = false;
+    bool _notifyAgain = false;
+    int _editSession = 0;
+    quint64 _applyToAllRuns = 0;
+    PlaceNameLookup _placeNameLookup;
+    QSet<qint64> _placeNamesAsked;
+    // Custom texts waiting for their place name, with the text they had when
+    // it was asked for.
+    QHash<qint64, QString> _placeNamesPending;
+};
+
+// Pushes the current photo's edited border texts into its frame texts and
+// renders the frame again.
+QFuture<void> resetWatermarkData(PhotoService& service);

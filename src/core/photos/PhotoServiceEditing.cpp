@@ -1,0 +1,495 @@
+// The photo service's edits of the current photo's frame (texts, logo, custom
+// texts, template and options), each recorded as one undoable step in the
+// photo's own history, and the place-name lookup of custom texts.
+#include "core/photos/PhotoService.h"
+
+#include "core/frame/FrameKeys.h"
+#include "core/i18n/S.h"
+#include "core/layouts/WatermarkLayout.h"
+#include "core/photos/FrameEditCommand.h"
+#include "core/photos/FrameState.h"
+#include "core/places/GpsService.h"
+#include "core/presets/FramePresets.h"
+#include "core/util/CommonUtils.h"
+
+#include <QLoggingCategory>
+#include <QUndoStack>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPhotoService)
+
+namespace {
+
+const QString& addressType = CustomText::addressType;
+const QString& commonType = CustomText::commonType;
+
+CustomText* findCustomText(const ImageDetailInfoPtr& photo, qint64 id) {
+    if (!photo)
+        return nullptr;
+    for (CustomText& text : photo->borderSettingInfo.customTextList) {
+        if (text.id == id)
+            return &text;
+    }
+    return nullptr;
+}
+
+QString* borderText(BorderSettingInfo& border, const QString& key) {
+    static const QHash<QString, QString BorderSettingInfo::*> fields{
+        {FrameKeys::cameraBrand, &BorderSettingInfo::cameraBrand},
+        {FrameKeys::cameraModel, &BorderSettingInfo::cameraModel},
+        {FrameKeys::focalLength, &BorderSettingInfo::focalLength},
+        {FrameKeys::lensModel, &BorderSettingInfo::lensModel},
+        {FrameKeys::isoSpeed, &BorderSettingInfo::isoSpeed},
+        {FrameKeys::exposureTime, &BorderSettingInfo::exposureTime},
+        {FrameKeys::fNumber, &BorderSettingInfo::fNumber},
+        {FrameKeys::shootDateTime, &BorderSettingInfo::shootDateTime},
+    };
+    const auto it = fields.constFind(key);
+    return it == fields.cend() ? nullptr : &(border.*(it.value()));
+}
+
+bool editable(const ImageDetailInfoPtr& photo) {
+    return photo && photo->borderSettingInfo.initialized;
+}
+
+} // namespace
+
+// ---- the frame texts
+
+// The border texts go into the photo's rows (which keep the user's edits
+// across every later derivation), are derived again, and the frame follows.
+void PhotoService::writeBorderTexts(const ImageDetailInfoPtr& photo) {
+    BorderSettingInfo& border = photo->borderSettingInfo;
+    const InfoRowList rows = border.basicInfoMapList ? border.basicInfoMapList : makeInfoRowList();
+    for (InfoRow& row : *rows) {
+        if (row.label == FrameKeys::cameraMake) {
+            row.value = border.selectLogo;
+            continue;
+        }
+        if (const QString* text = borderText(border, row.label))
+            row.value = border.rowValue(row.label, *text);
+    }
+    border.initData(rows);
+    // The panels show the change at once; the preview again once the frame
+    // has been laid out.
+    notifyListeners();
+    if (photo == selectItem)
+        resetWatermarkData(*this).then(this, [this] { notifyListeners(); });
+}
+
+void PhotoService::setBorderText(const QString& key, const QString& text) {
+    const ImageDetailInfoPtr photo = selectItem;
+    if (!editable(photo) || !borderText(photo->borderSettingInfo, key))
+        return;
+    recordFrameEdit(
+        QStringLiteral("Edit %1").arg(key),
+        [&] {
+            *borderText(photo->borderSettingInfo, key) = text;
+            writeBorderTexts(photo);
+        },
+        QStringLiteral("text:") + key);
+}
+
+std::optional<CammeraLogo> PhotoService::chooseLogo(const QString& value) {
+    const ImageDetailInfoPtr photo = selectItem;
+    if (!editable(photo))
+        return std::nullopt;
+    const QString chosen = value.isEmpty() ? FrameKeys::othersLogo : value;
+    std::optional<CammeraLogo> entry;
+    recordFrameEdit(QStringLiteral("Choose logo"), [&] {
+        entry = setBorderSettingInfoLogo(chosen);
+        // The brand text follows the logo: "Panasonic" for "Panasonic-S".
+        photo->borderSettingInfo.cameraBrand = entry ? entry->value : QString();
+        writeBorderTexts(photo);
+    });
+    return entry;
+}
+
+// ---- custom texts
+
+PhotoService::AddCustomTextResult PhotoService::addCustomText(const QString& type) {
+    const ImageDetailInfoPtr photo = selectItem;
+    if (!editable(photo))
+        return AddCustomTextResult::NoPhoto;
+    QList<CustomText>& list = photo->borderSettingInfo.customTextList;
+    if (list.size() >= maxCustomTexts)
+        return AddCustomTextResult::LimitReached;
+
+    CustomText text;
+    text.type = type == addressType ? addressType : commonType;
+    text.text = text.type == addressType ? S::current().labelCustomAddress() : QString();
+    text.id = CommonUtils::generateUniqueId();
+    // Two texts made within one millisecond must not share a frame key, nor
+    // may a text share one with a text of any other photo.
+    while (_placeNamesAsked.contains(text.id) || findCustomText(photo, text.id))
+        ++text.id;
+
+    recordFrameEdit(QStringLiteral("Add custom text"), [&] {
+        photo->borderSettingInfo.customTextList.append(text);
+        writeBorderTexts(photo);
+    });
+    // After the step is recorded: an answer that is there at once goes into
+    // the step as well.
+    lookUpPlaceName(photo, text.id);
+    return AddCustomTextResult::Added;
+}
+
+void PhotoService::editCustomText(qint64 id, const QString& text) {
+    const ImageDetailInfoPtr photo = selectItem;
+    if (!findCustomText(photo, id))
+        return;
+    // What the user typed is never replaced by a place name arriving late.
+    _placeNamesPending.remove(id);
+    recordFrameEdit(
+        QStringLiteral("Edit custom text"),
+        [&] {
+            findCustomText(photo, id)->text = text;
+            writeBorderTexts(photo);
+        },
+        QStringLiteral("custom:") + QString::number(id));
+}
+
+bool PhotoService::deleteCustomText(qint64 id) {
+    const ImageDetailInfoPtr photo = selectItem;
+    if (!findCustomText(photo, id))
+        return false;
+    recordFrameEdit(QStringLiteral("Delete custom text"), [&] {
+        QList<CustomText>& list = photo->borderSettingInfo.customTextList;
+        list.removeIf([id](const CustomText& text) { return text.id == id; });
+        removeTextWatermarkByKey(photo->templateSettingInfo.textWatermarkList, QString::number(id));
+        writeBorderTexts(photo);
+    });
+    return true;
+}
+
+void PhotoService::revertBorderSettings() {
+    const ImageDetailInfoPtr photo = selectItem;
+    if (!photo)
+        return;
+    recordFrameEdit(QStringLiteral("Revert"), [&] {
+        photo->borderSettingInfo.initData(photo->basicEntity.setAndGetOriginShowInfo());
+        photo->borderSettingInfo.customTextList = {};
+        photo->templateSettingInfo.reset();
+    });
+    createTemplateImageWithSelectItem(false);
+}
+
+// ---- template and options
+
+void PhotoService::changeTemplate(const QString& templateKey) {
+    const ImageDetailInfoPtr photo = selectItem;
+    if (photo && photo->templateSettingInfo._selectValue == templateKey)
+        return;
+    if (!photo) {
+        // Nothing to change; the render clears the preview.
+        createTemplateImageWithSelectItem(false);
+        return;
+    }
+    recordFrameEdit(QStringLiteral("Change template"), [&] {
+        setSelectTemplateValue(templateKey);
+        // A new template lays its frame out from scratch: what was placed,
+        // moved or added for the old one does not carry over.
+        photo->templateSettingInfo.reset();
+        photo->borderSettingInfo.customTextList = {};
+    });
+    createTemplateImageWithSelectItem(false);
+}
+
+void PhotoService::setShowTemplateTextAndLogo(bool flag) {
+    recordFrameEdit(QStringLiteral("Text and logo"), [&] { updateShowTemplateTextAndLogo(flag); });
+    createTemplateImageWithSelectItem(true);
+}
+
+namespace {
+
+// The blurred template's texts move when a line comes or goes, so the four
+// standard texts are dropped and the next layout places them afresh.
+void dropBlurTexts(const ImageDetailInfoPtr& photo) {
+    if (!photo)
+        return;
+    QList<TextWatermarkPtr>& texts = photo->templateSettingInfo.textWatermarkList;
+    for (const QString& key :
+         {FrameKeys::cameraBrand, FrameKeys::cameraModel, FrameKeys::rightInfo, FrameKeys::shootDateTime})
+        removeTextWatermarkByKey(texts, key);
+}
+
+} // namespace
+
+void PhotoService::setGaussOptionIsShootDateTime(bool flag) {
+    recordFrameEdit(QStringLiteral("Shooting date"), [&] {
+        updateGaussOptionIsShootDateTime(flag);
+        dropBlurTexts(selectItem);
+    });
+    createTemplateImageWithSelectItem(true);
+}
+
+void PhotoService::setGaussOptionIsDisplayLensParameters(bool flag) {
+    recordFrameEdit(QStringLiteral("Lens parameters"), [&] {
+        updateGaussOptionIsDisplayLensParameters(flag);
+        dropBlurTexts(selectItem);
+    });
+    createTemplateImageWithSelectItem(true);
+}
+
+void PhotoService::setOverlayOptionShowShade(bool flag) {
+    const ImageDetailInfoPtr photo = selectItem;
+    if (!photo)
+        return;
+    recordFrameEdit(QStringLiteral("Shade"), [&] {
+        photo->templateSettingInfo.overlayOptionShowShade = flag;
+        notifyListeners();
+    });
+    // The shade is part of the framed image, not a component over it.
+    createTemplateImageWithSelectItem(false);
+}
+
+void PhotoService::setInstantOptionShowLogo(bool flag) {
+    const ImageDetailInfoPtr photo = selectItem;
+    if (!photo)
+        return;
+    recordFrameEdit(QStringLiteral("Logo"), [&] {
+        photo->templateSettingInfo.instantOptionShowLogo = flag;
+        notifyListeners();
+    });
+    createTemplateImageWithSelectItem(true);
+}
+
+void PhotoService::applyTemplateToAll() {
+    const ImageDetailInfoPtr current = selectItem;
+    if (!current)
+        return;
+    changeOtherPhotos(QStringLiteral("Apply to all"), [&] {
+        const TemplateSettingInfo& settings = current->templateSettingInfo;
+        if (settings._selectValue == FrameKeys::templateGaussianBlur) {
+            setTemplateForAllImages(settings._selectValue, settings.showTemplateTextAndLogo,
+                                    settings.gaussOptionIsDisplayLensParameters,
+                                    settings.gaussOptionIsShootDateTime);
+        } else {
+            // The other photos get the blur options' defaults.
+            setTemplateForAllImages(settings._selectValue, settings.showTemplateTextAndLogo);
+        }
+        // The options of the other templates go along whatever the template: a
+        // photo switched to one of them later starts with the current choice.
+        for (const ImageDetailInfoPtr& photo : std::as_const(imageList)) {
+            if (photo && photo != current) {
+                photo->templateSettingInfo.overlayOptionShowShade = settings.overlayOptionShowShade;
+                photo->templateSettingInfo.instantOptionShowLogo = settings.instantOptionShowLogo;
+            }
+        }
+    });
+}
+
+void PhotoService::applyPreset(const FramePreset& preset) {
+    const ImageDetailInfoPtr photo = selectItem;
+    if (!photo)
+        return;
+    recordFrameEdit(QStringLiteral("Apply preset"), [&] { FramePresets::apply(*photo, preset); });
+    lookUpPlaceNames(photo);
+    createTemplateImageWithSelectItem(false);
+}
+
+void PhotoService::applyPresetToAll(const FramePreset& preset) {
+    const ImageDetailInfoPtr current = selectItem;
+    if (!current)
+        return;
+    applyPreset(preset);
+    changeOtherPhotos(QStringLiteral("Apply preset to all"), [&] {
+        for (const ImageDetailInfoPtr& photo : std::as_const(imageList)) {
+            if (photo && photo != current) {
+                FramePresets::apply(*photo, preset);
+                lookUpPlaceNames(photo);
+            }
+        }
+    });
+}
+
+void PhotoService::lookUpPlaceNames(const ImageDetailInfoPtr& photo) {
+    if (!photo)
+        return;
+    const QList<CustomText> texts = photo->borderSettingInfo.customTextList;
+    for (const CustomText& text : texts) {
+        if (text.type == CustomText::addressType)
+            lookUpPlaceName(photo, text.id);
+    }
+}
+
+void PhotoService::changeOtherPhotos(const QString& text, const std::function<void()>& change) {
+    const ImageDetailInfoPtr current = selectItem;
+    if (!current)
+        return;
+    QList<ImageDetailInfoPtr> others;
+    QList<FrameState> before;
+    for (const ImageDetailInfoPtr& photo : std::as_const(imageList)) {
+        if (photo && photo != current) {
+            others << photo;
+            before << FrameState::capture(*photo);
+        }
+    }
+    change();
+
+    // Each photo's own history gets its part; the photo where it was chosen
+    // gets the step that takes all of them back at once.
+    const quint64 run = ++_applyToAllRuns;
+    QList<std::weak_ptr<ImageDetailInfo>> changed;
+    for (qsizetype i = 0; i < others.size(); ++i) {
+        FrameState after = FrameState::capture(*others.at(i));
+        if (after.sameAs(before.at(i)))
+            continue;
+        undoStack(others.at(i))
+            ->push(
+                new FrameEditCommand(*this, others.at(i), before.at(i), std::move(after), text, {}, 0, run));
+        changed << others.at(i);
+    }
+    if (!changed.isEmpty()) {
+        endEditStep();
+        undoStack(current)->push(new ApplyToAllCommand(*this, changed, run, text));
+    }
+}
+
+// ---- recording steps
+
+std::optional<FrameState> PhotoService::captureFrame() const {
+    if (!selectItem)
+        return std::nullopt;
+    return FrameState::capture(*selectItem);
+}
+
+void PhotoService::recordFrameEdit(const QString& text, const std::function<void()>& change,
+                                   const QString& mergeKey) {
+    const std::optional<FrameState> before = captureFrame();
+    change();
+    if (before)
+        recordFrameChange(*before, text, mergeKey);
+}
+
+void PhotoService::recordFrameChange(const FrameState& before, const QString& text, const QString& mergeKey) {
+    const ImageDetailInfoPtr photo = selectItem;
+    if (!photo)
+        return;
+    FrameState after = FrameState::capture(*photo);
+    if (after.sameAs(before))
+        return;
+    if (mergeKey.isEmpty())
+        endEditStep();
+    undoStack(photo)->push(
+        new FrameEditCommand(*this, photo, before, std::move(after), text, mergeKey, _editSession));
+    if (mergeKey.isEmpty())
+        endEditStep();
+}
+
+void PhotoService::fontFamilyRemoved(const QString& family) {
+    const QString fallback = TextStyle().fontFamily;
+    for (const ImageDetailInfoPtr& photo : std::as_const(imageList)) {
+        if (!photo)
+            continue;
+        for (const TextWatermarkPtr& text : photo->templateSettingInfo.textWatermarkList) {
+            if (text && text->textStyle.fontFamily == family)
+                text->textStyle.fontFamily = fallback;
+        }
+    }
+    notifyListeners();
+}
+
+// ---- undo and redo
+
+QUndoStack* PhotoService::undoStack(const ImageDetailInfoPtr& photo) {
+    if (!photo)
+        return nullptr;
+    if (!photo->undoStack)
+        photo->undoStack = std::make_shared<QUndoStack>();
+    return photo->undoStack.get();
+}
+
+bool PhotoService::canUndo() const {
+    return selectItem && selectItem->undoStack && selectItem->undoStack->canUndo();
+}
+
+bool PhotoService::canRedo() const {
+    return selectItem && selectItem->undoStack && selectItem->undoStack->canRedo();
+}
+
+void PhotoService::undo() {
+    if (!canUndo())
+        return;
+    endEditStep();
+    selectItem->undoStack->undo();
+}
+
+void PhotoService::redo() {
+    if (!canRedo())
+        return;
+    endEditStep();
+    selectItem->undoStack->redo();
+}
+
+void PhotoService::applyFrameState(const ImageDetailInfoPtr& photo, const FrameState& state) {
+    if (!photo)
+        return;
+    const TemplateSettingInfo& shown = photo->templateSettingInfo;
+    const bool newImage =
+        shown._selectValue != state.templateKey() || shown.overlayOptionShowShade != state.showsShade();
+    state.restore(*photo);
+    if (photo != selectItem) {
+        // Shown the next time it is selected; only "Apply to all" reaches
+        // other photos, and it notifies once for all of them.
+        return;
+    }
+    // The same template keeps its framed image; only the texts, logo and line
+    // are laid out again.
+    createTemplateImageWithSelectItem(!newImage);
+}
+
+// ---- place names
+
+void PhotoService::lookUpPlaceName(const ImageDetailInfoPtr& photo, qint64 id) {
+    // Marked before anything can answer: an answer that is already there
+    // runs its continuation inside this call.
+    if (!photo || _placeNamesAsked.contains(id))
+        return;
+    _placeNamesAsked.insert(id);
+    const CustomText* text = findCustomText(photo, id);
+    const QString position = photo->borderSettingInfo.gpsInfo;
+    const QStringList pieces = position.split(QLatin1Char(','));
+    if (!text || position.isEmpty() || pieces.size() < 2)
+        return;
+    _placeNamesPending.insert(id, text->text);
+    // The latitude keeps the blank after the comma, as the position is written.
+    QFuture<QVariantMap> answer = _placeNameLookup ? _placeNameLookup(pieces.at(0), pieces.at(1))
+                                                   : GpsService::getGpsInfo(pieces.at(0), pieces.at(1));
+    const std::weak_ptr<ImageDetailInfo> captured = photo;
+    answer.then(this, [this, captured, id](const QVariantMap& result) {
+        applyPlaceName(captured.lock(), id, result);
+    });
+}
+
+void PhotoService::applyPlaceName(const ImageDetailInfoPtr& photo, qint64 id, const QVariantMap& answer) {
+    const auto pending = _placeNamesPending.constFind(id);
+    if (pending == _placeNamesPending.cend()) {
+        qCDebug(lcPhotoService) << "A place name arrived after its custom text was edited; it is dropped";
+        return;
+    }
+    const QString asked = pending.value();
+    _placeNamesPending.erase(pending);
+    const QVariant desc = answer.value(QStringLiteral("data")).toMap().value(QStringLiteral("desc"));
+    if (!photo || desc.userType() != QMetaType::QString)
+        return;
+    const QString place = desc.toString();
+
+    // The place name belongs to the custom text as it was added, also in the
+    // photo's history (an undone add brings it back with the name).
+    if (QUndoStack* stack = photo->undoStack.get()) {
+        for (int i = 0; i < stack->count(); ++i) {
+            if (auto* step = dynamic_cast<FrameEditCommand*>(const_cast<QUndoCommand*>(stack->command(i))))
+                step->replaceCustomText(id, asked, place);
+        }
+    }
+    CustomText* text = findCustomText(photo, id);
+    if (!text || text->text != asked)
+        return;
+    text->text = place;
+    // The answer belongs to the photo it was asked for, also when another
+    // photo is current by now.
+    if (const TextWatermarkPtr shown =
+            getTextWatermarkListByKey(photo->templateSettingInfo.textWatermarkList, QString::number(id)))
+        shown->text = place;
+    writeBorderTexts(photo);
+}

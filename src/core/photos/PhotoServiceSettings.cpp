@@ -1,0 +1,67 @@
+// The photo service's operations on the current photo's frame settings: border
+// texts and logo, the logo catalog, the template and its options.
+#include "core/photos/PhotoService.h"
+
+#include "core/frame/FrameKeys.h"
+
+void PhotoService::initBorderSettingInfo() {
+    if (!selectItem)
+        return;
+    BorderSettingInfo& border = selectItem->borderSettingInfo;
+    border.setSelectLogo(FrameKeys::othersLogo);
+    border.initData(getSelectItemBasicData());
+}
+
+std::optional<CammeraLogo> PhotoService::setBorderSettingInfoLogo(const QString& value) {
+    if (!selectItem)
+        return std::nullopt;
+    return selectItem->borderSettingInfo.setSelectLogo(value);
+}
+
+void PhotoService::reloadLogoOptions() {
+    if (!selectItem)
+        return;
+    selectItem->borderSettingInfo.loadCameraLogo();
+    initBorderSettingInfo();
+    notifyListeners();
+}
+
+void PhotoService::setTemplateForAllImages(const QString& templateKey, bool showTemplateTextAndLogo,
+                                           bool gaussOptionIsDisplayLensParameters,
+                                           bool gaussOptionIsShootDateTime) {
+    for (const ImageDetailInfoPtr& item : imageList) {
+        // The current photo already carries these values (set by the panel).
+        if (!item || item == selectItem)
+            continue;
+        item->borderSettingInfo.customTextList = {};
+        TemplateSettingInfo& settings = item->templateSettingInfo;
+        settings.reset();
+        settings.setSelectTemplateValue(templateKey);
+        settings.gaussOptionIsDisplayLensParameters = gaussOptionIsDisplayLensParameters;
+        settings.gaussOptionIsShootDateTime = gaussOptionIsShootDateTime;
+        settings.showTemplateTextAndLogo = showTemplateTextAndLogo;
+    }
+}
+
+void PhotoService::setSelectTemplateValue(const QString& templateKey) {
+    if (selectItem && selectItem->templateSettingInfo._selectValue != templateKey)
+        selectItem->templateSettingInfo.setSelectTemplateValue(templateKey);
+}
+
+void PhotoService::updateGaussOptionIsDisplayLensParameters(bool flag) {
+    if (selectItem)
+        selectItem->templateSettingInfo.gaussOptionIsDisplayLensParameters = flag;
+    notifyListeners();
+}
+
+void PhotoService::updateGaussOptionIsShootDateTime(bool flag) {
+    if (selectItem)
+        selectItem->templateSettingInfo.gaussOptionIsShootDateTime = flag;
+    notifyListeners();
+}
+
+void PhotoService::updateShowTemplateTextAndLogo(bool flag) {
+    if (selectItem)
+        selectItem->templateSettingInfo.showTemplateTextAndLogo = flag;
+    notifyListeners();
+}

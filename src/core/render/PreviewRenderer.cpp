@@ -1,0 +1,223 @@
+#include "core/render/PreviewRenderer.h"
+
+#include "core/photos/PhotoService.h"
+#include "core/render/RenderError.h"
+#include "core/render/RenderThreads.h"
+#include "core/render/TemplateComposer.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QtConcurrent>
+
+#include <algorithm>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPhotoService)
+
+namespace {
+
+// A picture within this much of the scale asked for is sharp enough.
+constexpr double kScaleSlack = 0.95;
+// A zoom renders this much beyond what it needs, so that the next zoom step
+// still finds enough pixels.
+constexpr double kZoomHeadroom = 1.5;
+
+// The photo alone, when the frame is switched off.
+FrameGeometry unframed(const ImageDetailInfoPtr& photo) {
+    const QSize size = checkedPhotoSize(photo);
+    FrameGeometry g;
+    g.photoWidth = g.canvasWidth = size.width();
+    g.photoHeight = g.canvasHeight = size.height();
+    return g;
+}
+
+void warnFailed(const QString& file, const char* why) {
+    // The preview keeps what it shows; nothing is announced.
+    qCWarning(lcPhotoService).noquote()
+        << QStringLiteral("Rendering %1 failed: %2").arg(file, QString::fromUtf8(why));
+}
+
+} // namespace
+
+PreviewRenderer::PreviewRenderer(PhotoService& service) : QObject(&service), _service(service) {}
+
+void PreviewRenderer::clear() {
+    // A render of an earlier photo still under way may no longer set it.
+    startTicket();
+    _service.previewImage = std::nullopt;
+    _shown.reset();
+}
+
+void PreviewRenderer::show(const PreviewShape& shape, const PreviewImage& image) {
+    RenderThreads::assertUiThread();
+    _service.previewImage = image;
+    _shown = shape;
+}
+
+QFuture<PreviewImage> PreviewRenderer::renderSharp(const PreviewShape& shape, double scale) const {
+    return QtConcurrent::run(RenderThreads::pool(), [shape, scale] {
+        const FileRead read = readPhotoFile(shape.file);
+        if (!read.ok())
+            throw RenderError(read.error);
+        return PreviewFrame::render(read.bytes, shape, scale);
+    });
+}
+
+QFuture<void> PreviewRenderer::render(bool refreshWatermark) {
+    if (!_service.previewEnabled) {
+        // Nobody looks at a preview (the batch program): skip the composition.
+        _service.notifyListeners();
+        return QtFuture::makeReadyFuture();
+    }
+    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    if (!photo) {
+        clear();
+        _service.notifyListeners();
+        return QtFuture::makeReadyFuture();
+    }
+    const QPointer<PreviewRenderer> self(this);
+    const auto failed = whenFailed(photo->file);
+    const auto canceled = whenCanceled();
+
+    if (refreshWatermark && _service.showWatermark) {
+        // Only the components change; the picture under them stays, so there
+        // is nothing to read or draw, and no competing for the picture.
+        ++_running;
+        return createTemplateImage(photo, false, true)
+            .then(RenderThreads::uiContext(),
+                  [self](const QByteArray&) {
+                      if (!self)
+                          return;
+                      RenderThreads::assertUiThread();
+                      --self->_running;
+                      self->_service.notifyListeners();
+                  })
+            .onFailed(RenderThreads::uiContext(), failed)
+            .onCanceled(RenderThreads::uiContext(), canceled);
+    }
+
+    const quint64 ticket = startTicket();
+    PreviewShape shape;
+    QFuture<void> laidOut;
+    try {
+        shape.file = photo->file;
+        if (_service.showWatermark) {
+            // The preview shows the canvas ratio of the export; quality and
+            // size are for the written files only.
+            ExportOptions ratio;
+            ratio.ratio = _service.exportOptions.ratio;
+            shape.geometry = checkedFrameGeometry(photo, ratio);
+            shape.shade = frameShade(shape.geometry, photo->templateSettingInfo);
+            if (!ratio.ratio.isEmpty()) {
+                const ExportOptions::Placement placement = ratio.placeOnCanvas(shape.frameSize());
+                shape.canvas = placement.canvas;
+                shape.frameAt = placement.frameAt;
+            }
+            laidOut = layoutComponents(photo, shape.geometry);
+        } else {
+            shape.geometry = unframed(photo);
+            laidOut = QtFuture::makeReadyFuture();
+        }
+    } catch (const RenderError& error) {
+        warnFailed(photo->file, error.what());
+        return QtFuture::makeReadyFuture();
+    }
+
+    const double scale = PreviewFrame::sharpScale(shape.canvasSize(), _viewPixels);
+    const bool sameShape = _shown == shape && _service.previewImage;
+    QFuture<PreviewImage> sharp;
+    bool quick = false;
+    if (sameShape && _service.previewImage->scale() >= scale * kScaleSlack) {
+        // A text edit or a template chosen again: the picture is the same.
+        sharp = QtFuture::makeReadyFuture(*_service.previewImage);
+    } else {
+        if (!sameShape) {
+            // Something to look at at once: the frame drawn from the import's
+            // thumbnail (a few milliseconds), until the sharp one is there.
+            const PreviewImage fromThumbnail = PreviewFrame::fromThumbnail(photo->thumbnail.bytes, shape);
+            if (!fromThumbnail.image.isNull()) {
+                show(shape, fromThumbnail);
+                quick = true;
+            }
+        }
+        sharp = renderSharp(shape, scale);
+    }
+    ++_running;
+    QObject* ui = RenderThreads::uiContext();
+    return laidOut
+        .then(ui,
+              [self, ticket, quick, sharp] {
+                  // The quick picture with its texts in place, while the sharp
+                  // one is being drawn.
+                  if (self && quick && self->isLatest(ticket) && !sharp.isFinished())
+                      self->_service.notifyListeners();
+                  return sharp;
+              })
+        .unwrap()
+        .then(ui,
+              [self, ticket, shape](const PreviewImage& image) {
+                  if (!self)
+                      return;
+                  RenderThreads::assertUiThread();
+                  --self->_running;
+                  if (self->isLatest(ticket))
+                      self->show(shape, image);
+                  self->_service.notifyListeners();
+                  self->sharpen();
+              })
+        .onFailed(ui, failed)
+        .onCanceled(ui, canceled);
+}
+
+void PreviewRenderer::showScale(double scale) {
+    _wantedScale = scale;
+    sharpen();
+}
+
+void PreviewRenderer::sharpen() {
+    if (!_shown || !_service.previewImage || _running > 0)
+        return; // a render under way calls again when it is done
+    const double have = _service.previewImage->scale();
+    if (have >= 1.0 || _wantedScale <= have / kScaleSlack)
+        return;
+    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    if (!photo || photo->file != _shown->file)
+        return;
+    const double scale = std::min(1.0, _wantedScale * kZoomHeadroom);
+    const PreviewShape shape = *_shown;
+    const quint64 ticket = startTicket();
+    ++_running;
+    const QPointer<PreviewRenderer> self(this);
+    renderSharp(shape, scale)
+        .then(RenderThreads::uiContext(),
+              [self, ticket, shape](const PreviewImage& image) {
+                  if (!self)
+                      return;
+                  RenderThreads::assertUiThread();
+                  --self->_running;
+                  // Only onto the frame it was drawn for.
+                  if (self->isLatest(ticket) && self->_shown == shape) {
+                      self->show(shape, image);
+                      self->_service.notifyListeners();
+                  }
+                  // The view may have zoomed in further meanwhile.
+                  self->sharpen();
+              })
+        .onFailed(RenderThreads::uiContext(), whenFailed(shape.file))
+        .onCanceled(RenderThreads::uiContext(), whenCanceled());
+}
+
+std::function<void(const std::exception&)> PreviewRenderer::whenFailed(const QString& file) {
+    return [self = QPointer<PreviewRenderer>(this), file](const std::exception& error) {
+        if (!self)
+            return;
+        --self->_running;
+        warnFailed(file, error.what());
+    };
+}
+
+std::function<void()> PreviewRenderer::whenCanceled() {
+    return [self = QPointer<PreviewRenderer>(this)] {
+        if (self)
+            --self->_running;
+    };
+}

@@ -1,0 +1,400 @@
+#include "core/render/TemplateComposer.h"
+
+#include "core/files/RegularFile.h"
+#include "core/frame/FrameKeys.h"
+#include "core/imagebridge/ImageExTool.h"
+#include "core/imagebridge/ImageLimits.h"
+#include "core/imagebridge/ImageUtils.h"
+#include "core/layouts/WatermarkLayout.h"
+#include "core/presets/FramePresets.h"
+#include "core/render/RenderError.h"
+#include "core/render/RenderThreads.h"
+#include "core/render/WatermarkPainter.h"
+
+#include <QImage>
+#include <QMutex>
+#include <QPainter>
+#include <QtConcurrent>
+
+namespace {
+
+// Copies of a frame's components, taken on the UI thread for painting on a
+// render thread.
+struct ComponentSnapshot {
+    QList<LogoPaintInfo> logos;
+    QList<LineInfo> lines;
+    QList<TextWatermark> texts;
+    bool empty() const { return logos.isEmpty() && lines.isEmpty() && texts.isEmpty(); }
+};
+
+ComponentSnapshot snapshotOf(const TemplateSettingInfo& settings) {
+    ComponentSnapshot snapshot;
+    for (const LogoPaintInfoPtr& logo : settings.logoPaintInfoList) {
+        if (logo)
+            snapshot.logos.append(*logo);
+    }
+    for (const LineInfoPtr& line : settings.lineInfoList) {
+        if (line)
+            snapshot.lines.append(*line);
+    }
+    for (const TextWatermarkPtr& text : settings.textWatermarkList) {
+        if (text)
+            snapshot.texts.append(*text);
+    }
+    return snapshot;
+}
+
+// The canvas pixels the components cover.
+QRect coveredArea(const ComponentSnapshot& snapshot, const QRect& canvas) {
+    QRectF area;
+    for (const LogoPaintInfo& logo : snapshot.logos)
+        area |= WatermarkPainter::imageBounds(logo.position, logo.width, logo.height);
+    for (const LineInfo& line : snapshot.lines)
+        area |= WatermarkPainter::imageBounds(line.position, line.width, line.height);
+    for (const TextWatermark& text : snapshot.texts)
+        area |= WatermarkPainter::textBounds(text);
+    // One pixel more on each side for antialiased edges and italic overhang.
+    return area.toAlignedRect().adjusted(-1, -1, 1, 1) & canvas;
+}
+
+// The `area` of the canvas with the shade (when given) and the components
+// over it painted on transparency.
+QImage paintArea(const ComponentSnapshot& snapshot, const QRect& area, const QRect& shade = QRect()) {
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(-area.topLeft());
+    WatermarkPainter::paintShade(painter, shade);
+    WatermarkPainter::paintComponents(painter, snapshot.logos, snapshot.lines, snapshot.texts);
+    painter.end();
+    return image;
+}
+
+// A transparent picture to lay over the canvas, and where it goes.
+struct Overlay {
+    QByteArray png;
+    QPoint at;
+};
+
+// The frame's geometry and where it sits on the canvas the options ask for.
+struct CanvasPlan {
+    FrameGeometry geometry;
+    ExportOptions options;
+    ExportOptions::Placement placement;
+};
+
+bool isBlurred(const CanvasPlan& plan) {
+    return plan.geometry.templateKey == FrameKeys::templateGaussianBlur;
+}
+
+// With a long edge smaller than the canvas the library decodes the photo
+// reduced, straight from its file.
+bool writtenReduced(const CanvasPlan& plan) {
+    return plan.options.writtenSize(plan.placement.canvas) != plan.placement.canvas;
+}
+
+// The blurred frame from the photo file in one pass: background, shadow,
+// photo and overlay built and encoded once. Its blurred background reaches
+// the whole canvas of the ratio.
+QByteArray blurredComposite(const QByteArray& photoFile, const Overlay& overlay, const CanvasPlan& plan) {
+    const FrameGeometry& geometry = plan.geometry;
+    const QPoint at = plan.placement.frameAt;
+    const QMargins margins = geometry.blurMarginsOn(plan.placement.canvas, at);
+    return ImageExTool::composeBlurredExportImage(
+        photoFile, overlay.png, margins.left(), margins.top(), margins.right(), margins.bottom(),
+        geometry.shadow1, geometry.shadow2, geometry.blur, overlay.at.x() + at.x(), overlay.at.y() + at.y(),
+        plan.options.quality, plan.options.longEdge);
+}
+
+QByteArray composite(const QByteArray& base, int originX, int originY, const Overlay& overlay,
+                     const CanvasPlan& plan) {
+    if (isBlurred(plan))
+        return blurredComposite(base, overlay, plan);
+    const QPoint at = plan.placement.frameAt;
+    return ImageExTool::composeExportImage(
+        base, originX, originY, overlay.png, plan.placement.canvas.height(), plan.placement.canvas.width(),
+        overlay.at.x() + at.x(), overlay.at.y() + at.y(), plan.options.quality, plan.options.longEdge);
+}
+
+QMutex readerMutex;
+std::function<FileRead(const QString&)> photoReader;
+
+// The size and time of the photo file the import read.
+struct FileIdentity {
+    qint64 size = -1;
+    QDateTime modified;
+};
+
+std::optional<FileIdentity> importedIdentity(const PhotoBasicEntity& entity) {
+    if (!entity.fileSize || !entity.lastModified || !entity.lastModified->isValid())
+        return std::nullopt;
+    return FileIdentity{*entity.fileSize, *entity.lastModified};
+}
+
+// Runs on a render thread: the photo file, upright; as read for the blurred
+// template and for a reduced canvas, which the library turns itself.
+QByteArray baseImage(const QString& file, const CanvasPlan& plan,
+                     const std::optional<FileIdentity>& expected) {
+    const FileRead read = readPhotoFile(file);
+    if (!read.ok())
+        throw RenderError(read.error);
+    if (expected && (read.size != expected->size ||
+                     read.modified.toMSecsSinceEpoch() != expected->modified.toMSecsSinceEpoch()))
+        throw PhotoChangedError(QStringLiteral("The photo changed on disk after it was imported"));
+    if (isBlurred(plan) || writtenReduced(plan))
+        return read.bytes;
+    return ImageExTool::autoRotateImage(read.bytes);
+}
+
+} // namespace
+
+QFuture<void> placeComponents(const ImageDetailInfoPtr& photo, const FrameGeometry& geometry,
+                              const std::optional<CammeraLogo>& logo) {
+    if (geometry.templateKey == FrameKeys::templateGaussianBlur) {
+        createImageWithTextForBlurBackgroud(geometry.canvasWidth, geometry.textBandHeight,
+                                            geometry.canvasHeight, photo);
+        return QtFuture::makeReadyFuture();
+    }
+    if (geometry.templateKey == FrameKeys::templateCenter)
+        return layoutCenterTemplate(photo, logo, geometry);
+    if (geometry.templateKey == FrameKeys::templateOverlay)
+        return layoutOverlayTemplate(photo, logo, geometry);
+    if (geometry.templateKey == FrameKeys::templateInstant)
+        return layoutInstantTemplate(photo, logo, geometry);
+    return initTemplateTextAndLogo(photo, logo, geometry.canvasWidth, geometry.canvasHeight,
+                                   geometry.barHeight, photo->borderSettingInfo);
+}
+
+void setPhotoReaderForTesting(std::function<FileRead(const QString&)> reader) {
+    QMutexLocker lock(&readerMutex);
+    photoReader = std::move(reader);
+}
+
+FileRead readPhotoFile(const QString& file) {
+    std::function<FileRead(const QString&)> reader;
+    {
+        QMutexLocker lock(&readerMutex);
+        reader = photoReader;
+    }
+    return reader ? reader(file) : RegularFile::read(file, RegularFile::kPhotoLimit);
+}
+
+// The layout, then the look of a preset chosen for the photo.
+QFuture<void> layoutComponents(const ImageDetailInfoPtr& photo, const FrameGeometry& geometry) {
+    QFuture<void> placed = placeComponents(photo, geometry, photo->borderSettingInfo.getSelectLogoItem());
+    if (!photo->templateSettingInfo.pendingLook)
+        return placed;
+    return placed
+        .then(RenderThreads::uiContext(),
+              [photo, geometry] { return FramePresets::applyPendingLook(photo, geometry); })
+        .unwrap();
+}
+
+QRect frameShade(const FrameGeometry& geometry, const TemplateSettingInfo& settings) {
+    if (geometry.templateKey != FrameKeys::templateOverlay || !settings.overlayOptionShowShade)
+        return {};
+    return QRect(0, geometry.shadeTop, geometry.canvasWidth, geometry.shadeHeight);
+}
+
+QString frameSizeProblem(const FrameGeometry& geometry) {
+    if (!ImageLimits::fits(geometry.photoWidth, geometry.photoHeight))
+        return ImageLimits::photoTooLarge(geometry.photoWidth, geometry.photoHeight);
+    if (!ImageLimits::fits(geometry.canvasWidth, geometry.canvasHeight))
+        return ImageLimits::frameTooLarge(geometry.canvasWidth, geometry.canvasHeight);
+    return {};
+}
+
+FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photoWidth, int photoHeight) {
+    const int w = photoWidth;
+    const int h = photoHeight;
+    FrameGeometry g;
+    g.photoWidth = w;
+    g.photoHeight = h;
+    g.barHeight = static_cast<int>(w > h ? w * 0.09 : w * 0.10);
+    const int B = g.barHeight;
+    g.emptyOverlayHeight = B;
+    g.emptyOverlayWidth = w;
+
+    // The photo inside an even border of `side`, over a text band of `band`
+    // that takes the place of the bottom border.
+    const auto inBorderOverBand = [&g, w, h](int side, int band) {
+        g.sideBorder = side;
+        g.canvasWidth = w + 2 * side;
+        g.canvasHeight = side + h + band;
+        g.photoX = side;
+        g.photoY = side;
+        g.barHeight = band;
+        g.textBandHeight = band;
+        g.emptyOverlayWidth = g.canvasWidth;
+        g.emptyOverlayHeight = band;
+    };
+
+    const QString key = templateKey.value_or(FrameKeys::templateBottomNormal);
+    if (key == FrameKeys::templateAroundBoder) {
+        const int s = static_cast<int>(w * 0.02);
+        g.templateKey = FrameKeys::templateAroundBoder;
+        inBorderOverBand(s, B);
+    } else if (key == FrameKeys::templateGaussianBlur) {
+        const int m = static_cast<int>(w * 0.08);
+        const int e = static_cast<int>(h * 0.01);
+        g.templateKey = FrameKeys::templateGaussianBlur;
+        g.canvasWidth = w + 2 * m;
+        g.canvasHeight = h + B / 2 + B + e;
+        g.photoX = m;
+        g.photoY = B / 2;
+        g.textBandHeight = B + e;
+        g.marginLeft = m;
+        g.marginTop = B / 2;
+        g.marginRight = m;
+        g.marginBottom = B + e;
+        g.shadow1 = w / 60;
+        g.shadow2 = w / 60;
+        g.blur = w / 20.0;
+    } else if (key == FrameKeys::templateCenter) {
+        // Border and band follow the longer side, so a portrait photo gets the
+        // same frame as the same photo turned.
+        const int longer = std::max(w, h);
+        const int s = static_cast<int>(std::lround(longer * 0.03));
+        const int band = static_cast<int>(std::lround(longer * 0.14));
+        g.templateKey = FrameKeys::templateCenter;
+        inBorderOverBand(s, band);
+    } else if (key == FrameKeys::templateOverlay) {
+        const int shade = static_cast<int>(std::lround(h * 0.18));
+        g.templateKey = FrameKeys::templateOverlay;
+        // The texts stay inside the shade, also on a wide panorama.
+        g.barHeight = std::min(B, shade);
+        g.emptyOverlayHeight = g.barHeight;
+        g.canvasWidth = w;
+        g.canvasHeight = h;
+        g.textBandHeight = shade;
+        g.shadeTop = h - shade;
+        g.shadeHeight = shade;
+    } else if (key == FrameKeys::templateInstant) {
+        const int side = static_cast<int>(std::lround(w * 0.055));
+        const int bottom = static_cast<int>(std::lround(w * 0.24));
+        g.templateKey = FrameKeys::templateInstant;
+        inBorderOverBand(side, bottom);
+    } else {
+        g.templateKey = FrameKeys::templateBottomNormal;
+        g.canvasWidth = w;
+        g.canvasHeight = h + B;
+        g.textBandHeight = B;
+    }
+    return g;
+}
+
+QSize checkedPhotoSize(const ImageDetailInfoPtr& photo) {
+    if (!photo)
+        throw RenderError(QStringLiteral("No photo to frame"));
+    // A photo the import could not read is not read again for every render:
+    // its reason stands.
+    if (!photo->thumbnail.error.isEmpty())
+        throw RenderError(photo->thumbnail.error);
+    const PhotoBasicEntity& entity = photo->basicEntity;
+    if (!entity.width || !entity.height || *entity.width <= 0 || *entity.height <= 0)
+        throw RenderError(QStringLiteral("The size of %1 is unknown").arg(photo->file));
+    return {*entity.width, *entity.height};
+}
+
+FrameGeometry chosenFrameGeometry(const TemplateSettingInfo& settings, const QSize& size) {
+    const std::optional<QString> key =
+        settings.selectOption ? std::optional<QString>(settings.selectOption->value) : std::nullopt;
+    return frameGeometry(key, size.width(), size.height());
+}
+
+FrameGeometry checkedFrameGeometry(const ImageDetailInfoPtr& photo, const ExportOptions& options) {
+    const FrameGeometry geometry = chosenFrameGeometry(photo->templateSettingInfo, checkedPhotoSize(photo));
+    // The sizes come from the photo's header: check them before the layout
+    // sizes a logo for them or anything is painted or decoded.
+    QString tooLarge = frameSizeProblem(geometry);
+    const QSize canvas = options.placeOnCanvas(QSize(geometry.canvasWidth, geometry.canvasHeight)).canvas;
+    if (tooLarge.isEmpty() && !ImageLimits::fits(canvas.width(), canvas.height()))
+        tooLarge = ImageLimits::frameTooLarge(canvas.width(), canvas.height());
+    if (!tooLarge.isEmpty())
+        throw RenderError(tooLarge);
+    return geometry;
+}
+
+QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool isExport, bool refreshWatermark,
+                                        const ExportOptions& options) {
+    FrameGeometry geometry;
+    try {
+        geometry = checkedFrameGeometry(photo, options);
+    } catch (const RenderError&) {
+        return QtFuture::makeExceptionalFuture<QByteArray>(std::current_exception());
+    }
+    const PhotoBasicEntity& entity = photo->basicEntity;
+    const CanvasPlan plan{geometry, options,
+                          options.placeOnCanvas(QSize(geometry.canvasWidth, geometry.canvasHeight))};
+
+    if (refreshWatermark) {
+        // Only the components change; the preview keeps its image, so there is
+        // nothing to read or compose.
+        return layoutComponents(photo, geometry).then(RenderThreads::uiContext(), [] {
+            return QByteArray();
+        });
+    }
+
+    // The photo is read and turned while the layout runs and the overlay is
+    // painted.
+    // An export checks that the file is still the one whose sizes the frame
+    // is laid out for.
+    const std::optional<FileIdentity> expected = isExport ? importedIdentity(entity) : std::nullopt;
+    QFuture<QByteArray> base = QtConcurrent::run(RenderThreads::pool(), [file = photo->file, plan, expected] {
+        return baseImage(file, plan, expected);
+    });
+
+    return layoutComponents(photo, geometry)
+        .then(RenderThreads::uiContext(),
+              [photo, geometry, isExport]() -> QFuture<Overlay> {
+                  const QRect canvas(0, 0, geometry.canvasWidth, geometry.canvasHeight);
+                  const QRect shade = frameShade(geometry, photo->templateSettingInfo);
+                  const bool withComponents = isExport && photo->templateSettingInfo.showTemplateTextAndLogo;
+                  if (!withComponents && shade.isEmpty()) {
+                      // Nothing to draw: no overlay at all. A fully transparent
+                      // picture of the bar would change no pixel and cost a
+                      // full-width image in memory and time.
+                      return QtFuture::makeReadyFuture(Overlay{});
+                  }
+                  ComponentSnapshot snapshot;
+                  if (withComponents)
+                      snapshot = snapshotOf(photo->templateSettingInfo);
+                  return QtConcurrent::run(RenderThreads::pool(), [snapshot, canvas, shade] {
+                      // Only the part of the frame that carries the shade and
+                      // the components is painted and encoded; the library
+                      // places it.
+                      QRect area = shade;
+                      if (!snapshot.empty())
+                          area |= coveredArea(snapshot, canvas);
+                      if (area.isEmpty())
+                          area = QRect(0, 0, 1, 1);
+                      return Overlay{ImageUtils::encodePng(paintArea(snapshot, area, shade)), area.topLeft()};
+                  });
+              })
+        .unwrap()
+        .then(RenderThreads::pool(),
+              [base, plan](const Overlay& overlay) mutable {
+                  // Compose once the photo is ready too. Chained, not waited for: a
+                  // photo file that is slow to read must not hold a render thread
+                  // that other renders need.
+                  return base.then(RenderThreads::pool(), [overlay, plan](const QByteArray& baseBytes) {
+                      const QPoint at = plan.placement.frameAt;
+                      const int originX = -(plan.geometry.photoX + at.x());
+                      const int originY = -(plan.geometry.photoY + at.y());
+                      return composite(baseBytes, originX, originY, overlay, plan);
+                  });
+              })
+        .unwrap();
+}
+
+QFuture<QByteArray> _createWatermarkImage(const ImageDetailInfoPtr& photo, int canvasWidth,
+                                          int canvasHeight) {
+    ComponentSnapshot snapshot;
+    if (photo)
+        snapshot = snapshotOf(photo->templateSettingInfo);
+    return QtConcurrent::run(RenderThreads::pool(), [snapshot, canvasWidth, canvasHeight] {
+        return ImageUtils::encodePng(paintArea(snapshot, QRect(0, 0, canvasWidth, canvasHeight)));
+    });
+}

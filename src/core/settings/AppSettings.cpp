@@ -1,0 +1,268 @@
+#include "core/settings/AppSettings.h"
+
+#include "core/frame/FrameKeys.h"
+#include "core/photos/PhotoService.h"
+#include "core/presets/FramePresets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSettings>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcAppSettings, "AppSettings")
+
+namespace {
+
+const QString kLanguage = QStringLiteral("interface/language");
+const QString kShowFrame = QStringLiteral("interface/showFrame");
+const QString kPhotoFolder = QStringLiteral("import/photoFolder");
+const QString kSaveFolder = QStringLiteral("export/saveFolder");
+const QString kNaming = QStringLiteral("export/naming");
+const QString kTemplate = QStringLiteral("frame/template");
+const QString kQuality = QStringLiteral("export/quality");
+const QString kLongEdge = QStringLiteral("export/longEdge");
+const QString kRatio = QStringLiteral("export/ratio");
+const QString kShowTextAndLogo = QStringLiteral("frame/showTextAndLogo");
+const QString kGaussShootDateTime = QStringLiteral("frame/gaussShootDateTime");
+const QString kGaussLensParameters = QStringLiteral("frame/gaussLensParameters");
+const QString kOverlayShade = QStringLiteral("frame/overlayShade");
+const QString kInstantLogo = QStringLiteral("frame/instantLogo");
+const QString kNewPhotoPreset = QStringLiteral("frame/newPhotoPreset");
+
+const QStringList kLanguages{QStringLiteral("en"), QStringLiteral("zh-CN"), QStringLiteral("zh-TW")};
+
+// The INI format on every platform, so the file is the same text everywhere.
+std::unique_ptr<QSettings> open() {
+    return std::make_unique<QSettings>(AppSettings::filePath(), QSettings::IniFormat);
+}
+
+QVariant read(const QString& key) {
+    return open()->value(key);
+}
+
+void write(const QString& key, const QVariant& value) {
+    const std::unique_ptr<QSettings> settings = open();
+    settings->setValue(key, value);
+    settings->sync();
+    if (settings->status() != QSettings::NoError)
+        qCWarning(lcAppSettings).noquote()
+            << QStringLiteral("The setting %1 could not be written to %2").arg(key, AppSettings::filePath());
+}
+
+QString existingFolder(const QString& key) {
+    const QString folder = read(key).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+bool readBool(const QString& key, bool fallback) {
+    const QVariant value = read(key);
+    if (!value.isValid())
+        return fallback;
+    const QString text = value.toString().toLower();
+    if (text == QStringLiteral("true"))
+        return true;
+    if (text == QStringLiteral("false"))
+        return false;
+    return fallback;
+}
+
+} // namespace
+
+QString AppSettings::filePath() {
+    const QString home = qEnvironmentVariable("QUORVEL_HOME");
+    if (!home.isEmpty())
+        return QDir::cleanPath(QDir(home).absoluteFilePath(QStringLiteral("quorvel.conf")));
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || QDir::isRelativePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return QDir::cleanPath(config + QStringLiteral("/quorvel/quorvel.conf"));
+}
+
+bool AppSettings::setAsideUnreadable() {
+    const QString path = filePath();
+    if (!QFileInfo::exists(path))
+        return false;
+    {
+        const QSettings settings(path, QSettings::IniFormat);
+        if (settings.status() != QSettings::FormatError)
+            return false;
+    }
+    const QString backup = path + QStringLiteral(".bak");
+    QFile::remove(backup);
+    if (!QFile::rename(path, backup)) {
+        qCWarning(lcAppSettings).noquote()
+            << QStringLiteral(
+                   "The settings file %1 cannot be read and cannot be moved aside; defaults are used")
+                   .arg(path);
+        return true;
+    }
+    qCWarning(lcAppSettings).noquote()
+        << QStringLiteral("The settings file %1 cannot be read; it is kept as %2 and defaults are used")
+               .arg(path, backup);
+    return true;
+}
+
+QString AppSettings::language() {
+    const QString value = read(kLanguage).toString();
+    return kLanguages.contains(value) ? value : QString();
+}
+
+void AppSettings::setLanguage(const QString& value) {
+    write(kLanguage, value);
+}
+
+QString AppSettings::photoFolder() {
+    return existingFolder(kPhotoFolder);
+}
+
+void AppSettings::setPhotoFolder(const QString& folder) {
+    write(kPhotoFolder, folder);
+}
+
+QString AppSettings::saveFolder() {
+    return existingFolder(kSaveFolder);
+}
+
+void AppSettings::setSaveFolder(const QString& folder) {
+    write(kSaveFolder, folder);
+}
+
+QString AppSettings::naming() {
+    const QString value = read(kNaming).toString();
+    return FrameKeys::allNamings.contains(value) ? value : FrameKeys::namingDatetimeFilename;
+}
+
+void AppSettings::setNaming(const QString& value) {
+    write(kNaming, value);
+}
+
+bool AppSettings::showFrame() {
+    return readBool(kShowFrame, true);
+}
+
+void AppSettings::setShowFrame(bool on) {
+    write(kShowFrame, on);
+}
+
+ExportOptions AppSettings::exportOptions() {
+    ExportOptions options;
+    bool ok = false;
+    const int quality = read(kQuality).toInt(&ok);
+    if (ok && quality >= ExportOptions::kMinQuality && quality <= ExportOptions::kMaxQuality)
+        options.quality = quality;
+    const int longEdge = read(kLongEdge).toInt(&ok);
+    if (ok && longEdge > 0 && longEdge <= ExportOptions::kMaxLongEdge)
+        options.longEdge = longEdge;
+    if (const std::optional<QSize> ratio = ExportOptions::parseRatio(read(kRatio).toString()))
+        options.ratio = *ratio;
+    return options;
+}
+
+void AppSettings::setExportOptions(const ExportOptions& options) {
+    const std::unique_ptr<QSettings> settings = open();
+    settings->setValue(kQuality, options.quality);
+    settings->setValue(kLongEdge, options.longEdge);
+    settings->setValue(kRatio, ExportOptions::ratioText(options.ratio));
+    settings->sync();
+}
+
+AppSettings::TemplateChoice AppSettings::templateChoice() {
+    TemplateChoice choice;
+    const QString key = read(kTemplate).toString();
+    choice.templateKey = FrameKeys::allTemplates.contains(key) ? key : FrameKeys::templateBottomNormal;
+    choice.showTextAndLogo = readBool(kShowTextAndLogo, choice.showTextAndLogo);
+    choice.gaussShootDateTime = readBool(kGaussShootDateTime, choice.gaussShootDateTime);
+    choice.gaussLensParameters = readBool(kGaussLensParameters, choice.gaussLensParameters);
+    choice.overlayShade = readBool(kOverlayShade, choice.overlayShade);
+    choice.instantLogo = readBool(kInstantLogo, choice.instantLogo);
+    return choice;
+}
+
+void AppSettings::setTemplateChoice(const TemplateChoice& choice) {
+    const std::unique_ptr<QSettings> settings = open();
+    settings->setValue(kTemplate, choice.templateKey);
+    settings->setValue(kShowTextAndLogo, choice.showTextAndLogo);
+    settings->setValue(kGaussShootDateTime, choice.gaussShootDateTime);
+    settings->setValue(kGaussLensParameters, choice.gaussLensParameters);
+    settings->setValue(kOverlayShade, choice.overlayShade);
+    settings->setValue(kInstantLogo, choice.instantLogo);
+    settings->sync();
+}
+
+QString AppSettings::newPhotoPreset() {
+    return read(kNewPhotoPreset).toString();
+}
+
+void AppSettings::setNewPhotoPreset(const QString& name) {
+    write(kNewPhotoPreset, name);
+}
+
+namespace {
+
+QString languageOf(const QLocale& locale) {
+    if (locale.language() != QLocale::Chinese)
+        return QStringLiteral("en");
+    const bool traditional =
+        locale.territory() == QLocale::Taiwan || locale.script() == QLocale::TraditionalHanScript;
+    return traditional ? QStringLiteral("zh-TW") : QStringLiteral("zh-CN");
+}
+
+QLocale localeOf(const QString& language) {
+    if (language == QStringLiteral("zh-TW"))
+        return QLocale(QLocale::Chinese, QLocale::Taiwan);
+    if (language == QStringLiteral("zh-CN"))
+        return QLocale(QLocale::Chinese, QLocale::China);
+    return QLocale(QLocale::English);
+}
+
+} // namespace
+
+std::optional<FramePreset> AppSettings::startingPreset() {
+    const QString name = newPhotoPreset();
+    if (!name.isEmpty()) {
+        if (std::optional<FramePreset> preset = FramePresets::find(name))
+            return preset;
+    }
+    const TemplateChoice choice = templateChoice();
+    if (choice == TemplateChoice{FrameKeys::templateBottomNormal})
+        return std::nullopt;
+    FramePreset preset = FramePresets::builtInDefault();
+    preset.templateKey = choice.templateKey;
+    preset.showTextAndLogo = choice.showTextAndLogo;
+    preset.gaussShootDateTime = choice.gaussShootDateTime;
+    preset.gaussLensParameters = choice.gaussLensParameters;
+    preset.overlayShade = choice.overlayShade;
+    preset.instantLogo = choice.instantLogo;
+    return preset;
+}
+
+void AppSettings::restoreInto(PhotoService& service) {
+    const QString language = AppSettings::language();
+    if (!language.isEmpty())
+        service.systemLocale = localeOf(language);
+    service.showWatermark = showFrame();
+    service.newPhotoPreset = startingPreset();
+    service.exportOptions = exportOptions();
+}
+
+void AppSettings::rememberFrom(PhotoService& service) {
+    QObject::connect(&service, &PhotoService::changed, &service,
+                     [&service, locale = service.systemLocale, frame = service.showWatermark,
+                      options = service.exportOptions]() mutable {
+                         if (service.exportOptions != options) {
+                             options = service.exportOptions;
+                             setExportOptions(options);
+                         }
+                         if (service.systemLocale != locale) {
+                             locale = service.systemLocale;
+                             setLanguage(languageOf(locale));
+                         }
+                         if (service.showWatermark != frame) {
+                             frame = service.showWatermark;
+                             setShowFrame(frame);
+                         }
+                     });
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/export/ExportOptions.h"
+#include "core/presets/FramePreset.h"
+
+#include <QString>
+
+#include <optional>
+
+class PhotoService;
+
+// What the window remembers between runs: the interface language, the
+// folders, the naming rule, the template chosen last, the preview's frame
+// switch and the preset new photos start with. Kept with QSettings in
+// quorvel.conf (filePath()); every value is read from the file at each call,
+// and a value that no longer applies (a vanished folder, an unknown template
+// or naming rule) reads as its default.
+class AppSettings {
+public:
+    // $QUORVEL_HOME/quorvel.conf when that is set (tests and portable use keep
+    // everything in one folder), else $XDG_CONFIG_HOME/quorvel/quorvel.conf,
+    // else ~/.config/quorvel/quorvel.conf.
+    static QString filePath();
+
+    // Checks the file once at start. One that cannot be parsed is moved aside
+    // to quorvel.conf.bak (replacing an older one), so that defaults are used
+    // and the next change writes a fresh file; logged at WARNING. True when
+    // that happened, for the window to say so.
+    static bool setAsideUnreadable();
+
+    // "en", "zh-CN" or "zh-TW"; empty when none was chosen (the system's).
+    static QString language();
+    static void setLanguage(const QString& value);
+
+    // The folder the photo file dialog opened last; empty when unknown or gone.
+    static QString photoFolder();
+    static void setPhotoFolder(const QString& folder);
+
+    // The export's save location; empty when unknown or gone.
+    static QString saveFolder();
+    static void setSaveFolder(const QString& folder);
+
+    // The naming rule; the default one when unknown.
+    static QString naming();
+    static void setNaming(const QString& value);
+
+    // The preview shows the frame; on by default.
+    static bool showFrame();
+    static void setShowFrame(bool on);
+
+    // The template and options chosen last, for new photos.
+    struct TemplateChoice {
+        QString templateKey;
+        bool showTextAndLogo = true;
+        bool gaussShootDateTime = false;
+        bool gaussLensParameters = true;
+        bool overlayShade = true;
+        bool instantLogo = false;
+        bool operator==(const TemplateChoice&) const = default;
+    };
+    static TemplateChoice templateChoice();
+    // The export options chosen last: a quality outside 60–100, a long edge
+    // that is not a whole number of pixels up to the largest frame, or a
+    // ratio that is not W:H reads as the default.
+    static ExportOptions exportOptions();
+    static void setExportOptions(const ExportOptions& options);
+    static void setTemplateChoice(const TemplateChoice& choice);
+
+    // The name of the preset every new photo starts with; empty for none.
+    static QString newPhotoPreset();
+    static void setNewPhotoPreset(const QString& name);
+
+    // What new photos start with: the preset chosen for them when it still
+    // exists, else the template and options chosen last; none when that is
+    // the bottom template with its defaults.
+    static std::optional<FramePreset> startingPreset();
+
+    // The window's start: the remembered language, frame switch and starting
+    // preset go into the service; from then on a change of the language or
+    // of the frame switch is written as it happens.
+    static void restoreInto(PhotoService& service);
+    static void rememberFrom(PhotoService& service);
+};

@@ -1,0 +1,20 @@
+#include "ui/dialogs/DialogHost.h"
+
+#include "ui/dialogs/DefaultDialogHost.h"
+
+namespace {
+DialogHost* installedHost = nullptr;
+}
+
+bool DialogHost::confirm(QWidget* parent, const QString& message, PromptIcon icon) {
+    return prompt(parent, message, icon, 1) == Answer::Confirmed;
+}
+
+DialogHost& DialogHost::instance() {
+    static DefaultDialogHost defaultHost;
+    return installedHost ? *installedHost : defaultHost;
+}
+
+void DialogHost::setInstance(DialogHost* host) {
+    installedHost = host;
+}

@@ -1,0 +1,39 @@
+#include "ui/panels/PhotoListTitleBarInfo.h"
+
+#include "core/i18n/S.h"
+#include "core/photos/PhotoService.h"
+#include "ui/widgets/InterfaceTextStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+PhotoListTitleBarInfo::PhotoListTitleBarInfo(PhotoService& service, QWidget* parent)
+    : QWidget(parent), _service(service) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(10, 0, 0, 0);
+    layout->setSpacing(0);
+    _label = new QLabel(this);
+    InterfaceTextStyle::detaultButtonTextStyle.applyTo(_label);
+    layout->addWidget(_label);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    connect(&_service, &PhotoService::changed, this, &PhotoListTitleBarInfo::refresh);
+    refresh();
+}
+
+QString PhotoListTitleBarInfo::text() const {
+    return isHidden() ? QString() : _label->text();
+}
+
+void PhotoListTitleBarInfo::refresh() {
+    const int count = int(_service.imageList.size());
+    const ImageDetailInfoPtr selected = _service.getSelectItem();
+    if (count < 1 || !selected) {
+        setVisible(false);
+        return;
+    }
+    const int position = std::max(_service.selectFileIndex, 0) + 1;
+    const QString text = S::current().imageListInfo(count, position, selected->basicEntity.fileName);
+    if (_label->text() != text)
+        _label->setText(text);
+    setVisible(true);
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/presets/FramePreset.h"
+
+class QResizeEvent;
+
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class CommonButton;
+class CommonDropdown;
+class CommonTwoCellRow;
+class IconWithHoverEffect;
+class PhotoService;
+class QAction;
+class QCheckBox;
+class QMenu;
+
+// The template settings panel: which frame template the current photo uses,
+// the template's display options, and applying them to every other photo.
+// It keeps no settings of its own: every refresh reads the current photo.
+class TemplateSettings : public QWidget {
+    Q_OBJECT
+public:
+    explicit TemplateSettings(PhotoService& service, QWidget* parent = nullptr);
+
+    CommonDropdown* templateDropdown() const { return _dropdown; }
+    IconWithHoverEffect* infoIcon() const { return _infoIcon; }
+    CommonTwoCellRow* optionsRow() const { return _optionsRow; }
+    QCheckBox* textAndLogoBox() const { return _textAndLogo; }
+    QCheckBox* shootingDateBox() const { return _shootingDate; }
+    QCheckBox* lensParametersBox() const { return _lensParameters; }
+    QCheckBox* shadeBox() const { return _shade; }
+    QCheckBox* logoBox() const { return _logo; }
+    CommonButton* applyAllButton() const { return _applyAll; }
+    CommonDropdown* presetDropdown() const { return _presetDropdown; }
+    // The preset menu beside the dropdown and its entries.
+    CommonButton* presetMenuButton() const { return _presetMenuButton; }
+    QAction* savePresetAction() const { return _savePreset; }
+    QAction* renamePresetAction() const { return _renamePreset; }
+    QAction* deletePresetAction() const { return _deletePreset; }
+    QAction* presetToAllAction() const { return _presetToAll; }
+    QAction* newPhotosAction() const { return _newPhotos; }
+    // The preset last chosen or saved here; empty before any.
+    QString chosenPreset() const { return _chosenPreset; }
+
+    static constexpr int labelWidth = 60;
+    static constexpr int dropdownWidth = 150;
+    static constexpr int buttonWidth = 80;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refresh();
+    void chooseTemplate(const QString& value);
+    void showChangeTemplateInfo();
+    void setShowTextAndLogo(bool checked);
+    void setShootDateTime(bool checked);
+    void setDisplayLensParameters(bool checked);
+    void applyToAll();
+    // The template and options chosen last go to new photos, now and after a
+    // restart.
+    void rememberChoice();
+    // Places the visible checkboxes left to right, wrapping onto further
+    // lines when the row is too narrow.
+    void wrapOptions();
+
+    // ---- presets
+    // Reads the preset files again (after a change made here).
+    void reloadPresets();
+    std::optional<FramePreset> chosen() const;
+    void choosePreset(const QString& name);
+    void savePreset();
+    void renamePreset();
+    void deletePreset();
+    void applyPresetToAll();
+    void setUseForNewPhotos(bool checked);
+    // Asks for a preset name; empty when cancelled.
+    QString askName(const QString& suggestion);
+
+    PhotoService& _service;
+    CommonTwoCellRow* _templateRow;
+    CommonDropdown* _dropdown;
+    IconWithHoverEffect* _infoIcon;
+    CommonTwoCellRow* _optionsRow;
+    CommonTwoCellRow* _applyRow = nullptr;
+    QWidget* _options;
+    QCheckBox* _textAndLogo;
+    QCheckBox* _shootingDate;
+    QCheckBox* _lensParameters;
+    QCheckBox* _shade;
+    QCheckBox* _logo;
+    CommonButton* _applyAll;
+    CommonTwoCellRow* _presetRow;
+    CommonDropdown* _presetDropdown;
+    CommonButton* _presetMenuButton;
+    QMenu* _presetMenu;
+    QAction* _savePreset;
+    QAction* _renamePreset;
+    QAction* _deletePreset;
+    QAction* _presetToAll;
+    QAction* _newPhotos;
+    QList<FramePreset> _presets; // the user's, as last read
+    QString _chosenPreset;
+};
