@@ -1,5 +1,6 @@
 #include "core/files/AtomicFile.h"
 
+#include "core/files/FileDescriptor.h"
 #include "core/files/FilePath.h"
 #include "core/files/RegularFile.h"
 
@@ -63,25 +64,6 @@ QByteArray temporaryPath(const QByteArray& folder) {
     return folder + '/' + kPrefix + QByteArray::number(qint64(::getpid())) + '-' + random + kSuffix;
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : _fd(fd) {}
-    ~Descriptor() { close(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return _fd; }
-    // The result of close(2): a network share may report a failed write only
-    // here.
-    int close() {
-        const int result = _fd >= 0 ? ::close(_fd) : 0;
-        _fd = -1;
-        return result;
-    }
-
-private:
-    int _fd;
-};
-
 QString errorText() {
     // Every path here is in the target's folder.
     if (errno == ENOENT)
@@ -139,7 +121,7 @@ QString AtomicFile::write(const QString& path, const QByteArray& bytes) {
     const std::function<void(const QByteArray&)> hook = currentHook();
     // Unnamed first: nothing is left behind however the program ends.
     if (!hook) {
-        Descriptor fd(::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+        FileDescriptor fd(::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
         if (fd.get() >= 0) {
             const QString error = writeAll(fd.get(), bytes, mode);
             if (!error.isEmpty())
@@ -166,7 +148,7 @@ QString AtomicFile::write(const QString& path, const QByteArray& bytes) {
 
     const QByteArray temporary = temporaryPath(folder);
     registerPending(temporary);
-    Descriptor fd(::open(temporary.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));
+    FileDescriptor fd(::open(temporary.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));
     if (fd.get() < 0) {
         unregisterPending(temporary);
         return errorText();

@@ -1,5 +1,6 @@
 #include "core/files/RegularFile.h"
 
+#include "core/files/FileDescriptor.h"
 #include "core/files/FilePath.h"
 
 #include <cerrno>
@@ -26,21 +27,6 @@ QString problemWith(const struct stat& info, qint64 limit) {
         return QStringLiteral("The file is larger than %1").arg(RegularFile::limitText(limit));
     return {};
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : _fd(fd) {}
-    ~Descriptor() {
-        if (_fd >= 0)
-            ::close(_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return _fd; }
-
-private:
-    int _fd;
-};
 
 } // namespace
 
@@ -96,7 +82,7 @@ FileRead RegularFile::read(const QString& path, qint64 limit) {
     if (!result.ok())
         return result;
     // Never blocks, not even if a pipe took the file's place since the check.
-    const Descriptor fd(
+    const FileDescriptor fd(
         ::open(FilePath::toNative(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) {
         result.error = RegularFile::systemErrorText(errno);

@@ -62,10 +62,6 @@ QList<DropdownOption> ratioOptions() {
     return options;
 }
 
-QString withColon(const QString& label) {
-    return label + QLatin1Char(':');
-}
-
 } // namespace
 
 ExportConfiguration::ExportConfiguration(PhotoService& service, QWidget* parent)
@@ -80,7 +76,7 @@ ExportConfiguration::ExportConfiguration(PhotoService& service, QWidget* parent)
 
     _selectPhoto = new CommonButton(s.selectPhoto(), 80);
     connect(_selectPhoto, &QPushButton::clicked, this, &ExportConfiguration::selectPhoto);
-    _targetRow = new CommonTwoCellRow(withColon(s.targetFiles()), labelWidth, {});
+    _targetRow = new CommonTwoCellRow(rowLabel(s.targetFiles()), labelWidth, {});
     _targetRow->addSpacing(10);
     _targetRow->addWidget(_selectPhoto);
     _targetRow->addStretch();
@@ -95,7 +91,7 @@ ExportConfiguration::ExportConfiguration(PhotoService& service, QWidget* parent)
                  CommonColors::focusBorder.name()));
     _browse = new CommonButton(s.browse(), 50);
     connect(_browse, &QPushButton::clicked, this, &ExportConfiguration::browse);
-    _locationRow = new CommonTwoCellRow(withColon(s.saveLocation()), labelWidth, {});
+    _locationRow = new CommonTwoCellRow(rowLabel(s.saveLocation()), labelWidth, {});
     _locationRow->addWidget(_folderBox);
     _locationRow->addWidget(_browse);
     _locationRow->addStretch();
@@ -104,7 +100,7 @@ ExportConfiguration::ExportConfiguration(PhotoService& service, QWidget* parent)
 
     _naming = new CommonDropdown(namingOptions(), _namingOption, 180);
     connect(_naming, &CommonDropdown::changed, this, &ExportConfiguration::setNamingOption);
-    _namingRow = new CommonTwoCellRow(withColon(s.fileNaming()), labelWidth, {});
+    _namingRow = new CommonTwoCellRow(rowLabel(s.fileNaming()), labelWidth, {});
     _namingRow->addSpacing(10);
     _namingRow->addWidget(_naming);
     _namingRow->addStretch();
@@ -114,7 +110,7 @@ ExportConfiguration::ExportConfiguration(PhotoService& service, QWidget* parent)
     const auto addOptionRow = [&](CommonTwoCellRow*& row, CommonDropdown*& dropdown, const QString& label,
                                   const QList<DropdownOption>& options) {
         dropdown = new CommonDropdown(options, {}, 180);
-        row = new CommonTwoCellRow(withColon(label), labelWidth, {});
+        row = new CommonTwoCellRow(rowLabel(label), labelWidth, {});
         row->addSpacing(10);
         row->addWidget(dropdown);
         row->addStretch();
@@ -167,12 +163,12 @@ ExportConfiguration::ExportConfiguration(PhotoService& service, QWidget* parent)
 
 void ExportConfiguration::refresh() {
     const S& s = S::current();
-    _targetRow->setLabel(withColon(s.targetFiles()));
-    _locationRow->setLabel(withColon(s.saveLocation()));
-    _namingRow->setLabel(withColon(s.fileNaming()));
-    _qualityRow->setLabel(withColon(s.exportQuality()));
-    _longEdgeRow->setLabel(withColon(s.longEdge()));
-    _ratioRow->setLabel(withColon(s.canvasRatio()));
+    _targetRow->setLabel(rowLabel(s.targetFiles()));
+    _locationRow->setLabel(rowLabel(s.saveLocation()));
+    _namingRow->setLabel(rowLabel(s.fileNaming()));
+    _qualityRow->setLabel(rowLabel(s.exportQuality()));
+    _longEdgeRow->setLabel(rowLabel(s.longEdge()));
+    _ratioRow->setLabel(rowLabel(s.canvasRatio()));
     CommonTwoCellRow::fitLabelColumn(
         {_targetRow, _locationRow, _namingRow, _qualityRow, _longEdgeRow, _ratioRow}, labelWidth, 100);
     _selectPhoto->setText(s.selectPhoto());

@@ -43,9 +43,6 @@ QCheckBox* makeOptionBox(QWidget* parent, const QLabel* styleSource) {
     return box;
 }
 
-QString withColon(const QString& label) {
-    return label + QLatin1Char(':');
-}
 } // namespace
 
 TemplateSettings::TemplateSettings(PhotoService& service, QWidget* parent)
@@ -156,7 +153,7 @@ void TemplateSettings::refresh() {
     const S& s = S::current();
     const ImageDetailInfoPtr photo = _service.selectItem;
 
-    _templateRow->setLabel(withColon(s.labelTemplte()));
+    _templateRow->setLabel(rowLabel(s.labelTemplte()));
     const QList<TemplateOption> templates = TemplateSettingInfo::getTemplateOptions();
     _dropdown->setOptions(templates);
     // Before the first import the panel is greyed and shows the template a
@@ -171,8 +168,8 @@ void TemplateSettings::refresh() {
         _dropdown->setItemData(i, TemplateSettingInfo::templateInfo(templates.at(i).value), Qt::ToolTipRole);
     _dropdown->setToolTip(TemplateSettingInfo::templateInfo(_dropdown->value()));
 
-    _optionsRow->setLabel(withColon(s.labelTemplateSettings()));
-    _presetRow->setLabel(withColon(s.labelPreset()));
+    _optionsRow->setLabel(rowLabel(s.labelTemplateSettings()));
+    _presetRow->setLabel(rowLabel(s.labelPreset()));
     CommonTwoCellRow::fitLabelColumn({_templateRow, _optionsRow, _applyRow, _presetRow}, labelWidth, 100);
     // The closed box shows the whole template name while the row has room.
     const int room = width() - _templateRow->labelWidget()->width() - 5 - 14 - 30;
