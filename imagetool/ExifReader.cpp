@@ -2,6 +2,7 @@
 
 #include "JsonText.h"
 #include "LensName.h"
+#include "MakerNoteFacts.h"
 
 #include <exiv2/exiv2.hpp>
 
@@ -14,6 +15,10 @@
 namespace imagetool {
 
 namespace {
+
+// More numbers than any real tag of a photo holds (a lens table, a tone
+// curve); a longer list is left out.
+constexpr long kMaxListedValues = 1024;
 
 // Registration of XMP namespaces inside exiv2 is only thread-safe when the
 // toolkit was initialised with a lock.
@@ -36,8 +41,26 @@ bool isKept(const Exiv2::Exifdatum& datum) {
             return false;
         }
     }
-    // Binary blobs (print settings, private data) say nothing to a reader.
-    return !(datum.typeId() == Exiv2::undefined && datum.count() > 64);
+    // Binary blobs (print settings, private data) say nothing to a reader,
+    // and no fact a photographer reads is a list of thousands of numbers
+    // (printing one would cost more than the whole photo's other tags).
+    if (datum.typeId() == Exiv2::undefined && datum.count() > 64) {
+        return false;
+    }
+    return datum.typeId() == Exiv2::asciiString || datum.typeId() == Exiv2::comment ||
+           datum.count() <= kMaxListedValues;
+}
+
+// An ISOSpeedRatings value that names a speed: not 0, and not 65535, which
+// says that the speed is too high for the tag and written elsewhere.
+bool isPlausibleIso(const std::string& text) {
+    const size_t digits = text.find_first_not_of("0123456789");
+    const std::string first = text.substr(0, digits);
+    if (first.empty() || first.size() > 7) {
+        return false;
+    }
+    const long value = std::stol(first);
+    return value > 0 && value != 65535;
 }
 
 std::string textOf(const Exiv2::Exifdatum& datum) {
@@ -51,13 +74,17 @@ std::string textOf(const Exiv2::Exifdatum& datum) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) {
         text.pop_back();
     }
-    return text;
+    // A ten-million-character Model costs no more than an ordinary one from
+    // here on: the information panel, the frame and the export see the cut.
+    return cappedText(std::move(text));
 }
 
 } // namespace
 
 void startExiv2() {
     Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+    // Canon's CR3 is an ISO media file; exiv2 reads it only when asked to.
+    Exiv2::enableBMFF(true);
     Exiv2::XmpParser::initialize(lockXmp, nullptr);
 }
 
@@ -89,6 +116,22 @@ std::string jsonOfExif(const Exiv2::ExifData& exif, const Exiv2::XmpData& xmp) {
             tags["LensModel"] = name;
         }
     }
+    // Cameras above ISO 65535 write 65535 and the real value elsewhere; older
+    // ones, and photos an editor stripped, keep it in the maker notes only.
+    const auto iso = tags.find("ISOSpeedRatings");
+    if (iso == tags.end() || !isPlausibleIso(iso->second)) {
+        const std::string value = fallbackIsoSpeed(exif, xmp);
+        if (!value.empty()) {
+            tags["ISOSpeedRatings"] = value;
+        }
+    }
+    const std::string film = filmSimulation(exif);
+    if (!film.empty()) {
+        tags["FilmMode"] = film;
+    }
+    for (auto& [name, value] : tags) {
+        value = cappedText(std::move(value));
+    }
     return jsonObject(tags);
 }
 
@@ -101,16 +144,29 @@ void keepCause(std::string* error, const char* what) {
 // exiv2's video readers (QuickTime, RIFF, Matroska, ASF) are not for photos,
 // and its QuickTime reader never returns on some damaged ISO media files (a
 // HEIC or AVIF that libvips cannot read either): such a file has no EXIF here.
+constexpr int kBmffType = 19; // Exiv2::ImageType::bmff
+
 bool isVideoType(int type) {
     // Exiv2::ImageType's riff, mkv, qtime and asf (their headers, asfvideo.hpp
     // and its siblings, do not compile on their own in exiv2 0.27).
     return type == 20 || type == 21 || type == 22 || type == 24;
 }
 
+// exiv2 reads ISO media files (BMFF) for Canon's CR3 only: HEIF files keep
+// their EXIF where libheif finds it, and nothing else of that family is a
+// photo of ours.
+bool isCanonRaw(const uint8_t* data, size_t size) {
+    return size >= 12 && std::memcmp(data + 4, "ftypcrx ", 8) == 0;
+}
+
 std::unique_ptr<Exiv2::Image> openWithExiv2(const uint8_t* data, size_t size) {
     const auto* bytes = reinterpret_cast<const Exiv2::byte*>(data);
-    if (isVideoType(Exiv2::ImageFactory::getType(bytes, static_cast<long>(size)))) {
+    const int type = Exiv2::ImageFactory::getType(bytes, static_cast<long>(size));
+    if (isVideoType(type)) {
         throw std::runtime_error("a video format, not a photo");
+    }
+    if (type == kBmffType && !isCanonRaw(data, size)) {
+        throw std::runtime_error("an ISO media file other than a CR3");
     }
     std::unique_ptr<Exiv2::Image> image(Exiv2::ImageFactory::open(bytes, static_cast<long>(size)).release());
     image->readMetadata();
@@ -212,20 +268,40 @@ std::string readExifBlobJson(const uint8_t* exif, size_t exifSize, const std::st
     return "{}";
 }
 
-std::string exifBlockOfFile(const uint8_t* data, size_t size) {
-    if (data == nullptr || size == 0) {
-        return {};
-    }
+std::string exifJsonOf(const Exiv2::ExifData& exif, const Exiv2::XmpData& xmp) {
     try {
-        const std::unique_ptr<Exiv2::Image> image = openWithExiv2(data, size);
+        return jsonOfExif(exif, xmp);
+    } catch (const Exiv2::AnyError&) {
+    } catch (const std::exception&) {
+    }
+    return "{}";
+}
+
+std::string exifBlockOf(const Exiv2::ExifData& exif, bool upright) {
+    try {
         Exiv2::ExifData kept;
-        for (const Exiv2::Exifdatum& datum : image->exifData()) {
+        for (const Exiv2::Exifdatum& datum : exif) {
             const std::string group = datum.groupName();
             if (!isKept(datum) || describesPixelLayout(datum)) {
                 continue;
             }
-            if (group == "Image" || group == "Photo" || group == "GPSInfo" || group == "Iop") {
+            if (group != "Image" && group != "Photo" && group != "GPSInfo" && group != "Iop") {
+                continue;
+            }
+            if (datum.typeId() == Exiv2::asciiString &&
+                datum.size() > static_cast<long>(kMaxTextCharacters)) {
+                // The exported file carries the same cut text the frame does.
+                Exiv2::Exifdatum cut(datum);
+                cut.setValue(textOf(datum));
+                kept.add(cut);
+            } else {
                 kept.add(datum);
+            }
+        }
+        if (upright) {
+            const auto orientation = kept.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+            if (orientation != kept.end()) {
+                kept.erase(orientation);
             }
         }
         if (kept.empty()) {
@@ -241,6 +317,19 @@ std::string exifBlockOfFile(const uint8_t* data, size_t size) {
     }
     // Without the EXIF the photo is still exported; the caller has nothing
     // to report it to.
+    return {};
+}
+
+std::string exifBlockOfFile(const uint8_t* data, size_t size) {
+    if (data == nullptr || size == 0) {
+        return {};
+    }
+    try {
+        const std::unique_ptr<Exiv2::Image> image = openWithExiv2(data, size);
+        return exifBlockOf(image->exifData(), false);
+    } catch (const Exiv2::AnyError&) {
+    } catch (const std::exception&) {
+    }
     return {};
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include <exiv2/exiv2.hpp>
+
 namespace imagetool {
 
 // The EXIF tags of an encoded image (IFD0, Exif and GPS directories) as a JSON
@@ -30,6 +32,13 @@ std::string readExifBlobJson(const uint8_t* exif, size_t exifSize, const std::st
 // (TIFF), so that an exported JPEG still carries the photo's EXIF. Empty when
 // the file has no EXIF or exiv2 cannot read it. Never throws.
 std::string exifBlockOfFile(const uint8_t* data, size_t size);
+
+// The "exif" object of readExifJson for metadata already read. Never throws.
+std::string exifJsonOf(const Exiv2::ExifData& exif, const Exiv2::XmpData& xmp);
+
+// The EXIF block of exifBlockOfFile made from metadata already read; with
+// `upright` without the orientation (for pixels already turned).
+std::string exifBlockOf(const Exiv2::ExifData& exif, bool upright);
 
 // Prepares exiv2 for use from several threads; call once before any read.
 void startExiv2();

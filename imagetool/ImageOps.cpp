@@ -2,7 +2,9 @@
 
 #include "ExifReader.h"
 #include "Failure.h"
+#include "HeifHeader.h"
 #include "JsonText.h"
+#include "RawPhoto.h"
 #include "VipsHandle.h"
 #include "image_tool.h"
 
@@ -28,6 +30,11 @@ constexpr double kShadowOpacity = 0.6;
 [[noreturn]] void fail(const std::string& what) {
     throw Failure(what);
 }
+
+// Photos are decoded with the decoders' fail-on-error setting: a half-copied
+// file fails with its reason instead of being framed and written with a grey
+// or black lower half.
+constexpr VipsFailOn kPhotoFailOn = VIPS_FAIL_ON_ERROR;
 
 void check(int status, const char* what) {
     if (status != 0) {
@@ -66,6 +73,23 @@ void checkPixels(int64_t width, int64_t height, const char* what) {
     }
 }
 
+// libheif decodes a HEIF picture whole, a grid of tiles included, and holds
+// about seven bytes a pixel while it does: what its boxes declare is checked
+// before libheif is given the file (an 837 KB grid may declare 13000 x 13000).
+void checkHeif(const HeifHeader& header, const char* what) {
+    if (!header.ok()) {
+        throw PhotoProblem(PhotoProblem::damaged, std::string(what) + " is damaged (" + header.problem + ")");
+    }
+    const uint64_t side = std::max(header.width, header.height);
+    if (side > static_cast<uint64_t>(kMaxSide) ||
+        static_cast<uint64_t>(header.width) * header.height > IMAGE_TOOL_MAX_HEIF_PIXELS ||
+        header.decodedPixels() > IMAGE_TOOL_MAX_HEIF_PIXELS) {
+        throw PhotoProblem(PhotoProblem::tooLarge,
+                           std::string(what) + " declares " + std::to_string(header.width) + " x " +
+                               std::to_string(header.height) + " pixels, beyond the HEIF limit");
+    }
+}
+
 void checkCanvas(int64_t width, int64_t height) {
     checkPixels(width, height, "canvas");
     if (width > kMaxSide || height > kMaxSide) {
@@ -80,8 +104,7 @@ struct Source {
 };
 
 // Reads only the header: the pixel limit is checked before anything is
-// decoded. A damaged body decodes as far as it goes (libjpeg fills the rest
-// grey), which is what a photographer wants from a half-copied file.
+// decoded. A damaged body fails when it is decoded (kPhotoFailOn).
 Source openSource(const uint8_t* data, size_t size, VipsAccess access, const char* what) {
     if (data == nullptr || size == 0) {
         fail(std::string(what) + " is empty");
@@ -91,8 +114,11 @@ Source openSource(const uint8_t* data, size_t size, VipsAccess access, const cha
     if (source.format.empty()) {
         fail(std::string(what) + " is not an image in a supported format");
     }
+    if (source.format == "heif") {
+        checkHeif(readHeifHeader(data, size), what);
+    }
     source.image.reset(
-        vips_image_new_from_buffer(data, size, "", "access", access, "fail_on", VIPS_FAIL_ON_NONE, nullptr));
+        vips_image_new_from_buffer(data, size, "", "access", access, "fail_on", kPhotoFailOn, nullptr));
     if (!source.image) {
         fail(std::string(what) + " cannot be decoded");
     }
@@ -305,7 +331,7 @@ ReducedCover blurredCover(const uint8_t* data, size_t size, int width, int heigh
     VipsImage* thumb = nullptr;
     check(vips_thumbnail_buffer(const_cast<uint8_t*>(data), size, &thumb, smallWidth, "height", smallHeight,
                                 "crop", VIPS_INTERESTING_CENTRE, "size", VIPS_SIZE_BOTH, "fail_on",
-                                VIPS_FAIL_ON_NONE, nullptr),
+                                kPhotoFailOn, nullptr),
           "cannot reduce the image");
     VipsHandle small = flattenOnWhite(toDisplay(VipsHandle(thumb), false));
     const double smallSigma = sigma / cover.factor;
@@ -405,10 +431,10 @@ VipsHandle decodedAt(const uint8_t* data, size_t size, VipsImage* header, int wi
     VipsImage* thumb = nullptr;
     const bool cmyk = vips_image_guess_interpretation(header) == VIPS_INTERPRETATION_CMYK;
     check(cmyk ? vips_thumbnail_buffer(const_cast<uint8_t*>(data), size, &thumb, width, "height", height,
-                                       "size", VIPS_SIZE_FORCE, "fail_on", VIPS_FAIL_ON_NONE,
-                                       "export_profile", "srgb", nullptr)
+                                       "size", VIPS_SIZE_FORCE, "fail_on", kPhotoFailOn, "export_profile",
+                                       "srgb", nullptr)
                : vips_thumbnail_buffer(const_cast<uint8_t*>(data), size, &thumb, width, "height", height,
-                                       "size", VIPS_SIZE_FORCE, "fail_on", VIPS_FAIL_ON_NONE, nullptr),
+                                       "size", VIPS_SIZE_FORCE, "fail_on", kPhotoFailOn, nullptr),
           "cannot decode the photo");
     VipsHandle image(thumb);
     // The thumbnailer may land a pixel off the size asked for.
@@ -505,56 +531,147 @@ VipsHandle blendInk(VipsHandle canvas, VipsImage* under, const Ink& ink, const V
 
 } // namespace
 
-EncodedImage compress(const uint8_t* input, size_t length, uint32_t width, uint32_t height, int quality,
-                      std::string& infoJson) {
-    // The information object says what could be learned even when decoding
-    // fails later on, so it is filled step by step.
-    std::optional<int64_t> uprightWidth;
-    std::optional<int64_t> uprightHeight;
-    std::string format;
-    infoJson = sourceInfoJson(uprightWidth, uprightHeight, format, "{}");
-    if (input == nullptr || length == 0) {
-        fail("input is empty");
+namespace {
+
+// Whether a file that failed to decode ends before its picture does: a JPEG
+// without its end marker near the end, a PNG without its end chunk, a WebP
+// shorter than its RIFF header says. Otherwise its data is damaged.
+bool endsEarly(const uint8_t* data, size_t size, const std::string& format) {
+    const auto contains = [&](const char* pattern, size_t patternSize, size_t within) {
+        const size_t from = size > within ? size - within : 0;
+        return std::search(data + from, data + size, pattern, pattern + patternSize) != data + size;
+    };
+    if (format == "jpeg") {
+        // Entropy-coded data never holds 0xFF 0xD9, and little follows it.
+        return !contains("\xFF\xD9", 2, 4096);
     }
-    format = loaderFormat(input, length);
+    if (format == "png") {
+        return !contains("IEND", 4, 64);
+    }
+    if (format == "webp" && size >= 8) {
+        const uint64_t declared = 8 + (uint64_t{data[4]} | uint64_t{data[5]} << 8 | uint64_t{data[6]} << 16 |
+                                       uint64_t{data[7]} << 24);
+        return declared > size;
+    }
+    return false;
+}
+
+// What compressImage reports about its source, filled in step by step so
+// that a failure still tells what could be learned.
+struct SourceFacts {
+    std::optional<int64_t> width;
+    std::optional<int64_t> height;
+    std::string format;
+    std::string exifJson = "{}";
+
+    std::string json(const std::string& problem = {}) const {
+        return sourceInfoJson(width, height, format, exifJson, problem);
+    }
+};
+
+// `facts` may come filled (a RAW file's, whose embedded JPEG `input` is):
+// then they are what is reported.
+EncodedImage compressFilling(const uint8_t* input, size_t length, uint32_t width, uint32_t height,
+                             int quality, SourceFacts& facts, bool factsGiven, std::string& infoJson) {
+    const std::string format = loaderFormat(input, length);
+    if (!factsGiven) {
+        facts.format = format;
+    }
+    if (format == "heif") {
+        // Refused before libheif reads a byte; the declared size tells why.
+        const HeifHeader heif = readHeifHeader(input, length);
+        if (heif.ok() && !factsGiven) {
+            facts.width = heif.width;
+            facts.height = heif.height;
+            infoJson = facts.json();
+        }
+        checkHeif(heif, "input");
+    }
     VipsHandle header(format.empty() ? nullptr
                                      : vips_image_new_from_buffer(input, length, "", "access",
                                                                   VIPS_ACCESS_SEQUENTIAL, nullptr));
-    const std::string exifJson = exifJsonOf(input, length, header.get(), format);
-    infoJson = sourceInfoJson(uprightWidth, uprightHeight, format, exifJson);
+    if (!factsGiven) {
+        facts.exifJson = exifJsonOf(input, length, header.get(), format);
+    }
+    infoJson = facts.json();
     if (!header) {
         fail("input is not an image in a supported format");
     }
     const bool swap = vips_image_get_orientation_swap(header.get());
-    uprightWidth = swap ? header.get()->Ysize : header.get()->Xsize;
-    uprightHeight = swap ? header.get()->Xsize : header.get()->Ysize;
-    infoJson = sourceInfoJson(uprightWidth, uprightHeight, format, exifJson);
-    checkPixels(*uprightWidth, *uprightHeight, "input");
+    const int64_t uprightWidth = swap ? header.get()->Ysize : header.get()->Xsize;
+    const int64_t uprightHeight = swap ? header.get()->Xsize : header.get()->Ysize;
+    if (!factsGiven || !facts.width || !facts.height) {
+        facts.width = uprightWidth;
+        facts.height = uprightHeight;
+    }
+    infoJson = facts.json();
+    checkPixels(uprightWidth, uprightHeight, "input");
 
     int boxWidth = VIPS_MAX_COORD;
     int boxHeight = VIPS_MAX_COORD;
     double scale = 0;
     if (width > 0 && height == 0) {
         boxWidth = static_cast<int>(std::min<uint32_t>(width, VIPS_MAX_COORD));
-        scale = static_cast<double>(boxWidth) / *uprightWidth;
+        scale = static_cast<double>(boxWidth) / uprightWidth;
     } else if (height > 0) {
         boxHeight = static_cast<int>(std::min<uint32_t>(height, VIPS_MAX_COORD));
-        scale = static_cast<double>(boxHeight) / *uprightHeight;
+        scale = static_cast<double>(boxHeight) / uprightHeight;
     } else {
         fail("no target size given");
     }
-    checkCanvas(std::max<int64_t>(1, std::llround(*uprightWidth * scale)),
-                std::max<int64_t>(1, std::llround(*uprightHeight * scale)));
+    checkCanvas(std::max<int64_t>(1, std::llround(uprightWidth * scale)),
+                std::max<int64_t>(1, std::llround(uprightHeight * scale)));
 
-    VipsImage* thumb = nullptr;
-    check(vips_thumbnail_buffer(const_cast<uint8_t*>(input), length, &thumb, boxWidth, "height", boxHeight,
-                                "fail_on", VIPS_FAIL_ON_NONE, nullptr),
-          "cannot decode the image");
-    VipsHandle image = withoutMetadata(toDisplay(VipsHandle(thumb), true).get());
-    if (format == "png" || vips_image_hasalpha(image.get())) {
-        return savePng(image.get());
+    // Decoding happens while the result is encoded: a damaged file fails
+    // there, and only then can the cause be told.
+    try {
+        VipsImage* thumb = nullptr;
+        check(vips_thumbnail_buffer(const_cast<uint8_t*>(input), length, &thumb, boxWidth, "height",
+                                    boxHeight, "fail_on", kPhotoFailOn, nullptr),
+              "cannot decode the image");
+        VipsHandle image = withoutMetadata(toDisplay(VipsHandle(thumb), true).get());
+        if (format == "png" || vips_image_hasalpha(image.get())) {
+            return savePng(image.get());
+        }
+        return saveJpeg(image.get(), std::clamp(quality, 1, 100));
+    } catch (const PhotoProblem&) {
+        throw;
+    } catch (const Failure& failure) {
+        if (endsEarly(input, length, format)) {
+            throw PhotoProblem(PhotoProblem::truncated, "input ends before its picture does");
+        }
+        throw PhotoProblem(PhotoProblem::damaged, std::string("input cannot be decoded: ") + failure.what());
     }
-    return saveJpeg(image.get(), std::clamp(quality, 1, 100));
+}
+
+} // namespace
+
+EncodedImage compress(const uint8_t* input, size_t length, uint32_t width, uint32_t height, int quality,
+                      std::string& infoJson) {
+    SourceFacts facts;
+    infoJson = facts.json();
+    if (input == nullptr || length == 0) {
+        fail("input is empty");
+    }
+    try {
+        // A RAW file is framed from the JPEG it holds; what it tells of the
+        // camera is read from the RAW file itself (maker notes included).
+        if (const std::unique_ptr<RawPhoto> raw = RawPhoto::open(input, length)) {
+            facts.format = "raw";
+            facts.exifJson = raw->exifJson();
+            infoJson = facts.json();
+            const RawPhoto::Picture picture = raw->picture(RawUse::preview);
+            facts.width = picture.width;
+            facts.height = picture.height;
+            infoJson = facts.json();
+            return compressFilling(reinterpret_cast<const uint8_t*>(picture.jpeg.data()), picture.jpeg.size(),
+                                   width, height, quality, facts, true, infoJson);
+        }
+        return compressFilling(input, length, width, height, quality, facts, false, infoJson);
+    } catch (const PhotoProblem& problem) {
+        infoJson = facts.json(problem.code());
+        throw;
+    }
 }
 
 std::string exifJson(const uint8_t* input, size_t length) {
@@ -621,6 +738,23 @@ OverlayHeader overlayHeader(const uint8_t* overlay, size_t overlayLength) {
     return header;
 }
 
+// The canvas as it is written: reduced to longEdge (> 0) when it is larger,
+// so only that size must fit the limits. A panorama on a 100:1 canvas is
+// never held at full size when it is written with a long edge of 4096; the
+// full size only has to be a size libvips can compute with.
+void checkWrittenCanvas(int64_t width, int64_t height, int longEdge) {
+    if (longEdge <= 0 || std::max(width, height) <= longEdge) {
+        checkCanvas(width, height);
+        return;
+    }
+    if (width <= 0 || height <= 0 || width > VIPS_MAX_COORD || height > VIPS_MAX_COORD) {
+        fail("canvas of " + std::to_string(width) + " x " + std::to_string(height) +
+             " pixels is out of range");
+    }
+    const Reduction written = reductionTo(static_cast<int>(width), static_cast<int>(height), longEdge);
+    checkCanvas(written.width, written.height);
+}
+
 void checkExportChoices(int quality, int longEdge) {
     if (quality < 1 || quality > 100) {
         fail("quality must be between 1 and 100");
@@ -645,8 +779,8 @@ VipsRect reducedRect(const VipsRect& full, double factor, const Reduction& canva
 EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* overlay, size_t overlayLength,
                        int canvasWidth, int canvasHeight, int originX, int originY, int overlayX,
                        int overlayY, int quality, int longEdge) {
-    checkCanvas(canvasWidth, canvasHeight);
     checkExportChoices(quality, longEdge);
+    checkWrittenCanvas(canvasWidth, canvasHeight, longEdge);
     const bool scaled = longEdge > 0 && std::max(canvasWidth, canvasHeight) > longEdge;
     if (std::abs(static_cast<int64_t>(originX)) > VIPS_MAX_COORD ||
         std::abs(static_cast<int64_t>(originY)) > VIPS_MAX_COORD) {
@@ -866,7 +1000,7 @@ EncodedImage blurredExport(const uint8_t* photoData, size_t photoLength, const u
     const int photoHeight = swap ? header.image.get()->Xsize : header.image.get()->Ysize;
     const int64_t canvasWidth = static_cast<int64_t>(photoWidth) + left + right;
     const int64_t canvasHeight = static_cast<int64_t>(photoHeight) + top + bottom;
-    checkCanvas(canvasWidth, canvasHeight);
+    checkWrittenCanvas(canvasWidth, canvasHeight, longEdge);
     const OverlayHeader layer = overlayHeader(overlay, overlayLength);
 
     // With a long edge the whole frame is built at the written size: the

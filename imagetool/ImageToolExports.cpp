@@ -5,6 +5,7 @@
 #include "ExifReader.h"
 #include "Failure.h"
 #include "ImageOps.h"
+#include "RawPhoto.h"
 #include "VipsRuntime.h"
 
 #include <glib.h>
@@ -23,6 +24,27 @@ size_t inputSize(const uint8_t* data, int32_t length) {
     }
     return static_cast<size_t>(length);
 }
+
+// A RAW file is framed from the JPEG it holds (or LibRaw makes of it): every
+// operation but compressImage, which also reports the RAW file's own facts,
+// works on that JPEG as on any JPEG photo.
+class PhotoBytes {
+public:
+    PhotoBytes(const uint8_t* data, size_t size) : data_(data), size_(size) {
+        if (const std::unique_ptr<RawPhoto> raw = RawPhoto::open(data, size)) {
+            held_ = raw->picture(RawUse::exportFull).jpeg;
+        }
+    }
+    const uint8_t* data() const {
+        return held_.empty() ? data_ : reinterpret_cast<const uint8_t*>(held_.data());
+    }
+    size_t size() const { return held_.empty() ? size_ : held_.size(); }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    std::string held_;
+};
 
 // Runs one operation; on failure the result is NULL with length 0 and the
 // cause goes to *errorOut (always a valid text, empty on success).
@@ -93,15 +115,18 @@ IMAGE_TOOL_EXPORT uint8_t* composeExportImage(const uint8_t* base, const uint8_t
     return guarded(outLength, errorOut, [&] {
         const size_t overlaySize =
             overlay != nullptr && overlayLength > 0 ? static_cast<size_t>(overlayLength) : 0;
-        return composite(base, inputSize(base, baseLength), overlay, overlaySize, canvasWidth, canvasHeight,
-                         originX, originY, overlayX, overlayY, quality, longEdge);
+        const PhotoBytes photo(base, inputSize(base, baseLength));
+        return composite(photo.data(), photo.size(), overlay, overlaySize, canvasWidth, canvasHeight, originX,
+                         originY, overlayX, overlayY, quality, longEdge);
     });
 }
 
 IMAGE_TOOL_EXPORT uint8_t* generateBlurImage(const uint8_t* input, int32_t inputLength, float blur,
                                              float scale, int32_t* outLength, char** errorOut) {
-    return guarded(outLength, errorOut,
-                   [&] { return blurred(input, inputSize(input, inputLength), blur, scale); });
+    return guarded(outLength, errorOut, [&] {
+        const PhotoBytes photo(input, inputSize(input, inputLength));
+        return blurred(photo.data(), photo.size(), blur, scale);
+    });
 }
 
 IMAGE_TOOL_EXPORT uint8_t* applyBlurShadow(const uint8_t* input, int32_t inputLength, int32_t left,
@@ -109,8 +134,9 @@ IMAGE_TOOL_EXPORT uint8_t* applyBlurShadow(const uint8_t* input, int32_t inputLe
                                            int32_t shadowValue2, float blur, int32_t* outLength,
                                            char** errorOut) {
     return guarded(outLength, errorOut, [&] {
-        return blurShadow(input, inputSize(input, inputLength), left, top, right, bottom, shadowValue1,
-                          shadowValue2, blur);
+        const PhotoBytes photo(input, inputSize(input, inputLength));
+        return blurShadow(photo.data(), photo.size(), left, top, right, bottom, shadowValue1, shadowValue2,
+                          blur);
     });
 }
 
@@ -124,8 +150,9 @@ IMAGE_TOOL_EXPORT uint8_t* composeBlurredExportImage(const uint8_t* photo, const
     return guarded(outLength, errorOut, [&] {
         const size_t overlaySize =
             overlay != nullptr && overlayLength > 0 ? static_cast<size_t>(overlayLength) : 0;
-        return blurredExport(photo, inputSize(photo, photoLength), overlay, overlaySize, left, top, right,
-                             bottom, shadowValue1, shadowValue2, blur, overlayX, overlayY, quality, longEdge);
+        const PhotoBytes bytes(photo, inputSize(photo, photoLength));
+        return blurredExport(bytes.data(), bytes.size(), overlay, overlaySize, left, top, right, bottom,
+                             shadowValue1, shadowValue2, blur, overlayX, overlayY, quality, longEdge);
     });
 }
 
@@ -134,11 +161,17 @@ IMAGE_TOOL_EXPORT char* getExif(const uint8_t* input, int32_t inputLength) {
     if (input == nullptr || inputLength <= 0 || !ensureStarted(error)) {
         return g_strdup("{}");
     }
+    if (const std::unique_ptr<RawPhoto> raw = RawPhoto::open(input, static_cast<size_t>(inputLength))) {
+        return g_strdup(raw->exifJson().c_str());
+    }
     return g_strdup(exifJson(input, static_cast<size_t>(inputLength)).c_str());
 }
 
 IMAGE_TOOL_EXPORT uint8_t* autoRotateImage(const uint8_t* input, int32_t inputLength, int32_t* outLength) {
-    return guarded(outLength, nullptr, [&] { return autoRotate(input, inputSize(input, inputLength)); });
+    return guarded(outLength, nullptr, [&] {
+        const PhotoBytes photo(input, inputSize(input, inputLength));
+        return autoRotate(photo.data(), photo.size());
+    });
 }
 
 IMAGE_TOOL_EXPORT void shutdownVips(void) {

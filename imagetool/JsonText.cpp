@@ -45,6 +45,24 @@ size_t utf8SequenceLength(const std::string& text, size_t i) {
 
 } // namespace
 
+std::string cappedText(std::string text, size_t maxCharacters) {
+    if (text.size() <= maxCharacters) {
+        return text; // fewer bytes than characters allowed
+    }
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size();) {
+        if (characters == maxCharacters) {
+            text.resize(i);
+            text += "\xE2\x80\xA6";
+            return text;
+        }
+        const size_t length = utf8SequenceLength(text, i);
+        i += length == 0 ? 1 : length;
+        ++characters;
+    }
+    return text;
+}
+
 std::string jsonQuoted(const std::string& text) {
     std::string out;
     out.reserve(text.size() + 2);
@@ -110,8 +128,12 @@ std::string jsonObject(const std::map<std::string, std::string>& values) {
 }
 
 std::string sourceInfoJson(std::optional<int64_t> width, std::optional<int64_t> height,
-                           const std::string& format, const std::string& exifJson) {
+                           const std::string& format, const std::string& exifJson,
+                           const std::string& problem) {
     std::string out = "{";
+    if (!problem.empty()) {
+        out += "\"problem\":" + jsonQuoted(problem) + ',';
+    }
     if (width && height) {
         out += "\"width\":" + std::to_string(*width) + ",\"height\":" + std::to_string(*height) + ',';
     }

@@ -39,6 +39,9 @@ extern "C" {
 #define IMAGE_TOOL_MAX_PIXELS 200000000LL
 /* Widest or tallest canvas the library produces (JPEG stops a bit below 65535). */
 #define IMAGE_TOOL_MAX_SIDE 65500LL
+/* Largest number of pixels of a HEIF (HEIC, AVIF) picture: its decoder holds
+ * the whole picture several times over, with no shrink-on-load. */
+#define IMAGE_TOOL_MAX_HEIF_PIXELS 100000000LL
 
 /*
  * Shrinks (or enlarges) an image with its aspect ratio kept: to `width` when
@@ -46,7 +49,12 @@ extern "C" {
  * (EXIF orientation applied). PNG for a PNG source or an image with alpha,
  * else JPEG at `quality` (1-100). *infoOut always receives a JSON object about
  * the source: "width", "height" (upright size), "format" and "exif" (EXIF tag
- * name to text); when the image cannot be decoded it holds what could be read.
+ * name to text); when the image cannot be decoded it holds what could be read,
+ * and "problem" says why when the photographer should be told: "truncated"
+ * (the file ends before its picture does), "damaged" (its data cannot be
+ * decoded), "tooLarge" (it declares more pixels than the limits below allow),
+ * "noLargePreview" (a RAW file whose embedded previews are all small and whose
+ * raw data the library cannot decode).
  */
 IMAGE_TOOL_EXPORT uint8_t* compressImage(const uint8_t* input, int32_t inputLength, int32_t* outLength,
                                          uint32_t width, uint32_t height, int32_t quality, char** errorOut,

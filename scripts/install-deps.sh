@@ -11,6 +11,8 @@ packages=(
   # HEIC/HEIF photos: libvips reads them through libheif, which decodes HEVC
   # with libde265 (and encodes with x265, for the test photos)
   libheif1 libde265-0 libheif-dev
+  # RAW camera files whose previews are small: decoded by LibRaw
+  libraw-dev
   # offline place names: the geonames cities and their translations, ICU for
   # the Chinese script conversion
   libgeonames-dev libgeonames0 libgeonames-common libicu-dev
@@ -22,6 +24,8 @@ packages=(
   clang-format
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libvips-tools
+  # the tests' DNG files are written with libtiff
+  libtiff-dev
   # the exiv2 program: the reference for the lens names read from maker notes
   exiv2
   xvfb xauth xdotool imagemagick bc time

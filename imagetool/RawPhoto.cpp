@@ -1,0 +1,411 @@
+#include "RawPhoto.h"
+
+#include "ExifReader.h"
+#include "Failure.h"
+#include "VipsHandle.h"
+#include "image_tool.h"
+
+#include <exiv2/exiv2.hpp>
+#include <libraw/libraw.h>
+#include <vips/vips.h>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <optional>
+
+namespace imagetool {
+
+namespace {
+
+// exiv2's image types (Exiv2::ImageType; TIFF stands for NEF, ARW, PEF and
+// DNG too).
+constexpr int kTiffType = 4;
+constexpr int kCr2Type = 7;
+constexpr int kRafType = 8;
+constexpr int kOrfType = 9;
+constexpr int kRw2Type = 16;
+constexpr int kBmffType = 19;
+
+constexpr int kDecodedQuality = 95;
+
+bool startsWith(const uint8_t* data, size_t size, size_t at, const char* text, size_t length) {
+    return size >= at + length && std::memcmp(data + at, text, length) == 0;
+}
+
+// The signatures of the RAW families; anything else is not looked at by
+// exiv2 here (a JPEG or PNG is never a RAW file).
+bool mayBeRaw(const uint8_t* data, size_t size) {
+    return startsWith(data, size, 0, "II*\0", 4) || startsWith(data, size, 0, "MM\0*", 4) ||
+           startsWith(data, size, 0, "IIRO", 4) || startsWith(data, size, 0, "IIRS", 4) ||
+           startsWith(data, size, 0, "MMOR", 4) || startsWith(data, size, 0, "IIU\0", 4) ||
+           startsWith(data, size, 0, "FUJIFILMCCD-RAW", 15) || startsWith(data, size, 4, "ftypcrx ", 8);
+}
+
+long valueOf(const Exiv2::Exifdatum& datum) {
+    try {
+        return datum.count() > 0 ? datum.toLong() : -1;
+    } catch (const Exiv2::AnyError&) {
+    } catch (const std::exception&) {
+    }
+    return -1;
+}
+
+// A TIFF-structured file holds raw sensor data (NEF, ARW, PEF, DNG, ...)
+// rather than being a TIFF photo: a DNG version, a colour filter array or
+// linear raw pixels, or a maker's raw compression in one of its directories.
+bool holdsRawData(const Exiv2::ExifData& exif) {
+    for (const Exiv2::Exifdatum& datum : exif) {
+        const std::string name = datum.tagName();
+        if (name == "DNGVersion") {
+            return true;
+        }
+        if (name == "PhotometricInterpretation") {
+            const long value = valueOf(datum);
+            if (value == 32803 || value == 34892) { // CFA, LinearRaw
+                return true;
+            }
+        } else if (name == "Compression") {
+            const long value = valueOf(datum);
+            // Nikon NEF, Sony ARW, Pentax PEF, Kodak and Epson raw data.
+            if (value == 34713 || value == 32767 || value == 65535 || value == 65000 || value == 32769 ||
+                value == 32770) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool isRawType(int type, const Exiv2::ExifData& exif) {
+    switch (type) {
+    case kCr2Type:
+    case kRafType:
+    case kOrfType:
+    case kRw2Type:
+    case kBmffType:
+        return true;
+    case kTiffType:
+        return holdsRawData(exif);
+    default:
+        return false;
+    }
+}
+
+uint16_t bigEndian16(const std::string& bytes, size_t at) {
+    return static_cast<uint16_t>((static_cast<uint8_t>(bytes[at]) << 8) |
+                                 static_cast<uint8_t>(bytes[at + 1]));
+}
+
+bool isStandaloneMarker(uint8_t marker) {
+    return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8);
+}
+
+// A preview to frame: the JPEG and its stored (not upright) size.
+struct Preview {
+    std::string jpeg;
+    int width = 0;
+    int height = 0;
+
+    int64_t pixels() const { return static_cast<int64_t>(width) * height; }
+    int longEdge() const { return std::max(width, height); }
+};
+
+std::optional<Preview> previewOf(std::string bytes) {
+    const JpegSize size = jpegSizeOf(bytes);
+    if (size.width <= 0 || size.height <= 0) {
+        return std::nullopt;
+    }
+    return Preview{std::move(bytes), size.width, size.height};
+}
+
+// The JPEG previews exiv2 finds, and the JPEG strips of reduced-resolution
+// directories it hands out as TIFF previews (a DNG's full-size preview is a
+// JPEG-compressed strip of a sub-directory, whose offsets count from the
+// start of the file).
+std::optional<Preview> largestPreview(const Exiv2::Image& image, int type, const uint8_t* data, size_t size) {
+    std::optional<Preview> best;
+    const auto consider = [&](std::optional<Preview> candidate) {
+        if (candidate && (!best || candidate->pixels() > best->pixels())) {
+            best = std::move(candidate);
+        }
+    };
+    Exiv2::PreviewManager manager(image);
+    for (const Exiv2::PreviewProperties& properties : manager.getPreviewProperties()) {
+        if (properties.mimeType_ != "image/jpeg") {
+            continue;
+        }
+        const Exiv2::PreviewImage preview = manager.getPreviewImage(properties);
+        consider(previewOf(std::string(reinterpret_cast<const char*>(preview.pData()), preview.size())));
+    }
+    if (type != kTiffType) {
+        return best;
+    }
+    const Exiv2::ExifData& exif = image.exifData();
+    const auto number = [&](const std::string& key) -> long {
+        const auto datum = exif.findKey(Exiv2::ExifKey(key));
+        return datum == exif.end() ? -1 : valueOf(*datum);
+    };
+    for (const char* group : {"Image", "SubImage1", "SubImage2", "SubImage3", "SubImage4", "SubImage5",
+                              "SubImage6", "SubImage7", "SubImage8", "SubImage9"}) {
+        const std::string prefix = std::string("Exif.") + group + ".";
+        if (number(prefix + "NewSubfileType") != 1 || number(prefix + "Compression") != 7) {
+            continue;
+        }
+        const auto offsets = exif.findKey(Exiv2::ExifKey(prefix + "StripOffsets"));
+        const auto lengths = exif.findKey(Exiv2::ExifKey(prefix + "StripByteCounts"));
+        if (offsets == exif.end() || lengths == exif.end() || offsets->count() != 1 ||
+            lengths->count() != 1) {
+            continue;
+        }
+        const long offset = valueOf(*offsets);
+        const long length = valueOf(*lengths);
+        if (offset < 0 || length <= 0 ||
+            static_cast<uint64_t>(offset) + static_cast<uint64_t>(length) > size ||
+            !startsWith(data, size, static_cast<size_t>(offset), "\xFF\xD8", 2)) {
+            continue;
+        }
+        consider(previewOf(
+            std::string(reinterpret_cast<const char*>(data + offset), static_cast<size_t>(length))));
+    }
+    return best;
+}
+
+int orientationOf(const Exiv2::ExifData& exif) {
+    const auto datum = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+    const long value = datum == exif.end() ? 1 : valueOf(*datum);
+    return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+}
+
+// Frees LibRaw's processed picture on every way out.
+struct ProcessedImage {
+    libraw_processed_image_t* image = nullptr;
+    ~ProcessedImage() {
+        if (image) {
+            LibRaw::dcraw_clear_mem(image);
+        }
+    }
+};
+
+// The upright size of LibRaw's full-size output, without decoding.
+std::optional<std::pair<int64_t, int64_t>> decodedSize(const uint8_t* data, size_t size) {
+    auto processor = std::make_unique<LibRaw>();
+    if (processor->open_buffer(const_cast<uint8_t*>(data), size) != LIBRAW_SUCCESS ||
+        processor->adjust_sizes_info_only() != LIBRAW_SUCCESS) {
+        return std::nullopt;
+    }
+    const libraw_image_sizes_t& sizes = processor->imgdata.sizes;
+    return std::make_pair(static_cast<int64_t>(sizes.iwidth), static_cast<int64_t>(sizes.iheight));
+}
+
+} // namespace
+
+struct RawPhoto::Metadata {
+    std::unique_ptr<Exiv2::Image> image;
+    int type = 0;
+};
+
+RawPhoto::RawPhoto(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+RawPhoto::~RawPhoto() = default;
+
+std::unique_ptr<RawPhoto> RawPhoto::open(const uint8_t* data, size_t size) {
+    if (data == nullptr || !mayBeRaw(data, size)) {
+        return nullptr;
+    }
+    try {
+        const auto* bytes = reinterpret_cast<const Exiv2::byte*>(data);
+        const int type = Exiv2::ImageFactory::getType(bytes, static_cast<long>(size));
+        if (type == kBmffType && !startsWith(data, size, 4, "ftypcrx ", 8)) {
+            return nullptr;
+        }
+        std::unique_ptr<Exiv2::Image> image(
+            Exiv2::ImageFactory::open(bytes, static_cast<long>(size)).release());
+        image->readMetadata();
+        if (!isRawType(type, image->exifData())) {
+            return nullptr;
+        }
+        std::unique_ptr<RawPhoto> raw(new RawPhoto(data, size));
+        raw->exifJson_ = exifJsonOf(image->exifData(), image->xmpData());
+        raw->metadata_ = std::make_unique<Metadata>();
+        raw->metadata_->type = type;
+        raw->metadata_->image = std::move(image);
+        return raw;
+    } catch (const Exiv2::AnyError&) {
+    } catch (const std::exception&) {
+    }
+    // A file exiv2 cannot read is left to the image decoders, which will
+    // refuse it or read it as what it is.
+    return nullptr;
+}
+
+RawPhoto::Picture RawPhoto::picture(RawUse use) const {
+    const Exiv2::ExifData& exif = metadata_->image->exifData();
+    std::optional<Preview> preview;
+    try {
+        preview = largestPreview(*metadata_->image, metadata_->type, data_, size_);
+    } catch (const Exiv2::AnyError&) {
+    } catch (const std::exception&) {
+    }
+    if (preview && preview->longEdge() >= kMinPreviewEdge) {
+        checkPreviewSize(preview->width, preview->height);
+        const int orientation = orientationOf(exif);
+        const bool sideways = orientation >= 5;
+        Picture picture;
+        picture.jpeg = jpegWithExif(preview->jpeg, exifBlockOf(exif, false));
+        if (picture.jpeg.empty()) {
+            // The RAW's EXIF does not fit into a JPEG segment: frame the
+            // preview as it is rather than not at all.
+            picture.jpeg = std::move(preview->jpeg);
+        }
+        picture.width = sideways ? preview->height : preview->width;
+        picture.height = sideways ? preview->width : preview->height;
+        return picture;
+    }
+    return decoded(use);
+}
+
+void RawPhoto::checkPreviewSize(int width, int height) {
+    if (static_cast<int64_t>(width) * height > IMAGE_TOOL_MAX_PIXELS) {
+        throw PhotoProblem(PhotoProblem::tooLarge, "the RAW file's preview is larger than the pixel limit");
+    }
+}
+
+RawPhoto::Picture RawPhoto::decoded(RawUse use) const {
+    static const char* const noPreview = "the RAW file holds no large preview and LibRaw cannot decode it";
+    const std::optional<std::pair<int64_t, int64_t>> full = decodedSize(data_, size_);
+    if (!full || full->first <= 0 || full->second <= 0) {
+        throw PhotoProblem(PhotoProblem::noLargePreview, noPreview);
+    }
+    if (full->first > IMAGE_TOOL_MAX_SIDE || full->second > IMAGE_TOOL_MAX_SIDE ||
+        full->first * full->second > IMAGE_TOOL_MAX_PIXELS) {
+        throw PhotoProblem(PhotoProblem::tooLarge, "the RAW file's picture is larger than the pixel limit");
+    }
+    auto processor = std::make_unique<LibRaw>();
+    libraw_output_params_t& params = processor->imgdata.params;
+    params.output_bps = 8;
+    params.use_camera_wb = 1;
+    params.half_size = use == RawUse::preview ? 1 : 0;
+    if (processor->open_buffer(const_cast<uint8_t*>(data_), size_) != LIBRAW_SUCCESS) {
+        throw PhotoProblem(PhotoProblem::noLargePreview, noPreview);
+    }
+    const libraw_image_sizes_t& sizes = processor->imgdata.sizes;
+    if (static_cast<int64_t>(sizes.raw_width) * sizes.raw_height > IMAGE_TOOL_MAX_PIXELS) {
+        throw PhotoProblem(PhotoProblem::tooLarge,
+                           "the RAW file's sensor data is larger than the pixel limit");
+    }
+    if (processor->unpack() != LIBRAW_SUCCESS || processor->dcraw_process() != LIBRAW_SUCCESS) {
+        throw PhotoProblem(PhotoProblem::noLargePreview, noPreview);
+    }
+    int error = 0;
+    ProcessedImage processed{processor->dcraw_make_mem_image(&error)};
+    libraw_processed_image_t* image = processed.image;
+    if (image == nullptr || error != LIBRAW_SUCCESS || image->type != LIBRAW_IMAGE_BITMAP ||
+        image->bits != 8 || (image->colors != 3 && image->colors != 1)) {
+        throw PhotoProblem(PhotoProblem::noLargePreview, noPreview);
+    }
+    processor->recycle(); // the raw data is not needed beside the picture
+    VipsHandle pixels(vips_image_new_from_memory_copy(image->data, image->data_size, image->width,
+                                                      image->height, image->colors, VIPS_FORMAT_UCHAR));
+    if (!pixels) {
+        throw Failure("cannot hold the decoded RAW picture");
+    }
+    // LibRaw has turned the picture upright; the EXIF says so.
+    const std::string block = exifBlockOf(metadata_->image->exifData(), true);
+    if (!block.empty()) {
+        vips_image_set_blob_copy(pixels.get(), VIPS_META_EXIF_NAME, block.data(), block.size());
+    }
+    void* encoded = nullptr;
+    size_t encodedSize = 0;
+    if (vips_jpegsave_buffer(pixels.get(), &encoded, &encodedSize, "Q", kDecodedQuality, nullptr) != 0) {
+        throw Failure("cannot encode the decoded RAW picture");
+    }
+    Picture picture;
+    picture.jpeg.assign(static_cast<const char*>(encoded), encodedSize);
+    g_free(encoded);
+    picture.width = full->first;
+    picture.height = full->second;
+    return picture;
+}
+
+std::string jpegWithExif(const std::string& jpeg, const std::string& exifBlock) {
+    if (jpeg.size() < 4 || static_cast<uint8_t>(jpeg[0]) != 0xFF || static_cast<uint8_t>(jpeg[1]) != 0xD8) {
+        return {};
+    }
+    // A segment's length counts its two length bytes; 65535 at most.
+    if (exifBlock.size() + 2 > 0xFFFF) {
+        return {};
+    }
+    std::string out("\xFF\xD8", 2);
+    if (!exifBlock.empty()) {
+        const size_t length = exifBlock.size() + 2;
+        out += '\xFF';
+        out += '\xE1';
+        out += static_cast<char>(length >> 8);
+        out += static_cast<char>(length & 0xFF);
+        out += exifBlock;
+    }
+    // Copies the segments before the picture data, without their own EXIF.
+    size_t at = 2;
+    while (at + 4 <= jpeg.size() && static_cast<uint8_t>(jpeg[at]) == 0xFF) {
+        const uint8_t marker = static_cast<uint8_t>(jpeg[at + 1]);
+        if (marker == 0xFF) {
+            ++at; // fill byte
+            continue;
+        }
+        if (isStandaloneMarker(marker)) {
+            out.append(jpeg, at, 2);
+            at += 2;
+            continue;
+        }
+        if (marker == 0xDA) {
+            break; // the picture data follows: copied whole below
+        }
+        const size_t length = bigEndian16(jpeg, at + 2);
+        if (length < 2 || at + 2 + length > jpeg.size()) {
+            return {};
+        }
+        const bool isExif =
+            marker == 0xE1 && length >= 8 && jpeg.compare(at + 4, 6, std::string("Exif\0\0", 6)) == 0;
+        if (!isExif) {
+            out.append(jpeg, at, 2 + length);
+        }
+        at += 2 + length;
+    }
+    out.append(jpeg, at, std::string::npos);
+    return out;
+}
+
+JpegSize jpegSizeOf(const std::string& jpeg) {
+    if (jpeg.size() < 4 || static_cast<uint8_t>(jpeg[0]) != 0xFF || static_cast<uint8_t>(jpeg[1]) != 0xD8) {
+        return {};
+    }
+    size_t at = 2;
+    while (at + 4 <= jpeg.size()) {
+        if (static_cast<uint8_t>(jpeg[at]) != 0xFF) {
+            return {};
+        }
+        const uint8_t marker = static_cast<uint8_t>(jpeg[at + 1]);
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (isStandaloneMarker(marker)) {
+            at += 2;
+            continue;
+        }
+        const size_t length = bigEndian16(jpeg, at + 2);
+        // Start-of-frame markers: C0-CF but C4 (Huffman), C8 and CC.
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame && length >= 7 && at + 2 + length <= jpeg.size()) {
+            return JpegSize{bigEndian16(jpeg, at + 7), bigEndian16(jpeg, at + 5)};
+        }
+        if (marker == 0xDA || length < 2) {
+            return {};
+        }
+        at += 2 + length;
+    }
+    return {};
+}
+
+} // namespace imagetool
