@@ -17,7 +17,7 @@ shift
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_compress_image fuzz_auto_rotate fuzz_blurred_export fuzz_info_rows fuzz_logo_file fuzz_place_name
-           fuzz_batch_args fuzz_still_formats fuzz_heif fuzz_presets)
+           fuzz_batch_args fuzz_still_formats fuzz_heif fuzz_heif_header fuzz_presets)
 fi
 
 build=${QUORVEL_FUZZ_BUILD_DIR:-build-fuzz}
@@ -40,6 +40,8 @@ seeds_for() {
     fuzz_batch_args) find "$root/fuzz/seeds/batch_args" -type f ;;
     fuzz_still_formats) find "$root/fuzz/seeds/still_formats" -type f ;;
     fuzz_heif) find "$root/fuzz/seeds/heif" -type f \( -name "*.heic" -o -name "*.avif" \) ;;
+    fuzz_heif_header)
+      find "$root/fuzz/seeds/heif" "$root/fuzz/seeds/heif_header" -type f \( -name "*.heic" -o -name "*.avif" \) ;;
     fuzz_presets) find "$root/fuzz/seeds/presets" -type f ;;
   esac
 }
@@ -56,7 +58,10 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$findings"
   while IFS= read -r seed; do cp -n "$seed" "$corpus/" 2>/dev/null; done < <(seeds_for "$target")
   max_len=4096
-  case "$target" in fuzz_compress_image|fuzz_auto_rotate|fuzz_still_formats|fuzz_heif) max_len=600000 ;; esac
+  case "$target" in
+    fuzz_compress_image|fuzz_auto_rotate|fuzz_still_formats|fuzz_heif) max_len=600000 ;;
+    fuzz_heif_header) max_len=65536 ;;
+  esac
   echo "== $target for ${seconds}s"
   started=$(date +%s)
   "$build/fuzz/$target" "$corpus" -max_total_time="$seconds" -max_len="$max_len" -timeout=30 \

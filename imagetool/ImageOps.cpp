@@ -98,6 +98,65 @@ void checkCanvas(int64_t width, int64_t height) {
     }
 }
 
+// Whether a file ends before its picture does, told from its structure:
+// a JPEG without its end marker after the picture data (anything may follow
+// it: phones append a video), a PNG whose chunks run past the end before
+// their end chunk, a WebP shorter than its RIFF header says. The decoders'
+// fail-on-error setting does not catch every such file (libjpeg only warns
+// when it runs out of data while shrinking on load).
+bool endsEarly(const uint8_t* data, size_t size, const std::string& format) {
+    if (format == "jpeg") {
+        // Segments up to the first picture data, then the entropy-coded data,
+        // which holds 0xFF only before 0x00 or a restart marker, up to EOI.
+        size_t at = 2;
+        while (at + 4 <= size && data[at] == 0xFF) {
+            const uint8_t marker = data[at + 1];
+            if (marker == 0xFF) {
+                ++at;
+                continue;
+            }
+            if (marker == 0xDA) {
+                break;
+            }
+            at += 2 + ((size_t{data[at + 2]} << 8) | data[at + 3]);
+        }
+        for (const uint8_t* p = data + std::min(at, size); p + 1 < data + size; ++p) {
+            p = static_cast<const uint8_t*>(std::memchr(p, 0xFF, static_cast<size_t>(data + size - p - 1)));
+            if (p == nullptr) {
+                break;
+            }
+            if (p[1] == 0xD9) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (format == "png") {
+        size_t at = 8;
+        while (at + 12 <= size) {
+            const uint64_t length = (uint64_t{data[at]} << 24) | (uint64_t{data[at + 1]} << 16) |
+                                    (uint64_t{data[at + 2]} << 8) | data[at + 3];
+            if (std::memcmp(data + at + 4, "IEND", 4) == 0) {
+                return false;
+            }
+            at += 12 + length;
+        }
+        return true;
+    }
+    if (format == "webp" && size >= 8) {
+        const uint64_t declared = 8 + (uint64_t{data[4]} | uint64_t{data[5]} << 8 | uint64_t{data[6]} << 16 |
+                                       uint64_t{data[7]} << 24);
+        return declared > size;
+    }
+    return false;
+}
+
+void checkComplete(const uint8_t* data, size_t size, const std::string& format, const char* what) {
+    if (endsEarly(data, size, format)) {
+        throw PhotoProblem(PhotoProblem::truncated, std::string(what) + " ends before its picture does");
+    }
+}
+
 struct Source {
     VipsHandle image;
     std::string format;
@@ -117,6 +176,7 @@ Source openSource(const uint8_t* data, size_t size, VipsAccess access, const cha
     if (source.format == "heif") {
         checkHeif(readHeifHeader(data, size), what);
     }
+    checkComplete(data, size, source.format, what);
     source.image.reset(
         vips_image_new_from_buffer(data, size, "", "access", access, "fail_on", kPhotoFailOn, nullptr));
     if (!source.image) {
@@ -533,29 +593,6 @@ VipsHandle blendInk(VipsHandle canvas, VipsImage* under, const Ink& ink, const V
 
 namespace {
 
-// Whether a file that failed to decode ends before its picture does: a JPEG
-// without its end marker near the end, a PNG without its end chunk, a WebP
-// shorter than its RIFF header says. Otherwise its data is damaged.
-bool endsEarly(const uint8_t* data, size_t size, const std::string& format) {
-    const auto contains = [&](const char* pattern, size_t patternSize, size_t within) {
-        const size_t from = size > within ? size - within : 0;
-        return std::search(data + from, data + size, pattern, pattern + patternSize) != data + size;
-    };
-    if (format == "jpeg") {
-        // Entropy-coded data never holds 0xFF 0xD9, and little follows it.
-        return !contains("\xFF\xD9", 2, 4096);
-    }
-    if (format == "png") {
-        return !contains("IEND", 4, 64);
-    }
-    if (format == "webp" && size >= 8) {
-        const uint64_t declared = 8 + (uint64_t{data[4]} | uint64_t{data[5]} << 8 | uint64_t{data[6]} << 16 |
-                                       uint64_t{data[7]} << 24);
-        return declared > size;
-    }
-    return false;
-}
-
 // What compressImage reports about its source, filled in step by step so
 // that a failure still tells what could be learned.
 struct SourceFacts {
@@ -606,6 +643,7 @@ EncodedImage compressFilling(const uint8_t* input, size_t length, uint32_t width
     }
     infoJson = facts.json();
     checkPixels(uprightWidth, uprightHeight, "input");
+    checkComplete(input, length, format, "input");
 
     int boxWidth = VIPS_MAX_COORD;
     int boxHeight = VIPS_MAX_COORD;
@@ -637,9 +675,6 @@ EncodedImage compressFilling(const uint8_t* input, size_t length, uint32_t width
     } catch (const PhotoProblem&) {
         throw;
     } catch (const Failure& failure) {
-        if (endsEarly(input, length, format)) {
-            throw PhotoProblem(PhotoProblem::truncated, "input ends before its picture does");
-        }
         throw PhotoProblem(PhotoProblem::damaged, std::string("input cannot be decoded: ") + failure.what());
     }
 }

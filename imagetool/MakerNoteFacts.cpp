@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <sstream>
@@ -134,6 +135,27 @@ template <size_t N> const char* nameOf(const NamedCode (&table)[N], long code) {
     return nullptr;
 }
 
+// Olympus' older maker notes keep the ISO as an APEX speed value (5 for
+// ISO 100, each step doubling it), which exiv2 prints as the bare rational.
+std::string olympusIso(const Exiv2::ExifData& exif) {
+    for (const char* key : {"Exif.Olympus.ISOSpeed", "Exif.Olympus2.ISOSpeed"}) {
+        try {
+            const auto datum = exif.findKey(Exiv2::ExifKey(key));
+            if (datum == exif.end() || datum->count() == 0) {
+                continue;
+            }
+            const float speed = datum->toFloat();
+            if (!(speed > 0 && speed < 20)) {
+                continue;
+            }
+            return isoIn(std::to_string(std::lround(100.0 * std::exp2(speed - 5.0))));
+        } catch (const Exiv2::AnyError&) {
+        } catch (const std::exception&) {
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 std::string fallbackIsoSpeed(const Exiv2::ExifData& exif, const Exiv2::XmpData& xmp) {
@@ -143,6 +165,10 @@ std::string fallbackIsoSpeed(const Exiv2::ExifData& exif, const Exiv2::XmpData& 
         if (!iso.empty()) {
             return iso;
         }
+    }
+    const std::string olympus = olympusIso(exif);
+    if (!olympus.empty()) {
+        return olympus;
     }
     return isoIn(
         guardedRead([&] { return printedValue(xmp, Exiv2::XmpKey("Xmp.exif.ISOSpeedRatings"), exif); }));

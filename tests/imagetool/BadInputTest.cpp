@@ -89,18 +89,17 @@ TEST(BadInput, HugeDeclaredSizeIsRefusedBeforeDecodingAndStillReported) {
     EXPECT_EQ(result.info.value("format").toString(), "jpeg");
 }
 
-TEST(BadInput, TruncatedJpegDecodesAsFarAsItGoesAndTheRestIsGrey) {
+// A half-copied camera photo is refused with its reason, never framed with a
+// grey lower half.
+TEST(BadInput, TruncatedJpegFailsAsEndingEarly) {
     const QByteArray whole = readPhoto("orientation-landscape_1.jpg");
     const QByteArray half = whole.left(whole.size() / 2);
     const native::Result result = native::compress(half, 300, 0, 90);
-    const QImage thumbnail = decode(result.bytes);
-    ASSERT_EQ(thumbnail.size(), QSize(300, 225));
-    const QImage full = decode(native::compress(whole, 300, 0, 90).bytes);
-    EXPECT_LT(meanDifference(thumbnail.copy(0, 0, 300, 40), full.copy(0, 0, 300, 40)), 6.0);
-    const QRgb bottom = thumbnail.pixel(150, 220);
-    EXPECT_NEAR(qRed(bottom), 128, 12);
-    EXPECT_NEAR(qGreen(bottom), 128, 12);
-    EXPECT_NEAR(qBlue(bottom), 128, 12);
+    EXPECT_TRUE(result.nullWithLengthZero);
+    EXPECT_EQ(result.info.value("problem").toString(), "truncated");
+    EXPECT_EQ(result.info.value("width").toInt(), 600) << "what the header says is still reported";
+    EXPECT_TRUE(native::autoRotate(half).nullWithLengthZero);
+    EXPECT_EQ(decode(native::compress(whole, 300, 0, 90).bytes).size(), QSize(300, 225));
 }
 
 TEST(BadInput, DamagedCameraFilesDoNotCrashAnyExport) {

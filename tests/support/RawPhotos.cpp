@@ -202,4 +202,33 @@ QByteArray makeDng(const DngSpec& spec) {
     return withExif(written.readAll(), spec);
 }
 
+QByteArray makeTiff(const QImage& picture) {
+    TIFFSetWarningHandler(silence);
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    TempFile file;
+    {
+        std::unique_ptr<TIFF, void (*)(TIFF*)> tif(TIFFOpen(file.path.c_str(), "w"), TIFFClose);
+        if (!tif) {
+            throw std::runtime_error("cannot open the TIFF for writing");
+        }
+        check(TIFFSetField(tif.get(), TIFFTAG_IMAGEWIDTH, rgb.width()), "width");
+        check(TIFFSetField(tif.get(), TIFFTAG_IMAGELENGTH, rgb.height()), "height");
+        check(TIFFSetField(tif.get(), TIFFTAG_BITSPERSAMPLE, 8), "bits");
+        check(TIFFSetField(tif.get(), TIFFTAG_SAMPLESPERPIXEL, 3), "samples");
+        check(TIFFSetField(tif.get(), TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB), "photometric");
+        check(TIFFSetField(tif.get(), TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG), "planar");
+        check(TIFFSetField(tif.get(), TIFFTAG_ROWSPERSTRIP, rgb.height()), "rows");
+        for (int y = 0; y < rgb.height(); ++y) {
+            if (TIFFWriteScanline(tif.get(), const_cast<uchar*>(rgb.constScanLine(y)), y, 0) < 0) {
+                throw std::runtime_error("cannot write the TIFF");
+            }
+        }
+    }
+    QFile written(QString::fromStdString(file.path));
+    if (!written.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("cannot read the TIFF back");
+    }
+    return written.readAll();
+}
+
 } // namespace quorvel::test

@@ -30,4 +30,7 @@ struct DngSpec {
 // The DNG's bytes. Throws std::runtime_error when it cannot be made.
 QByteArray makeDng(const DngSpec& spec);
 
+// A plain 8-bit RGB TIFF photo of the picture (Qt has no TIFF writer here).
+QByteArray makeTiff(const QImage& picture);
+
 } // namespace quorvel::test
