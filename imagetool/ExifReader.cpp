@@ -3,6 +3,7 @@
 #include "JsonText.h"
 #include "LensName.h"
 #include "MakerNoteFacts.h"
+#include "TiffTags.h"
 
 #include <exiv2/exiv2.hpp>
 
@@ -173,6 +174,8 @@ std::unique_ptr<Exiv2::Image> openWithExiv2(const uint8_t* data, size_t size) {
     return image;
 }
 
+} // namespace
+
 // Where the TIFF structure of an EXIF block starts: behind "Exif\0\0", behind
 // HEIF's offset word, or at once.
 size_t tiffHeaderAt(const uint8_t* exif, size_t size) {
@@ -187,6 +190,8 @@ size_t tiffHeaderAt(const uint8_t* exif, size_t size) {
     }
     return size;
 }
+
+namespace {
 
 // Tags that describe how a TIFF file stores its own pixels; copied into
 // another file they would describe pixels that are not there.
@@ -252,7 +257,11 @@ std::string readExifBlobJson(const uint8_t* exif, size_t exifSize, const std::st
         Exiv2::ExifData exifData;
         const size_t at = exif ? tiffHeaderAt(exif, exifSize) : exifSize;
         if (at < exifSize) {
-            Exiv2::ExifParser::decode(exifData, exif + at, static_cast<uint32_t>(exifSize - at));
+            // A block is not bounded by its format (PNG, WebP, HEIF): its
+            // long texts are cut before exiv2 copies them.
+            const std::string shorter = withShortTextTags(exif + at, exifSize - at);
+            const auto* tiff = shorter.empty() ? exif + at : reinterpret_cast<const uint8_t*>(shorter.data());
+            Exiv2::ExifParser::decode(exifData, tiff, static_cast<uint32_t>(exifSize - at));
         }
         Exiv2::XmpData xmpData;
         if (!xmp.empty()) {

@@ -40,6 +40,11 @@ std::string exifJsonOf(const Exiv2::ExifData& exif, const Exiv2::XmpData& xmp);
 // `upright` without the orientation (for pixels already turned).
 std::string exifBlockOf(const Exiv2::ExifData& exif, bool upright);
 
+// Where the TIFF structure of an EXIF block starts: behind "Exif\0\0",
+// behind the 4-byte offset HEIF puts in front, or at once; `size` when the
+// block holds none.
+size_t tiffHeaderAt(const uint8_t* exif, size_t size);
+
 // Prepares exiv2 for use from several threads; call once before any read.
 void startExiv2();
 void stopExiv2();

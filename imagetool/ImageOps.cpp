@@ -5,6 +5,7 @@
 #include "HeifHeader.h"
 #include "JsonText.h"
 #include "RawPhoto.h"
+#include "TiffTags.h"
 #include "VipsHandle.h"
 #include "image_tool.h"
 
@@ -295,6 +296,30 @@ VipsHandle withoutMetadata(VipsImage* in) {
     return VipsHandle(copy);
 }
 
+// The EXIF block a decoder handed out (a PNG's, a WebP's, a HEIF's: not
+// bounded by their formats) with its long texts cut, as they are where they
+// are read, before the JPEG writer parses it.
+void shortenExifTexts(VipsImage* image) {
+    const void* data = nullptr;
+    size_t size = 0;
+    if (vips_image_get_typeof(image, VIPS_META_EXIF_NAME) == 0 ||
+        vips_image_get_blob(image, VIPS_META_EXIF_NAME, &data, &size) != 0) {
+        return;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    const size_t at = tiffHeaderAt(bytes, size);
+    if (at >= size) {
+        return;
+    }
+    const std::string shorter = withShortTextTags(bytes + at, size - at);
+    if (shorter.empty()) {
+        return;
+    }
+    std::string block(reinterpret_cast<const char*>(bytes), at);
+    block += shorter;
+    vips_image_set_blob_copy(image, VIPS_META_EXIF_NAME, block.data(), block.size());
+}
+
 // A copy of `pixels` carrying the metadata (EXIF, XMP, IPTC) of `from` and
 // the ICC profile of `colours`, the image whose colours the pixels have (the
 // photo after toDisplay: its profile, or sRGB's when it was converted).
@@ -319,6 +344,7 @@ VipsHandle withMetadataOf(VipsImage* pixels, VipsImage* from, VipsImage* colours
     }
     g_strfreev(fields);
     vips_image_set_int(out.get(), "orientation", 1);
+    shortenExifTexts(out.get());
     return out;
 }
 

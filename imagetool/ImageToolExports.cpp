@@ -6,6 +6,7 @@
 #include "Failure.h"
 #include "ImageOps.h"
 #include "RawPhoto.h"
+#include "TiffTags.h"
 #include "VipsRuntime.h"
 
 #include <glib.h>
@@ -25,25 +26,38 @@ size_t inputSize(const uint8_t* data, int32_t length) {
     return static_cast<size_t>(length);
 }
 
-// A RAW file is framed from the JPEG it holds (or LibRaw makes of it): every
+// The input as the operations read it. Text tags of a TIFF structure (a TIFF
+// photo, a TIFF-based RAW file) longer than any real one are declared shorter
+// in a copy, so that no reader copies ten million characters of a Model. And
+// a RAW file is framed from the JPEG it holds (or LibRaw makes of it): every
 // operation but compressImage, which also reports the RAW file's own facts,
 // works on that JPEG as on any JPEG photo.
 class PhotoBytes {
 public:
-    PhotoBytes(const uint8_t* data, size_t size) : data_(data), size_(size) {
-        if (const std::unique_ptr<RawPhoto> raw = RawPhoto::open(data, size)) {
-            held_ = raw->picture(RawUse::exportFull).jpeg;
+    enum Use { asIs, rawAsJpeg };
+
+    PhotoBytes(const uint8_t* data, size_t size, Use use = rawAsJpeg) : data_(data), size_(size) {
+        shortened_ = withShortTextTags(data, size);
+        if (use == rawAsJpeg) {
+            if (const std::unique_ptr<RawPhoto> raw = RawPhoto::open(this->data(), this->size())) {
+                jpeg_ = raw->picture(RawUse::exportFull).jpeg;
+            }
         }
     }
     const uint8_t* data() const {
-        return held_.empty() ? data_ : reinterpret_cast<const uint8_t*>(held_.data());
+        const std::string& held = !jpeg_.empty() ? jpeg_ : shortened_;
+        return held.empty() ? data_ : reinterpret_cast<const uint8_t*>(held.data());
     }
-    size_t size() const { return held_.empty() ? size_ : held_.size(); }
+    size_t size() const {
+        const std::string& held = !jpeg_.empty() ? jpeg_ : shortened_;
+        return held.empty() ? size_ : held.size();
+    }
 
 private:
     const uint8_t* data_;
     size_t size_;
-    std::string held_;
+    std::string shortened_;
+    std::string jpeg_;
 };
 
 // Runs one operation; on failure the result is NULL with length 0 and the
@@ -91,7 +105,8 @@ IMAGE_TOOL_EXPORT uint8_t* compressImage(const uint8_t* input, int32_t inputLeng
                                          char** infoOut) {
     std::string info = "{\"exif\":{}}";
     uint8_t* out = guarded(outLength, errorOut, [&] {
-        return compress(input, inputSize(input, inputLength), width, height, quality, info);
+        const PhotoBytes photo(input, inputSize(input, inputLength), PhotoBytes::asIs);
+        return compress(photo.data(), photo.size(), width, height, quality, info);
     });
     if (infoOut) {
         *infoOut = g_strdup(info.c_str());
@@ -161,10 +176,11 @@ IMAGE_TOOL_EXPORT char* getExif(const uint8_t* input, int32_t inputLength) {
     if (input == nullptr || inputLength <= 0 || !ensureStarted(error)) {
         return g_strdup("{}");
     }
-    if (const std::unique_ptr<RawPhoto> raw = RawPhoto::open(input, static_cast<size_t>(inputLength))) {
+    const PhotoBytes photo(input, static_cast<size_t>(inputLength), PhotoBytes::asIs);
+    if (const std::unique_ptr<RawPhoto> raw = RawPhoto::open(photo.data(), photo.size())) {
         return g_strdup(raw->exifJson().c_str());
     }
-    return g_strdup(exifJson(input, static_cast<size_t>(inputLength)).c_str());
+    return g_strdup(exifJson(photo.data(), photo.size()).c_str());
 }
 
 IMAGE_TOOL_EXPORT uint8_t* autoRotateImage(const uint8_t* input, int32_t inputLength, int32_t* outLength) {

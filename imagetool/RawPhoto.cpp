@@ -2,6 +2,7 @@
 
 #include "ExifReader.h"
 #include "Failure.h"
+#include "TiffTags.h"
 #include "VipsHandle.h"
 #include "image_tool.h"
 
@@ -51,33 +52,7 @@ long valueOf(const Exiv2::Exifdatum& datum) {
     return -1;
 }
 
-// A TIFF-structured file holds raw sensor data (NEF, ARW, PEF, DNG, ...)
-// rather than being a TIFF photo: a DNG version, a colour filter array or
-// linear raw pixels, or a maker's raw compression in one of its directories.
-bool holdsRawData(const Exiv2::ExifData& exif) {
-    for (const Exiv2::Exifdatum& datum : exif) {
-        const std::string name = datum.tagName();
-        if (name == "DNGVersion") {
-            return true;
-        }
-        if (name == "PhotometricInterpretation") {
-            const long value = valueOf(datum);
-            if (value == 32803 || value == 34892) { // CFA, LinearRaw
-                return true;
-            }
-        } else if (name == "Compression") {
-            const long value = valueOf(datum);
-            // Nikon NEF, Sony ARW, Pentax PEF, Kodak and Epson raw data.
-            if (value == 34713 || value == 32767 || value == 65535 || value == 65000 || value == 32769 ||
-                value == 32770) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-bool isRawType(int type, const Exiv2::ExifData& exif) {
+bool isRawType(int type) {
     switch (type) {
     case kCr2Type:
     case kRafType:
@@ -86,7 +61,7 @@ bool isRawType(int type, const Exiv2::ExifData& exif) {
     case kBmffType:
         return true;
     case kTiffType:
-        return holdsRawData(exif);
+        return true; // told by tiffHoldsRawData before exiv2 read it
     default:
         return false;
     }
@@ -218,10 +193,15 @@ std::unique_ptr<RawPhoto> RawPhoto::open(const uint8_t* data, size_t size) {
         if (type == kBmffType && !startsWith(data, size, 4, "ftypcrx ", 8)) {
             return nullptr;
         }
+        // A TIFF photo is told from a TIFF-based RAW file by its directories
+        // alone, without exiv2 reading all of its metadata.
+        if (type == kTiffType && !tiffHoldsRawData(data, size)) {
+            return nullptr;
+        }
         std::unique_ptr<Exiv2::Image> image(
             Exiv2::ImageFactory::open(bytes, static_cast<long>(size)).release());
         image->readMetadata();
-        if (!isRawType(type, image->exifData())) {
+        if (!isRawType(type)) {
             return nullptr;
         }
         std::unique_ptr<RawPhoto> raw(new RawPhoto(data, size));

@@ -64,7 +64,9 @@ endforeach()
 # It names the MIME types of the file name extensions the import takes
 # (PhotoFormats); install.DesktopEntry.* fails when the two differ, so a new
 # input format is added here as well.
-set(QUORVEL_MIME_TYPES image/jpeg image/heic image/heif image/png image/tiff image/webp)
+set(QUORVEL_MIME_TYPES image/jpeg image/heic image/heif image/png image/tiff image/webp
+    image/x-canon-cr2 image/x-canon-cr3 image/x-nikon-nef image/x-sony-arw image/x-fuji-raf
+    image/x-panasonic-rw2 image/x-olympus-orf image/x-pentax-pef image/x-adobe-dng)
 list(JOIN QUORVEL_MIME_TYPES ";" QUORVEL_DESKTOP_MIME_TYPES)
 string(APPEND QUORVEL_DESKTOP_MIME_TYPES ";")
 set(QUORVEL_METAINFO_MEDIATYPES)
@@ -131,7 +133,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-translations-l10n")
 # The long description; CPack puts the summary line above it and indents it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Quorvel puts an information frame on photos (JPEG, HEIC, PNG, TIFF, WebP).
+    "Quorvel puts an information frame on photos (JPEG, HEIC, PNG, TIFF, WebP,
+camera RAW).
 It reads each photo's EXIF data (camera maker and model, lens, focal length,
 aperture, exposure time, ISO, shooting date, GPS position) and frames the
 photo in one of three templates that print these facts together with the maker's logo: a light bar

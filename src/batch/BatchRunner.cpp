@@ -158,13 +158,18 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
             const ImageDetailInfoPtr& photo = service.imageList.at(i);
             QJsonArray rows;
             for (const InfoRow& row : *photo->basicEntity.showInfo) {
+                // The file name keeps a name's bytes that are not UTF-8 as
+                // lone surrogates, which strict JSON readers refuse: they
+                // are printed as \xNN, as in "file".
+                const QString value =
+                    row.label == FrameKeys::fileName ? FilePath::printable(row.value) : row.value;
                 rows.append(
-                    QJsonObject{{QStringLiteral("Label"), row.label}, {QStringLiteral("Value"), row.value}});
+                    QJsonObject{{QStringLiteral("Label"), row.label}, {QStringLiteral("Value"), value}});
             }
             QJsonObject line{{QStringLiteral("file"), FilePath::printable(photos.at(i))},
                              {QStringLiteral("rows"), rows}};
             if (!photo->thumbnail.error.isEmpty()) {
-                line.insert(QStringLiteral("error"), photo->thumbnail.error);
+                line.insert(QStringLiteral("error"), FilePath::printable(photo->thumbnail.error));
                 ++unread;
             }
             // The offline place, always in English, so scripts can rely on it.

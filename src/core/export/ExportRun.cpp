@@ -4,6 +4,7 @@
 #include "core/files/FilePath.h"
 #include "core/frame/FrameKeys.h"
 #include "core/i18n/S.h"
+#include "core/imagebridge/ImageLimits.h"
 #include "core/photos/ImportRun.h"
 #include "core/render/RenderError.h"
 #include "core/render/RenderThreads.h"
@@ -132,7 +133,13 @@ qint64 ExportRun::estimatedBytes(const ImageDetailInfo& photo, const ExportOptio
     // Sizes beyond what the library handles fail before anything is decoded.
     const qint64 pixels = std::min<qint64>(qint64(canvas.width()) * canvas.height(), kMemoryBudget / 4);
     // The file read and the photo turned upright are held as bytes too.
-    return 4 * pixels + 2 * file;
+    qint64 bytes = 4 * pixels + 2 * file;
+    // A HEIF photo is decoded whole, with no shrink-on-load, whatever the
+    // long edge: its decode counts beside the canvas.
+    if (entity.format == QLatin1String("heif"))
+        bytes += std::min<qint64>(qint64(*entity.width) * *entity.height, ImageLimits::kMaxHeifPixels) *
+                 ImageLimits::kHeifBytesPerPixel;
+    return bytes;
 }
 
 QFuture<ExportResult> ExportRun::start() {
@@ -284,44 +291,46 @@ void ExportRun::deliver(int position, const Outcome& outcome) {
 void ExportRun::refreshChangedPhoto(int position, const ImageDetailInfoPtr& photo,
                                     const std::function<void(const QString&)>& fail) {
     // Read again as the import reads it: sizes, time and a new thumbnail.
-    QtConcurrent::run(RenderThreads::pool(), &ImportRun::processImageThumbnailBytes, photo->file)
-        .then(this, [this, position, photo, fail](const ThumbnailResult& fresh) {
-            if (!fresh.ok) {
-                fail(fresh.thumbnail.error.isEmpty() ? fresh.error : fresh.thumbnail.error);
-                return;
-            }
-            PhotoBasicEntity& entity = photo->basicEntity;
-            const bool resized =
-                entity.width != fresh.basicEntity.width || entity.height != fresh.basicEntity.height;
-            entity.width = fresh.basicEntity.width;
-            entity.height = fresh.basicEntity.height;
-            entity.fileSize = fresh.basicEntity.fileSize;
-            entity.lastModified = fresh.basicEntity.lastModified;
-            photo->thumbnail = fresh.thumbnail;
-            // The facts of the file follow it; the frame texts stay as the
-            // user set them.
-            if (entity.showInfo && fresh.basicEntity.showInfo) {
-                for (InfoRow& row : *entity.showInfo) {
-                    if (row.label != QLatin1String("imageSize") && row.label != QLatin1String("fileSize") &&
-                        row.label != QLatin1String("lastModified"))
-                        continue;
-                    for (const InfoRow& freshRow : *fresh.basicEntity.showInfo) {
-                        if (freshRow.label == row.label)
-                            row.value = freshRow.value;
-                    }
+    // Outside the run's own budget: it already counts this photo.
+    QtConcurrent::run(RenderThreads::pool(), [file = photo->file] {
+        return ImportRun::processImageThumbnailBytes(file);
+    }).then(this, [this, position, photo, fail](const ThumbnailResult& fresh) {
+        if (!fresh.ok) {
+            fail(fresh.thumbnail.error.isEmpty() ? fresh.error : fresh.thumbnail.error);
+            return;
+        }
+        PhotoBasicEntity& entity = photo->basicEntity;
+        const bool resized =
+            entity.width != fresh.basicEntity.width || entity.height != fresh.basicEntity.height;
+        entity.width = fresh.basicEntity.width;
+        entity.height = fresh.basicEntity.height;
+        entity.fileSize = fresh.basicEntity.fileSize;
+        entity.lastModified = fresh.basicEntity.lastModified;
+        photo->thumbnail = fresh.thumbnail;
+        // The facts of the file follow it; the frame texts stay as the
+        // user set them.
+        if (entity.showInfo && fresh.basicEntity.showInfo) {
+            for (InfoRow& row : *entity.showInfo) {
+                if (row.label != QLatin1String("imageSize") && row.label != QLatin1String("fileSize") &&
+                    row.label != QLatin1String("lastModified"))
+                    continue;
+                for (const InfoRow& freshRow : *fresh.basicEntity.showInfo) {
+                    if (freshRow.label == row.label)
+                        row.value = freshRow.value;
                 }
             }
-            if (resized) {
-                // Places are pixels of the old photo: everything is laid out
-                // again for the new one.
-                TemplateSettingInfo& settings = photo->templateSettingInfo;
-                settings.textWatermarkList.clear();
-                settings.logoPaintInfoList.clear();
-                settings.lineInfoList.clear();
-            }
-            _service.notifyListeners();
-            compose(position, photo, false);
-        });
+        }
+        if (resized) {
+            // Places are pixels of the old photo: everything is laid out
+            // again for the new one.
+            TemplateSettingInfo& settings = photo->templateSettingInfo;
+            settings.textWatermarkList.clear();
+            settings.logoPaintInfoList.clear();
+            settings.lineInfoList.clear();
+        }
+        _service.notifyListeners();
+        compose(position, photo, false);
+    });
 }
 
 void ExportRun::onWritten(int position, const QString& path, const QString& fileName, const QString& error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/photos/PhotoService.h"
+#include "core/util/MemoryBudget.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -54,7 +55,7 @@ public:
     // Estimated bytes of all photos under way, composed results waiting for
     // an earlier photo and files being written. A photo is started only while
     // it fits (one photo is always under way).
-    static constexpr qint64 kMemoryBudget = 640LL * 1024 * 1024;
+    static constexpr qint64 kMemoryBudget = MemoryBudget::kPhotoWork;
 
     // A file's identity (device and inode); none when it does not exist.
     using FileId = std::pair<quint64, quint64>;

@@ -10,10 +10,18 @@
 class PhotoFormats {
 public:
     // The extensions, in lower case and without the dot: "jpg", "jpeg",
-    // "jpe", "heic", "heif", "hif", "png", "tif", "tiff", "webp".
+    // "jpe", "heic", "heif", "hif", "png", "tif", "tiff", "webp", then the
+    // camera RAW files' (rawExtensions).
     static QStringList acceptedExtensions();
-    // The formats as a reader names them: "JPEG, HEIC, PNG, TIFF and WebP".
+    // Canon CR2 and CR3, Nikon NEF, Sony ARW, Fujifilm RAF, Panasonic RW2,
+    // Olympus ORF, Pentax PEF and DNG: framed from the JPEG preview they
+    // hold (the image library's business), exported as JPEG.
+    static QStringList rawExtensions();
+    // The formats as a reader names them: "JPEG, HEIC, PNG, TIFF, WebP and
+    // camera RAW".
     static QString formatNames();
+    // Whether the path names a camera RAW file.
+    static bool isRaw(const QString& path);
     // Whether the path ends in "." and one of the extensions.
     static bool isAccepted(const QString& path);
 

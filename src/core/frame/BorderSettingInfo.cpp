@@ -62,6 +62,12 @@ void BorderSettingInfo::initData(const InfoRowList& rows) {
                 shootDateTime = row.value;
             else if (label == FrameKeys::gpsInfo)
                 gpsInfo = row.value;
+            else if (label == FrameKeys::focalLength35)
+                focalLength35 = row.value;
+            else if (label == FrameKeys::exposureBias)
+                exposureBias = row.value;
+            else if (label == FrameKeys::filmSimulation)
+                filmSimulation = row.value;
         }
     }
     if (cameraBrand.isEmpty() && !selectLogo.isEmpty())

@@ -25,6 +25,11 @@ public:
     QString fNumber;
     QString shootDateTime;
     QString gpsInfo;
+    // Facts only some photos have (empty otherwise); the exposure line can
+    // print them (ExposureFields).
+    QString focalLength35;
+    QString exposureBias;
+    QString filmSimulation;
     QList<CustomText> customTextList;
     bool initialized = false;
     InfoRowList basicInfoMapList; // unset until initData

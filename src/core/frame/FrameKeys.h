@@ -66,6 +66,12 @@ inline const QString fNumber = QStringLiteral("fNumber");
 inline const QString isoSpeed = QStringLiteral("isoSpeed");
 inline const QString lensMake = QStringLiteral("lensMake");
 inline const QString lensModel = QStringLiteral("lensModel");
+// Rows a photo has only when its camera recorded the fact: the 35 mm
+// equivalent focal length, the exposure compensation, the Fujifilm film
+// simulation.
+inline const QString focalLength35 = QStringLiteral("focalLength35");
+inline const QString exposureBias = QStringLiteral("exposureBias");
+inline const QString filmSimulation = QStringLiteral("filmSimulation");
 inline const QString gpsInfo = QStringLiteral("gpsInfo");
 // The exposure line (focal length, aperture, exposure time, ISO) of the frame;
 // a placed text only, no display row. A custom text's key is its id.

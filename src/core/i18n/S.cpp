@@ -204,6 +204,18 @@ QString S::focalLength() const {
     return tr("Focal Length", "focalLength");
 }
 
+QString S::focalLength35() const {
+    return tr("35mm Equivalent", "focalLength35");
+}
+
+QString S::exposureBias() const {
+    return tr("Exposure Compensation", "exposureBias");
+}
+
+QString S::filmSimulation() const {
+    return tr("Film Simulation", "filmSimulation");
+}
+
 QString S::gpsInfo() const {
     return tr("GPS Info", "gpsInfo");
 }
@@ -494,7 +506,8 @@ QString S::messageFailed() const {
 }
 
 QString S::messageFileTypeRestrict() const {
-    return tr("Only JPEG, HEIC, PNG, TIFF and WebP photos are supported.", "messageFileTypeRestrict");
+    return tr("Only JPEG, HEIC, PNG, TIFF, WebP and camera RAW photos are supported.",
+              "messageFileTypeRestrict");
 }
 
 QString S::messageImportUnreadable(int count) const {

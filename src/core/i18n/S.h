@@ -54,6 +54,9 @@ public:
     QString fit() const;
     QString flashLight() const;
     QString focalLength() const;
+    QString focalLength35() const;
+    QString exposureBias() const;
+    QString filmSimulation() const;
     QString gpsInfo() const;
     QString imageDimensions() const;
     QString imageListInfo(int count, int position, const QString& fileName) const;

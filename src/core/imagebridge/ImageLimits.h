@@ -12,6 +12,11 @@ class ImageLimits {
 public:
     static constexpr qint64 kMaxPixels = 200000000LL;
     static constexpr qint64 kMaxSide = 65500;
+    // IMAGE_TOOL_MAX_HEIF_PIXELS: a HEIF picture is decoded whole.
+    static constexpr qint64 kMaxHeifPixels = 100000000LL;
+    // What decoding a HEIF picture holds at its peak, per pixel: libheif's
+    // planes, its RGB copy and libvips' (measured: 1.06 GB for 13000 x 13000).
+    static constexpr qint64 kHeifBytesPerPixel = 7;
 
     // A picture the library would decode or produce.
     static bool fits(qint64 width, qint64 height) {
@@ -23,6 +28,7 @@ public:
     static QString photoTooLarge(qint64 width, qint64 height) {
         return QStringLiteral("The photo is too large (%1 x %2)").arg(width).arg(height);
     }
+    static QString photoTooLarge() { return QStringLiteral("The photo is too large"); }
     static QString frameTooLarge(qint64 width, qint64 height) {
         return QStringLiteral("The framed photo would be too large (%1 x %2)").arg(width).arg(height);
     }

@@ -154,7 +154,8 @@ bool FrameState::sameAs(const FrameState& other) const {
         a.selectLogo == b.selectLogo && a.cameraBrand == b.cameraBrand && a.cameraModel == b.cameraModel &&
         a.focalLength == b.focalLength && a.lensModel == b.lensModel && a.isoSpeed == b.isoSpeed &&
         a.exposureTime == b.exposureTime && a.fNumber == b.fNumber && a.shootDateTime == b.shootDateTime &&
-        a.gpsInfo == b.gpsInfo && a.initialized == b.initialized &&
+        a.gpsInfo == b.gpsInfo && a.focalLength35 == b.focalLength35 && a.exposureBias == b.exposureBias &&
+        a.filmSimulation == b.filmSimulation && a.initialized == b.initialized &&
         sameCustomTexts(a.customTextList, b.customTextList);
     const TemplateSettingInfo& s = _template;
     const TemplateSettingInfo& t = other._template;

@@ -5,6 +5,7 @@
 #include "core/imagebridge/ImageExTool.h"
 #include "core/imagebridge/ImageLimits.h"
 #include "core/photos/PhotoService.h"
+#include "core/util/MemoryBudget.h"
 
 #include <QLoggingCategory>
 #include <QThread>
@@ -16,7 +17,8 @@
 Q_DECLARE_LOGGING_CATEGORY(lcPhotoService)
 
 ImportRun::ImportRun(PhotoService& service, QList<ImageDetailInfoPtr> records, QObject* parent)
-    : QObject(parent), _service(service), _records(std::move(records)) {}
+    : QObject(parent), _service(service), _records(std::move(records)),
+      _budget(std::make_shared<MemoryBudget>(MemoryBudget::kPhotoWork)) {}
 
 ImportRun::~ImportRun() {
     // Workers only touch their own copies; wait so none outlives the pool.
@@ -27,7 +29,48 @@ int ImportRun::poolSize(int processors) {
     return std::max(2, processors / 3);
 }
 
-ThumbnailResult ImportRun::processImageThumbnailBytes(const QString& file) {
+namespace {
+
+// An ISO media file other than Canon's CR3: HEIC, HEIF, AVIF. The image
+// library decodes these whole, with no shrink-on-load.
+bool isHeifFile(const QByteArray& bytes) {
+    return bytes.size() >= 12 && bytes.mid(4, 4) == "ftyp" && bytes.mid(8, 4) != "crx ";
+}
+
+} // namespace
+
+QString ImportRun::problemReason(const QVariantMap& info) {
+    const QString problem = info.value(QStringLiteral("problem")).toString();
+    if (problem == QLatin1String("truncated"))
+        return QStringLiteral("The photo is damaged (it ends early)");
+    if (problem == QLatin1String("damaged"))
+        return QStringLiteral("The photo is damaged");
+    if (problem == QLatin1String("noLargePreview"))
+        return QStringLiteral("This RAW file holds no large preview");
+    if (problem == QLatin1String("tooLarge")) {
+        const qint64 width = info.value(QStringLiteral("width")).toLongLong();
+        const qint64 height = info.value(QStringLiteral("height")).toLongLong();
+        return width > 0 && height > 0 ? ImageLimits::photoTooLarge(width, height)
+                                       : ImageLimits::photoTooLarge();
+    }
+    return {};
+}
+
+qint64 ImportRun::thumbnailBytes(const QByteArray& file, const QVariantMap& header) {
+    // The file is read and handed to the library, which may copy it once.
+    qint64 bytes = 2 * qint64(file.size());
+    // A photo refused by its header is never decoded.
+    if (header.value(QStringLiteral("format")).toString() == QLatin1String("heif") &&
+        !header.contains(QStringLiteral("problem"))) {
+        const qint64 width = header.value(QStringLiteral("width")).toLongLong();
+        const qint64 height = header.value(QStringLiteral("height")).toLongLong();
+        if (width > 0 && height > 0)
+            bytes += std::min(width * height, ImageLimits::kMaxHeifPixels) * ImageLimits::kHeifBytesPerPixel;
+    }
+    return bytes;
+}
+
+ThumbnailResult ImportRun::processImageThumbnailBytes(const QString& file, MemoryBudget* budget) {
     ThumbnailResult result;
     QVariantMap infoMap;
     // Only a regular file is opened, up to the photo size limit: a pipe
@@ -37,14 +80,32 @@ ThumbnailResult ImportRun::processImageThumbnailBytes(const QString& file) {
         if (!read.ok()) {
             result.error = read.error;
         } else {
+            // A HEIF photo's declared size, read from its header (no target
+            // size: nothing is decoded), says what its decode will hold.
+            QVariantMap header;
+            if (budget && isHeifFile(read.bytes))
+                header = ImageExTool::compressImage(read.bytes, 0, 0, 90).srcImageInfoMap;
+            const MemoryReservation reservation(budget, thumbnailBytes(read.bytes, header));
             // The library turns the picture upright itself while it shrinks it,
             // so the full-size photo is never decoded just to be turned.
-            const CompressImageResult compressed = ImageExTool::compressImage(read.bytes, 300, 0, 90);
+            CompressImageResult compressed = ImageExTool::compressImage(read.bytes, kThumbnailWidth, 0, 90);
+            const qint64 width = compressed.srcImageInfoMap.value(QStringLiteral("width")).toLongLong();
+            const qint64 height = compressed.srcImageInfoMap.value(QStringLiteral("height")).toLongLong();
+            if (compressed.imageBytes.isEmpty() && problemReason(compressed.srcImageInfoMap).isEmpty() &&
+                width > 0 && height > kThumbnailMaxHeight * width / kThumbnailWidth &&
+                ImageLimits::fits(width, height)) {
+                // Too narrow for a thumbnail of the usual width: one of the
+                // usual height instead.
+                compressed = ImageExTool::compressImage(
+                    read.bytes, 0, static_cast<int>(std::min<qint64>(height, kThumbnailMaxHeight)), 90);
+            }
             infoMap = compressed.srcImageInfoMap;
             result.thumbnail.bytes = compressed.imageBytes;
             result.ok = !compressed.imageBytes.isEmpty();
             if (!result.ok) {
-                result.error = QStringLiteral("The photo could not be decoded");
+                result.error = problemReason(infoMap);
+                if (result.error.isEmpty())
+                    result.error = QStringLiteral("The photo could not be decoded");
             }
         }
     } catch (const std::exception& e) {
@@ -76,8 +137,9 @@ void ImportRun::start() {
     _doneCounter = 0;
     for (int i = 0; i < _records.size(); ++i) {
         const QString file = _records.at(i)->file;
-        QtConcurrent::run(&_pool, &ImportRun::processImageThumbnailBytes, file)
-            .then(this, [this, i](const ThumbnailResult& result) { onAnswer(i, result); });
+        QtConcurrent::run(&_pool, [file, budget = _budget] {
+            return processImageThumbnailBytes(file, budget.get());
+        }).then(this, [this, i](const ThumbnailResult& result) { onAnswer(i, result); });
     }
     qCDebug(lcPhotoService).noquote()
         << QStringLiteral("%1 photos queued for thumbnails").arg(_records.size());

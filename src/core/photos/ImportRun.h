@@ -7,6 +7,9 @@
 #include <QObject>
 #include <QThreadPool>
 
+#include <memory>
+
+class MemoryBudget;
 class PhotoService;
 
 // What a worker hands back: copies, never the UI thread's records.
@@ -30,8 +33,24 @@ public:
     static int poolSize(int processors);
 
     // Runs inside a worker: reads the file and has the image library make an
-    // upright 300-pixel-wide thumbnail and the information map.
-    static ThumbnailResult processImageThumbnailBytes(const QString& file);
+    // upright 300-pixel-wide thumbnail (at most kThumbnailMaxHeight tall) and
+    // the information map. With a budget, a HEIF photo, which the library
+    // decodes whole, waits until its decode fits beside the other workers'.
+    static ThumbnailResult processImageThumbnailBytes(const QString& file, MemoryBudget* budget = nullptr);
+
+    static constexpr int kThumbnailWidth = 300;
+    // A photo narrower than 1:4 gets a thumbnail this tall instead, narrower
+    // than kThumbnailWidth: a 10 x 3000 photo is no 300 x 90000 thumbnail.
+    static constexpr int kThumbnailMaxHeight = 1200;
+
+    // What the photographer is told when the library made no thumbnail: its
+    // information map's "problem" in words ("The photo is damaged (it ends
+    // early)", "This RAW file holds no large preview", ...); empty when the
+    // map names none.
+    static QString problemReason(const QVariantMap& info);
+
+    // What the thumbnail of a photo of this file may hold while it is made.
+    static qint64 thumbnailBytes(const QByteArray& file, const QVariantMap& header);
 
     void start();
     // Stops applying answers (a newer import replaced the list).
@@ -49,6 +68,8 @@ private:
     PhotoService& _service;
     QList<ImageDetailInfoPtr> _records;
     QThreadPool _pool;
+    // Shared by this import's workers; the export's budget in size.
+    std::shared_ptr<MemoryBudget> _budget;
     QElapsedTimer _timer;
     int _doneCounter = 0;
     int _unreadable = 0;

@@ -60,7 +60,53 @@ std::optional<double> parseCoordinate(const QString& text, const std::optional<Q
     return result == 0.0 ? 0.0 : result; // no "-0.000000000"
 }
 
+// The 35 mm equivalent of a focal length: the camera's own, else from the
+// sensor's size, which the focal plane resolution gives in pixels per unit
+// at the recorded pixel size. A size that makes no camera sensor (a photo
+// resized after it was taken, a broken tag) gives none.
+std::optional<QString> focalLength35Of(const std::optional<QVariantMap>& exif, std::optional<double> focal,
+                                       std::optional<int> width, std::optional<int> height) {
+    bool ok = false;
+    const int given = tagOf(exif, "FocalLengthIn35mmFilm").value_or(QString()).trimmed().toInt(&ok);
+    if (ok && given > 0)
+        return QString::number(given) + QStringLiteral("mm");
+    if (!focal || !(*focal > 0))
+        return std::nullopt;
+    const auto number = [&](const char* name) {
+        return CommonUtils::evelSimpleDivisionExpression(tagOf(exif, name).value_or(QString()));
+    };
+    const auto xResolution = number("FocalPlaneXResolution");
+    const auto yResolution = number("FocalPlaneYResolution");
+    const auto pixelsWide = number("PixelXDimension");
+    const auto pixelsHigh = number("PixelYDimension");
+    const double wide = pixelsWide.value_or(width.value_or(0));
+    const double high = pixelsHigh.value_or(height.value_or(0));
+    if (!xResolution || !yResolution || !(*xResolution > 0) || !(*yResolution > 0) || !(wide > 0) ||
+        !(high > 0))
+        return std::nullopt;
+    // FocalPlaneResolutionUnit: 2 inches (the default), 3 centimetres, 4 millimetres.
+    const int unit = tagOf(exif, "FocalPlaneResolutionUnit").value_or(QStringLiteral("2")).trimmed().toInt();
+    const double millimetres = unit == 3 ? 10.0 : unit == 4 ? 1.0 : 25.4;
+    const double sensorWidth = wide / *xResolution * millimetres;
+    const double sensorHeight = high / *yResolution * millimetres;
+    const double crop = std::hypot(36.0, 24.0) / std::hypot(sensorWidth, sensorHeight);
+    // From medium format (0.6) to a small phone sensor (8).
+    if (!std::isfinite(crop) || crop < 0.5 || crop > 8.0)
+        return std::nullopt;
+    return QString::number(std::lround(*focal * crop)) + QStringLiteral("mm");
+}
+
 } // namespace
+
+QString PhotoBasicEntity::formatExposureBias(double ev) {
+    const double tenths = std::round(ev * 10.0) / 10.0;
+    if (tenths == 0.0)
+        return QStringLiteral("0 EV");
+    QString text = QString::number(std::abs(tenths), 'f', 1);
+    if (text.endsWith(QLatin1String(".0")))
+        text.chop(2);
+    return (tenths > 0 ? QStringLiteral("+") : QStringLiteral("-")) + text + QStringLiteral(" EV");
+}
 
 void PhotoBasicEntity::initExifData(const QVariantMap& infoMap, const std::optional<QDateTime>& modified,
                                     const std::optional<qint64>& size, const QString& filePath) {
@@ -93,11 +139,26 @@ void PhotoBasicEntity::initExifData(const QVariantMap& infoMap, const std::optio
     flash = flashOk && flashValue > 0;
 
     focalLength.reset();
+    std::optional<double> focalValue;
     const QString focalText = tagOf(exif, "FocalLength").value_or(QString());
     if (!focalText.trimmed().isEmpty()) {
-        if (const auto value = CommonUtils::evelSimpleDivisionExpression(focalText))
-            focalLength = QString::number(*value, 'f', 2).remove(QStringLiteral(".00"));
+        focalValue = CommonUtils::evelSimpleDivisionExpression(focalText);
+        if (focalValue)
+            focalLength = QString::number(*focalValue, 'f', 2).remove(QStringLiteral(".00"));
     }
+    focalLength35 = focalLength35Of(exif, focalValue, width, height);
+
+    exposureBias.reset();
+    if (const auto bias =
+            CommonUtils::evelSimpleDivisionExpression(tagOf(exif, "ExposureBiasValue").value_or(QString()));
+        bias && std::isfinite(*bias) && std::abs(*bias) <= 100.0)
+        exposureBias = formatExposureBias(*bias);
+    filmSimulation = tagOf(exif, "FilmMode");
+    if (filmSimulation && filmSimulation->trimmed().isEmpty())
+        filmSimulation.reset();
+    format.reset();
+    if (infoMap.contains(QStringLiteral("format")))
+        format = infoMap.value(QStringLiteral("format")).toString();
 
     exposureTime.reset();
     const QString exposureText = tagOf(exif, "ExposureTime").value_or(QString());
@@ -192,6 +253,12 @@ InfoRowList PhotoBasicEntity::_getShowInfo() const {
     if (lensMake)
         add(FrameKeys::lensMake, *lensMake);
     add(FrameKeys::lensModel, lensModel.value_or(QString()));
+    if (focalLength35)
+        add(FrameKeys::focalLength35, *focalLength35);
+    if (exposureBias)
+        add(FrameKeys::exposureBias, *exposureBias);
+    if (filmSimulation)
+        add(FrameKeys::filmSimulation, *filmSimulation);
     if (gpsInfo)
         add(FrameKeys::gpsInfo, *gpsInfo);
     return rows;

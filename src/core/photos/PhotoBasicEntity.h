@@ -32,6 +32,15 @@ public:
     std::optional<QString> latitude;
     std::optional<QString> longitude;
     std::optional<QString> gpsInfo;
+    // "75mm": FocalLengthIn35mmFilm, else the focal length times the crop
+    // factor of the sensor size the focal plane resolution gives.
+    std::optional<QString> focalLength35;
+    // "-0.3 EV", "+1 EV", "0 EV".
+    std::optional<QString> exposureBias;
+    // The Fujifilm film simulation ("Classic Chrome").
+    std::optional<QString> filmSimulation;
+    // What the image library decoded ("jpeg", "heif", "raw", ...).
+    std::optional<QString> format;
     InfoRowList showInfo = makeInfoRowList();
 
     // Fills the entity from the image library's information map ("width",
@@ -44,6 +53,10 @@ public:
     // An EXIF date "YYYY:MM:DD HH:MM:SS" as a local date-time; absent for an
     // absent text, a shorter one, non-numeric fields or an impossible date.
     static std::optional<QDateTime> convertToDateTime(const std::optional<QString>& text);
+
+    // An exposure compensation in EV as the frame prints it: one decimal,
+    // signed unless zero, no ".0" ("-0.3 EV", "+1 EV", "0 EV").
+    static QString formatExposureBias(double ev);
 
     // A new display list from the current fields (not stored).
     InfoRowList _getShowInfo() const;

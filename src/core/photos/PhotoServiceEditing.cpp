@@ -42,6 +42,9 @@ QString* borderText(BorderSettingInfo& border, const QString& key) {
         {FrameKeys::exposureTime, &BorderSettingInfo::exposureTime},
         {FrameKeys::fNumber, &BorderSettingInfo::fNumber},
         {FrameKeys::shootDateTime, &BorderSettingInfo::shootDateTime},
+        {FrameKeys::focalLength35, &BorderSettingInfo::focalLength35},
+        {FrameKeys::exposureBias, &BorderSettingInfo::exposureBias},
+        {FrameKeys::filmSimulation, &BorderSettingInfo::filmSimulation},
     };
     const auto it = fields.constFind(key);
     return it == fields.cend() ? nullptr : &(border.*(it.value()));

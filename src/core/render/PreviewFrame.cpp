@@ -33,12 +33,18 @@ int scaled(int value, double scale) {
     return static_cast<int>(std::lround(value * scale));
 }
 
-// The photo upright, decoded by Qt: the 100 % view of a large photo.
+// The photo upright, decoded by Qt: the 100 % view of a large photo. Only
+// formats Qt decodes as the library does: a RAW file is a TIFF to Qt's TIFF
+// plugin, which would show its small first picture; such files are shrunk by
+// the library (null here).
 QImage decodeWhole(const QByteArray& bytes, int width) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    if (format != "jpeg" && format != "png" && format != "webp")
+        return {};
     reader.setAutoTransform(true);
     QImage image = reader.read();
     if (image.isNull() || image.width() == width)

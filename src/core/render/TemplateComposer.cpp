@@ -308,10 +308,21 @@ FrameGeometry checkedFrameGeometry(const ImageDetailInfoPtr& photo, const Export
     const FrameGeometry geometry = chosenFrameGeometry(photo->templateSettingInfo, checkedPhotoSize(photo));
     // The sizes come from the photo's header: check them before the layout
     // sizes a logo for them or anything is painted or decoded.
-    QString tooLarge = frameSizeProblem(geometry);
     const QSize canvas = options.placeOnCanvas(QSize(geometry.canvasWidth, geometry.canvasHeight)).canvas;
-    if (tooLarge.isEmpty() && !ImageLimits::fits(canvas.width(), canvas.height()))
+    const QSize written = options.writtenSize(canvas);
+    QString tooLarge;
+    if (written == canvas) {
+        tooLarge = frameSizeProblem(geometry);
+        if (tooLarge.isEmpty() && !ImageLimits::fits(canvas.width(), canvas.height()))
+            tooLarge = ImageLimits::frameTooLarge(canvas.width(), canvas.height());
+    } else if (!ImageLimits::fits(geometry.photoWidth, geometry.photoHeight)) {
+        tooLarge = ImageLimits::photoTooLarge(geometry.photoWidth, geometry.photoHeight);
+    } else if (!ImageLimits::fits(written.width(), written.height())) {
+        // Written reduced, the canvas never exists at full size (the photo
+        // is decoded reduced, the margins drawn reduced): only the written
+        // size must fit, as a 100:1 panorama canvas with a 4096 long edge does.
         tooLarge = ImageLimits::frameTooLarge(canvas.width(), canvas.height());
+    }
     if (!tooLarge.isEmpty())
         throw RenderError(tooLarge);
     return geometry;

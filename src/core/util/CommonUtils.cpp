@@ -3,6 +3,7 @@
 #include "core/files/AppPaths.h"
 #include "core/files/RegularFile.h"
 #include "core/frame/BorderSettingInfo.h"
+#include "core/frame/ExposureFields.h"
 #include "core/frame/FrameKeys.h"
 #include "core/util/Constants.h"
 
@@ -120,33 +121,8 @@ qint64 CommonUtils::generateUniqueId() {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-namespace {
-
-// A fact of the exposure line is empty when nothing but its unit is left
-// ("mm", "f/", "s", "ISO" of a photo without those EXIF values).
-bool isEmptyFact(const QString& text, const QString& prefix, const QString& suffix) {
-    QString value = text.trimmed();
-    if (!prefix.isEmpty() && value.startsWith(prefix, Qt::CaseInsensitive))
-        value = value.mid(prefix.size());
-    if (!suffix.isEmpty() && value.endsWith(suffix, Qt::CaseInsensitive))
-        value.chop(suffix.size());
-    return value.trimmed().isEmpty();
-}
-
-} // namespace
-
 QString CommonUtils::getRightInfo(const BorderSettingInfo& borderSettings) {
-    QStringList facts;
-    if (!isEmptyFact(borderSettings.focalLength, {}, QStringLiteral("mm")))
-        facts << borderSettings.focalLength;
-    if (!isEmptyFact(borderSettings.fNumber, QStringLiteral("f/"), {}))
-        facts << borderSettings.fNumber;
-    if (!isEmptyFact(borderSettings.exposureTime, {}, QStringLiteral("s")))
-        facts << borderSettings.exposureTime;
-    QString line = facts.join(QLatin1Char(' '));
-    if (!isEmptyFact(borderSettings.isoSpeed, QStringLiteral("ISO"), {}))
-        line += (line.isEmpty() ? QString() : QStringLiteral("  ")) + borderSettings.isoSpeed;
-    return line;
+    return ExposureFields::line(borderSettings, ExposureFields::classicLine());
 }
 
 const QList<CammeraLogo>& CommonUtils::cameraLogoOptions() {

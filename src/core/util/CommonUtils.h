@@ -19,9 +19,9 @@ public:
     static qint64 generateUniqueId();
 
     // The exposure line of a frame: focal length, aperture, exposure time, then
-    // two blanks and the ISO text. A fact with nothing but its unit ("mm",
-    // "f/", "s", "ISO") is left out with its blanks; with none the line is
-    // empty.
+    // two blanks and the ISO text (ExposureFields::line of the classic
+    // fields). A fact with nothing but its unit ("mm", "f/", "s", "ISO") is
+    // left out with its blanks; with none the line is empty.
     static QString getRightInfo(const BorderSettingInfo& borderSettings);
 
     // The sixteen built-in logos, "Others" first. Created once, on first use,

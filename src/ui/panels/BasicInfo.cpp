@@ -68,6 +68,12 @@ QString BasicInfo::labelForKey(const QString& key) {
         return s.flashLight();
     if (key == FrameKeys::lensMake)
         return s.lensMake();
+    if (key == FrameKeys::focalLength35)
+        return s.focalLength35();
+    if (key == FrameKeys::exposureBias)
+        return s.exposureBias();
+    if (key == FrameKeys::filmSimulation)
+        return s.filmSimulation();
     if (key == FrameKeys::gpsInfo)
         return s.gpsInfo();
     return key;

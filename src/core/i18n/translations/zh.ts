@@ -160,6 +160,24 @@
         <translation>焦距</translation>
     </message>
     <message>
+        <location filename="../S.cpp" line="208"/>
+        <source>35mm Equivalent</source>
+        <comment>focalLength35</comment>
+        <translation>35mm 等效焦距</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="212"/>
+        <source>Exposure Compensation</source>
+        <comment>exposureBias</comment>
+        <translation>曝光补偿</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="216"/>
+        <source>Film Simulation</source>
+        <comment>filmSimulation</comment>
+        <translation>胶片模拟</translation>
+    </message>
+    <message>
         <location filename="../S.cpp" line="204"/>
         <source>GPS Info</source>
         <comment>gpsInfo</comment>
@@ -461,9 +479,9 @@
     </message>
     <message>
         <location filename="../S.cpp" line="407"/>
-        <source>Only JPEG, HEIC, PNG, TIFF and WebP photos are supported.</source>
+        <source>Only JPEG, HEIC, PNG, TIFF, WebP and camera RAW photos are supported.</source>
         <comment>messageFileTypeRestrict</comment>
-        <translation>仅支持 JPEG、HEIC、PNG、TIFF 和 WebP 格式的照片。</translation>
+        <translation>仅支持 JPEG、HEIC、PNG、TIFF、WebP 和相机 RAW 格式的照片。</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="411"/>
