@@ -658,6 +658,8 @@ EncodedImage compressFilling(const uint8_t* input, size_t length, uint32_t width
     }
     infoJson = facts.json();
     if (!header) {
+        // Cut within its headers, a file still says what it is.
+        checkComplete(input, length, format, "input");
         fail("input is not an image in a supported format");
     }
     const bool swap = vips_image_get_orientation_swap(header.get());

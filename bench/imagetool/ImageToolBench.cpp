@@ -7,6 +7,9 @@
 // Each figure is the median wall time of several runs, file reading and
 // writing included on both sides.
 #include "image_tool.h"
+#include "support/RawPhotos.h"
+
+#include <QImage>
 
 #include <vips/vips.h>
 
@@ -239,6 +242,64 @@ void measurePhoto(const std::string& folder, const std::string& name, std::vecto
     rows.push_back({name, "blurred frame: one-pass export", blurred, "our bottom frame", bottom, "<= 1.3"});
 }
 
+// A DNG whose full-size preview is the upright photo itself (as most current
+// cameras store one) is framed as that JPEG is: thumbnail and bottom frame of
+// each, the RAW file's preview found, its EXIF spliced in on the way.
+void measureRaw(const std::string& folder, std::vector<Row>& rows) {
+    const std::string jpegPath = folder + "/upright.jpg";
+    const Bytes jpeg = readFile(jpegPath);
+    quorvel::test::DngSpec spec;
+    QImage sensor(600, 400, QImage::Format_RGB32);
+    sensor.fill(Qt::gray);
+    spec.scene = sensor;
+    spec.previewLongEdge = 6000;
+    spec.previewJpeg = QByteArray(reinterpret_cast<const char*>(jpeg.data()), static_cast<int>(jpeg.size()));
+    const QByteArray dngBytes = quorvel::test::makeDng(spec);
+    const std::string dngPath = folder + "/upright.dng";
+    writeFile(dngPath, reinterpret_cast<const uint8_t*>(dngBytes.constData()), dngBytes.size());
+
+    const auto thumbnailOf = [&](const std::string& path) {
+        return medianMs([&] {
+            const Bytes file = readFile(path);
+            int32_t length = 0;
+            char* error = nullptr;
+            char* info = nullptr;
+            uint8_t* small = compressImage(file.data(), static_cast<int32_t>(file.size()), &length, 300, 0,
+                                           90, &error, &info);
+            const Bytes thumb = take(small, length, error, info);
+            if (thumb.empty()) {
+                throw std::runtime_error("no thumbnail of " + path);
+            }
+        });
+    };
+    // As the export frames a photo: turned upright (a RAW file becomes its
+    // JPEG there), then the bottom frame written.
+    const auto frameOf = [&](const std::string& path) {
+        return medianMs([&] {
+            const Bytes file = readFile(path);
+            int32_t length = 0;
+            const Bytes upright =
+                take(autoRotateImage(file.data(), static_cast<int32_t>(file.size()), &length), length);
+            const int w = 6000;
+            const int h = 4000;
+            const int bar = static_cast<int>(w * 0.09);
+            char* error = nullptr;
+            int32_t n = 0;
+            uint8_t* result =
+                composeExportImage(upright.data(), nullptr, static_cast<int32_t>(upright.size()), 0, &n, w,
+                                   h + bar, 0, 0, 0, 0, 92, 0, &error);
+            const Bytes framed = take(result, n, error);
+            if (framed.empty()) {
+                throw std::runtime_error("no frame of " + path);
+            }
+        });
+    };
+    rows.push_back({"raw (DNG)", "thumbnail: compress 300 wide", thumbnailOf(dngPath), "the same JPEG",
+                    thumbnailOf(jpegPath), "<= 1.1"});
+    rows.push_back({"raw (DNG)", "bottom frame: autoRotate + composeExport", frameOf(dngPath),
+                    "the same JPEG", frameOf(jpegPath), "<= 1.1"});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -275,6 +336,7 @@ int main(int argc, char** argv) {
         std::vector<Row> rows;
         measurePhoto(folder, "upright", rows);
         measurePhoto(folder, "orientation6", rows);
+        measureRaw(folder, rows);
         std::printf("| photo | work | ours ms | reference | reference ms | ratio | target |\n");
         std::printf("|---|---|---:|---|---:|---:|---|\n");
         for (const Row& row : rows) {

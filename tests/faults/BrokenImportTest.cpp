@@ -35,9 +35,10 @@ Corpus makeCorpus(const QString& folder) {
         {"zero-bytes.jpg", QByteArray(), false},
         {"random-bytes.jpg", randomBytes(64 * 1024, 3), false},
         {"png-named.jpg", pngBytes(120, 90), true},
-        {"truncated-10.jpg", truncated(whole, 10), true},
-        {"truncated-50.jpg", truncated(whole, 50), true},
-        {"truncated-90.jpg", truncated(whole, 90), true},
+        // A photo cut short is refused with its reason, not framed grey.
+        {"truncated-10.jpg", truncated(whole, 10), false},
+        {"truncated-50.jpg", truncated(whole, 50), false},
+        {"truncated-90.jpg", truncated(whole, 90), false},
         {"declares-60000x60000.jpg", declaringSize(60000, 60000), false},
         {"exif-pointing-past-the-end.jpg", exifPointingPastTheEnd(), true},
         {"exif-segment-longer-than-file.jpg", exifSegmentLongerThanTheFile(), true},
@@ -86,6 +87,8 @@ TEST(BrokenImport, EveryPhotoIsAnsweredAndHealthyOnesAreThumbnailedAndExported) 
             EXPECT_EQ(thumbnail.width(), 300);
         } else if (corpus.undecodable.contains(name)) {
             EXPECT_TRUE(photo->thumbnail.bytes.isEmpty());
+            if (name.startsWith(QLatin1String("truncated-")))
+                EXPECT_EQ(photo->thumbnail.error, "The photo is damaged (it ends early)");
         } else if (!photo->thumbnail.bytes.isEmpty()) {
             // Whatever came back must be something the photo strip can show.
             EXPECT_FALSE(thumbnail.isNull());

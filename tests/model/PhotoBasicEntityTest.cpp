@@ -276,3 +276,69 @@ TEST(PhotoBasicEntity, ConvertToDateTimeIsLocalTime) {
     EXPECT_FALSE(PhotoBasicEntity::convertToDateTime(std::nullopt).has_value());
     EXPECT_FALSE(PhotoBasicEntity::convertToDateTime(QStringLiteral("2023:13:14 10:22:33")).has_value());
 }
+
+// The facts only some cameras record are rows only for the photos that have
+// them: the 35 mm equivalent (the camera's own, else from the sensor size),
+// the exposure compensation, the film simulation.
+TEST(PhotoBasicEntity, FactsSomeCamerasRecordAreRowsOfTheirOwn) {
+    struct FactCase {
+        const char* name;
+        QVariantMap exif;
+        const char* focal35; // nullptr: no row
+        const char* bias;
+        const char* film;
+    };
+    const QVariantMap canonSensor{{"FocalLength", "50/1"},
+                                  {"FocalPlaneXResolution", "3888000/876"},
+                                  {"FocalPlaneYResolution", "2592000/583"},
+                                  {"FocalPlaneResolutionUnit", "2"},
+                                  {"PixelXDimension", "3888"},
+                                  {"PixelYDimension", "2592"}};
+    QVariantMap resized = canonSensor;
+    resized["PixelXDimension"] = "100";
+    resized["PixelYDimension"] = "68";
+    QVariantMap centimetres = canonSensor;
+    centimetres["FocalPlaneXResolution"] = "3888000/2220";
+    centimetres["FocalPlaneYResolution"] = "2592000/1480";
+    centimetres["FocalPlaneResolutionUnit"] = "3";
+    const FactCase cases[] = {
+        {"CamerasOwnEquivalent",
+         {{"FocalLength", "50/1"}, {"FocalLengthIn35mmFilm", "75"}},
+         "75mm",
+         nullptr,
+         nullptr},
+        // A 22.2 x 14.8 mm sensor (crop 1.6): 50 mm is 80 mm on 35 mm film.
+        {"FromTheSensorSizeInInches", canonSensor, "80mm", nullptr, nullptr},
+        {"FromTheSensorSizeInCentimetres", centimetres, "80mm", nullptr, nullptr},
+        // A photo resized after it was taken would make a 0.6 mm sensor.
+        {"ResizedPhotoHasNone", resized, nullptr, nullptr, nullptr},
+        {"NoFocalLengthNone", {{"FocalLengthIn35mmFilm", "0"}}, nullptr, nullptr, nullptr},
+        {"BiasInThirds", {{"ExposureBiasValue", "-1/3"}}, nullptr, "-0.3 EV", nullptr},
+        {"BiasWhole", {{"ExposureBiasValue", "2/1"}}, nullptr, "+2 EV", nullptr},
+        {"BiasZero", {{"ExposureBiasValue", "0/1"}}, nullptr, "0 EV", nullptr},
+        {"BiasBroken", {{"ExposureBiasValue", "1/0"}}, nullptr, nullptr, nullptr},
+        {"FilmSimulation", {{"FilmMode", "Classic Chrome"}}, nullptr, nullptr, "Classic Chrome"},
+        {"NoneOfThem", {{"Make", "Canon"}}, nullptr, nullptr, nullptr},
+    };
+    for (const FactCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PhotoBasicEntity entity = entityFor(c.exif);
+        const auto expect = [&](const char* label, const char* value) {
+            EXPECT_EQ(rowValue(entity.showInfo, QString::fromLatin1(label)),
+                      value ? QString::fromUtf8(value) : QStringLiteral("<no row>"));
+        };
+        expect("focalLength35", c.focal35);
+        expect("exposureBias", c.bias);
+        expect("filmSimulation", c.film);
+    }
+    EXPECT_EQ(entityFor({}).format.value_or(QString()), "jpeg");
+}
+
+TEST(PhotoBasicEntity, ExposureBiasReadsAsCamerasShowIt) {
+    const std::pair<double, const char*> cases[] = {
+        {0.0, "0 EV"},        {1.0 / 3, "+0.3 EV"}, {-2.0 / 3, "-0.7 EV"}, {-1.0, "-1 EV"},
+        {5.0 / 3, "+1.7 EV"}, {0.04, "0 EV"},       {-0.04, "0 EV"},       {3.0, "+3 EV"},
+    };
+    for (const auto& [ev, text] : cases)
+        EXPECT_EQ(PhotoBasicEntity::formatExposureBias(ev), QString::fromLatin1(text)) << ev;
+}

@@ -3,12 +3,14 @@
 // extending the frame's background around it.
 #include "core/export/ExportOptions.h"
 #include "RenderTestSupport.h"
+#include "core/imagebridge/ImageLimits.h"
 #include "core/render/TemplateComposer.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -160,3 +162,30 @@ TEST(ExportOptionsValue, RatiosAreReadAndRefused) {
 }
 
 } // namespace
+
+// A 200:1 canvas around a 600 x 504 frame is 100800 pixels wide, more than a
+// JPEG holds; written with a long edge of 4096 it is 4096 x 20 and never
+// exists at full size, so only that has to fit.
+TEST(ExportOptionsRender, PanoramaCanvasIsCheckedAsWritten) {
+    auto photo = makePhoto(testPhoto(kPhoto), 600, 450, QStringLiteral("templateBottomNormal"));
+    ExportOptions options = withRatio(200, 1);
+    options.longEdge = 4096;
+    const QImage written = QImage::fromData(exportBytes(photo, options));
+    ASSERT_EQ(written.size(), QSize(4096, 20));
+    int darkest = 255;
+    for (int x = 2036; x <= 2060; ++x) {
+        for (int y = 0; y < 18; ++y)
+            darkest = std::min(darkest, qGray(written.pixel(x, y)));
+    }
+    EXPECT_LT(darkest, 200) << "the photo in the middle";
+
+    options.longEdge = 0;
+    QFuture<QByteArray> full = createTemplateImage(photo, true, false, options);
+    waitFor(full);
+    try {
+        full.result();
+        ADD_FAILURE() << "a 100800 pixel wide canvas was written";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), ImageLimits::frameTooLarge(100800, 504));
+    }
+}

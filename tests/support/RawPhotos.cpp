@@ -132,11 +132,20 @@ void writeRaw(TIFF* tif, const QImage& scene, const DngSpec& spec) {
     check(TIFFWriteDirectory(tif), "raw directory");
 }
 
-void writePreview(TIFF* tif, const QImage& scene, int longEdge) {
-    const QImage preview = scene.width() >= scene.height()
-                               ? scene.scaledToWidth(longEdge, Qt::SmoothTransformation)
-                               : scene.scaledToHeight(longEdge, Qt::SmoothTransformation);
-    QByteArray jpeg = jpegOf(preview, 90);
+void writePreview(TIFF* tif, const QImage& scene, const DngSpec& spec) {
+    const int longEdge = spec.previewLongEdge;
+    QImage preview;
+    QByteArray jpeg = spec.previewJpeg;
+    if (jpeg.isEmpty()) {
+        preview = scene.width() >= scene.height() ? scene.scaledToWidth(longEdge, Qt::SmoothTransformation)
+                                                  : scene.scaledToHeight(longEdge, Qt::SmoothTransformation);
+        jpeg = jpegOf(preview, 90);
+    } else {
+        preview = QImage::fromData(jpeg);
+        if (preview.isNull()) {
+            throw std::runtime_error("the given DNG preview is no JPEG");
+        }
+    }
     check(TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_REDUCEDIMAGE), "preview subfile type");
     check(TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, preview.width()), "preview width");
     check(TIFFSetField(tif, TIFFTAG_IMAGELENGTH, preview.height()), "preview height");
@@ -192,7 +201,7 @@ QByteArray makeDng(const DngSpec& spec) {
         writeThumbnail(tif.get(), spec.scene, spec, subIfds);
         writeRaw(tif.get(), spec.scene, spec);
         if (spec.previewLongEdge > 0) {
-            writePreview(tif.get(), spec.scene, spec.previewLongEdge);
+            writePreview(tif.get(), spec.scene, spec);
         }
     }
     QFile written(QString::fromStdString(file.path));

@@ -16,6 +16,9 @@ struct DngSpec {
     // Long edge of the embedded JPEG preview (a reduced copy of the scene);
     // 0: no preview beside the thumbnail.
     int previewLongEdge = 0;
+    // A JPEG to embed as the preview as it is, instead of one made from the
+    // scene (previewLongEdge then only says that there is one).
+    QByteArray previewJpeg;
     // The colour filter array data holds the scene at this size (RGGB,
     // 16 bits); empty: the scene's size.
     QSize rawSize;
