@@ -147,6 +147,10 @@ void keepCause(std::string* error, const char* what) {
 // HEIC or AVIF that libvips cannot read either): such a file has no EXIF here.
 constexpr int kBmffType = 19; // Exiv2::ImageType::bmff
 
+// The tag numbers the DNG specification uses (DNGVersion to its newest).
+constexpr uint16_t kFirstDngTag = 50706;
+constexpr uint16_t kLastDngTag = 52999;
+
 bool isVideoType(int type) {
     // Exiv2::ImageType's riff, mkv, qtime and asf (their headers, asfvideo.hpp
     // and its siblings, do not compile on their own in exiv2 0.27).
@@ -295,6 +299,10 @@ std::string exifBlockOf(const Exiv2::ExifData& exif, bool upright) {
                 continue;
             }
             if (group != "Image" && group != "Photo" && group != "GPSInfo" && group != "Iop") {
+                continue;
+            }
+            // A DNG's colour calibration describes its raw data, not a JPEG.
+            if (group == "Image" && datum.tag() >= kFirstDngTag && datum.tag() <= kLastDngTag) {
                 continue;
             }
             if (datum.typeId() == Exiv2::asciiString &&

@@ -517,8 +517,8 @@ TEST(Catalog, LocaleChoiceAndFallback) {
 }
 
 TEST(Catalog, EveryKeyHasTheTableTextInEveryLanguage) {
-    ASSERT_EQ(std::size(kCatalog), 154u);
-    ASSERT_EQ(accessors().size(), 154u);
+    ASSERT_EQ(std::size(kCatalog), 157u);
+    ASSERT_EQ(accessors().size(), 157u);
     struct Language {
         QLocale locale;
         const char* CatalogRow::*text;

@@ -96,6 +96,7 @@ TEST_P(RawFraming, IsFramedFromTheLargestPictureWithTheRawFilesFacts) {
     const auto written = exifOf(framed.bytes);
     EXPECT_EQ(written.at("Make"), "Quorvel");
     EXPECT_EQ(written.at("ISOSpeedRatings"), "400");
+    EXPECT_EQ(written.count("DNGVersion"), 0u) << "the raw data's calibration stays behind";
     EXPECT_EQ(written.count("Orientation") ? written.at("Orientation") : "1", "1");
 }
 
