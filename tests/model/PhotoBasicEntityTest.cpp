@@ -307,9 +307,9 @@ TEST(PhotoBasicEntity, FactsSomeCamerasRecordAreRowsOfTheirOwn) {
          "75mm",
          nullptr,
          nullptr},
-        // A 22.2 x 14.8 mm sensor (crop 1.6): 50 mm is 80 mm on 35 mm film.
-        {"FromTheSensorSizeInInches", canonSensor, "80mm", nullptr, nullptr},
-        {"FromTheSensorSizeInCentimetres", centimetres, "80mm", nullptr, nullptr},
+        // A 22.25 x 14.81 mm sensor (crop 1.62 by the diagonal): 50 mm is 81 mm on 35 mm film.
+        {"FromTheSensorSizeInInches", canonSensor, "81mm", nullptr, nullptr},
+        {"FromTheSensorSizeInCentimetres", centimetres, "81mm", nullptr, nullptr},
         // A photo resized after it was taken would make a 0.6 mm sensor.
         {"ResizedPhotoHasNone", resized, nullptr, nullptr, nullptr},
         {"NoFocalLengthNone", {{"FocalLengthIn35mmFilm", "0"}}, nullptr, nullptr, nullptr},

@@ -163,7 +163,8 @@ TEST_F(PanelsTest, SelectPhotoIsRefusedWhileThumbnailsAreMade) {
     QTest::mouseClick(panel.selectPhotoButton(), Qt::LeftButton);
     EXPECT_EQ(host.openFilesCalls, 1);
     EXPECT_EQ(host.openFilesExtensions,
-              QStringList({"jpg", "jpeg", "jpe", "heic", "heif", "hif", "png", "tif", "tiff", "webp"}));
+              QStringList({"jpg", "jpeg", "jpe", "heic", "heif", "hif", "png", "tif", "tiff", "webp", "cr2",
+                           "cr3", "nef", "arw", "raf", "rw2", "orf", "pef", "dng"}));
     EXPECT_TRUE(service.imageList.isEmpty());
 
     host.files = {photo("Canon_40D.jpg"), photo("Nikon_D70.jpg")};

@@ -72,8 +72,14 @@ std::optional<QString> focalLength35Of(const std::optional<QVariantMap>& exif, s
         return QString::number(given) + QStringLiteral("mm");
     if (!focal || !(*focal > 0))
         return std::nullopt;
-    const auto number = [&](const char* name) {
-        return CommonUtils::evelSimpleDivisionExpression(tagOf(exif, name).value_or(QString()));
+    // Rationals ("3888000/876") and plain numbers ("3888") alike.
+    const auto number = [&](const char* name) -> std::optional<double> {
+        const QString text = tagOf(exif, name).value_or(QString()).trimmed();
+        if (text.contains(QLatin1Char('/')))
+            return CommonUtils::evelSimpleDivisionExpression(text);
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        return ok ? std::optional<double>(value) : std::nullopt;
     };
     const auto xResolution = number("FocalPlaneXResolution");
     const auto yResolution = number("FocalPlaneYResolution");
