@@ -245,7 +245,8 @@ TEST_F(HomePageTest, DropWithoutJpegFilesWarnsAndKeepsThePhotos) {
         host.prompts.clear();
         dropOn(page, {touch(name)});
         ASSERT_EQ(host.prompts.size(), 1);
-        EXPECT_EQ(host.prompts[0].message, "Only JPEG, HEIC, PNG, TIFF, WebP and camera RAW photos are supported.");
+        EXPECT_EQ(host.prompts[0].message,
+                  "Only JPEG, HEIC, PNG, TIFF, WebP and camera RAW photos are supported.");
         EXPECT_EQ(host.prompts[0].buttonMode, 2);
         EXPECT_EQ(host.prompts[0].icon, PromptIcon::Warning);
         EXPECT_EQ(filesOf(service), before);
