@@ -87,8 +87,9 @@ TEST(BrokenImport, EveryPhotoIsAnsweredAndHealthyOnesAreThumbnailedAndExported) 
             EXPECT_EQ(thumbnail.width(), 300);
         } else if (corpus.undecodable.contains(name)) {
             EXPECT_TRUE(photo->thumbnail.bytes.isEmpty());
-            if (name.startsWith(QLatin1String("truncated-")))
+            if (name.startsWith(QLatin1String("truncated-"))) {
                 EXPECT_EQ(photo->thumbnail.error, "The photo is damaged (it ends early)");
+            }
         } else if (!photo->thumbnail.bytes.isEmpty()) {
             // Whatever came back must be something the photo strip can show.
             EXPECT_FALSE(thumbnail.isNull());

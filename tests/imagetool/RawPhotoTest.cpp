@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RawCase{"FullSizePreviewTurned", 1800, 6, {1200, 1800}, {1, 0}},
                       RawCase{"SmallPreviewDecodedByLibRaw", 512, 1, {1800, 1200}, {0, 2}},
                       RawCase{"SmallPreviewDecodedByLibRawTurned", 512, 6, {1200, 1800}, {1, 0}}),
-    [](const ::testing::TestParamInfo<RawCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RawCase>& param) { return std::string(param.param.name); });
 
 TEST(RawFraming, RawDataNobodyDecodesBesideASmallPreviewFailsAndStillTellsItsFacts) {
     DngSpec spec;

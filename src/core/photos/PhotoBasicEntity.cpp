@@ -77,9 +77,9 @@ std::optional<QString> focalLength35Of(const std::optional<QVariantMap>& exif, s
         const QString text = tagOf(exif, name).value_or(QString()).trimmed();
         if (text.contains(QLatin1Char('/')))
             return CommonUtils::evelSimpleDivisionExpression(text);
-        bool ok = false;
-        const double value = text.toDouble(&ok);
-        return ok ? std::optional<double>(value) : std::nullopt;
+        bool isNumber = false;
+        const double value = text.toDouble(&isNumber);
+        return isNumber ? std::optional<double>(value) : std::nullopt;
     };
     const auto xResolution = number("FocalPlaneXResolution");
     const auto yResolution = number("FocalPlaneYResolution");
