@@ -67,20 +67,24 @@ bool isRawType(int type) {
     }
 }
 
-uint16_t bigEndian16(const std::string& bytes, size_t at) {
-    return static_cast<uint16_t>((static_cast<uint8_t>(bytes[at]) << 8) |
-                                 static_cast<uint8_t>(bytes[at + 1]));
-}
-
 bool isStandaloneMarker(uint8_t marker) {
     return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8);
 }
 
 // A preview to frame: the JPEG and its stored (not upright) size.
+// A preview to frame: its JPEG, held (exiv2 hands out copies) or where it
+// lies in the RAW file (not copied until the framed JPEG is made).
 struct Preview {
-    std::string jpeg;
+    std::string held;
+    const uint8_t* data = nullptr;
+    size_t size = 0;
     int width = 0;
     int height = 0;
+
+    const uint8_t* bytes() const {
+        return held.empty() ? data : reinterpret_cast<const uint8_t*>(held.data());
+    }
+    size_t length() const { return held.empty() ? size : held.size(); }
 
     int64_t pixels() const { return static_cast<int64_t>(width) * height; }
     int longEdge() const { return std::max(width, height); }
@@ -91,57 +95,90 @@ std::optional<Preview> previewOf(std::string bytes) {
     if (size.width <= 0 || size.height <= 0) {
         return std::nullopt;
     }
-    return Preview{std::move(bytes), size.width, size.height};
+    return Preview{std::move(bytes), nullptr, 0, size.width, size.height};
 }
 
 // The JPEG previews exiv2 finds, and the JPEG strips of reduced-resolution
 // directories it hands out as TIFF previews (a DNG's full-size preview is a
 // JPEG-compressed strip of a sub-directory, whose offsets count from the
 // start of the file).
+// Where in the file a JPEG of a directory lies.
+struct Span {
+    size_t offset = 0;
+    size_t length = 0;
+};
+
+// The JPEGs the directories of a TIFF-structured RAW file point at, their
+// offsets counting from the start of the file: a directory's
+// JPEGInterchangeFormat, or its single strip when that is a whole JPEG (a
+// DNG's or a CR2's preview). Only the largest is copied. The raw data itself
+// is no candidate: its directory says CFA or LinearRaw, and a lossless JPEG
+// has no frame jpegSizeOf knows.
+std::optional<Preview> directoryPreview(const Exiv2::ExifData& exif, const uint8_t* data, size_t size) {
+    const auto number = [&](const std::string& key) -> long {
+        const auto datum = exif.findKey(Exiv2::ExifKey(key));
+        return datum == exif.end() || datum->count() != 1 ? -1 : valueOf(*datum);
+    };
+    const auto within = [&](long offset, long length) {
+        return offset >= 0 && length > 0 &&
+               static_cast<uint64_t>(offset) + static_cast<uint64_t>(length) <= size &&
+               startsWith(data, size, static_cast<size_t>(offset), "\xFF\xD8", 2);
+    };
+    std::optional<Span> best;
+    JpegSize bestSize;
+    for (const char* group : {"Image", "Image2", "Image3", "SubImage1", "SubImage2", "SubImage3", "SubImage4",
+                              "SubImage5", "SubImage6", "SubImage7", "SubImage8", "SubImage9"}) {
+        const std::string prefix = std::string("Exif.") + group + ".";
+        const long photometric = number(prefix + "PhotometricInterpretation");
+        if (photometric == 32803 || photometric == 34892) {
+            continue;
+        }
+        for (const auto& [offsetKey, lengthKey] :
+             {std::pair<const char*, const char*>{"JPEGInterchangeFormat", "JPEGInterchangeFormatLength"},
+              std::pair<const char*, const char*>{"StripOffsets", "StripByteCounts"}}) {
+            const long offset = number(prefix + offsetKey);
+            const long length = number(prefix + lengthKey);
+            if (!within(offset, length)) {
+                continue;
+            }
+            const JpegSize found = jpegSizeOf(data + offset, static_cast<size_t>(length));
+            if (found.width > 0 && found.height > 0 &&
+                (!best || int64_t{found.width} * found.height > int64_t{bestSize.width} * bestSize.height)) {
+                best = Span{static_cast<size_t>(offset), static_cast<size_t>(length)};
+                bestSize = found;
+            }
+        }
+    }
+    if (!best) {
+        return std::nullopt;
+    }
+    return Preview{{}, data + best->offset, best->length, bestSize.width, bestSize.height};
+}
+
+// The largest JPEG preview of the RAW file. The directories of a TIFF-like
+// file are read first, which is quick; exiv2's preview manager, which also
+// knows the previews of maker notes, CR3 and RAF files, rebuilds every
+// TIFF-coded preview it lists (most of a second for a 24 MP one), so it is
+// asked only when they hold no large one.
 std::optional<Preview> largestPreview(const Exiv2::Image& image, int type, const uint8_t* data, size_t size) {
     std::optional<Preview> best;
-    const auto consider = [&](std::optional<Preview> candidate) {
-        if (candidate && (!best || candidate->pixels() > best->pixels())) {
-            best = std::move(candidate);
+    if (type == kTiffType || type == kCr2Type || type == kOrfType || type == kRw2Type) {
+        best = directoryPreview(image.exifData(), data, size);
+        if (best && best->longEdge() >= RawPhoto::kMinPreviewEdge) {
+            return best;
         }
-    };
+    }
     Exiv2::PreviewManager manager(image);
     for (const Exiv2::PreviewProperties& properties : manager.getPreviewProperties()) {
         if (properties.mimeType_ != "image/jpeg") {
             continue;
         }
         const Exiv2::PreviewImage preview = manager.getPreviewImage(properties);
-        consider(previewOf(std::string(reinterpret_cast<const char*>(preview.pData()), preview.size())));
-    }
-    if (type != kTiffType) {
-        return best;
-    }
-    const Exiv2::ExifData& exif = image.exifData();
-    const auto number = [&](const std::string& key) -> long {
-        const auto datum = exif.findKey(Exiv2::ExifKey(key));
-        return datum == exif.end() ? -1 : valueOf(*datum);
-    };
-    for (const char* group : {"Image", "SubImage1", "SubImage2", "SubImage3", "SubImage4", "SubImage5",
-                              "SubImage6", "SubImage7", "SubImage8", "SubImage9"}) {
-        const std::string prefix = std::string("Exif.") + group + ".";
-        if (number(prefix + "NewSubfileType") != 1 || number(prefix + "Compression") != 7) {
-            continue;
+        std::optional<Preview> candidate =
+            previewOf(std::string(reinterpret_cast<const char*>(preview.pData()), preview.size()));
+        if (candidate && (!best || candidate->pixels() > best->pixels())) {
+            best = std::move(candidate);
         }
-        const auto offsets = exif.findKey(Exiv2::ExifKey(prefix + "StripOffsets"));
-        const auto lengths = exif.findKey(Exiv2::ExifKey(prefix + "StripByteCounts"));
-        if (offsets == exif.end() || lengths == exif.end() || offsets->count() != 1 ||
-            lengths->count() != 1) {
-            continue;
-        }
-        const long offset = valueOf(*offsets);
-        const long length = valueOf(*lengths);
-        if (offset < 0 || length <= 0 ||
-            static_cast<uint64_t>(offset) + static_cast<uint64_t>(length) > size ||
-            !startsWith(data, size, static_cast<size_t>(offset), "\xFF\xD8", 2)) {
-            continue;
-        }
-        consider(previewOf(
-            std::string(reinterpret_cast<const char*>(data + offset), static_cast<size_t>(length))));
     }
     return best;
 }
@@ -231,11 +268,11 @@ RawPhoto::Picture RawPhoto::picture(RawUse use) const {
         const int orientation = orientationOf(exif);
         const bool sideways = orientation >= 5;
         Picture picture;
-        picture.jpeg = jpegWithExif(preview->jpeg, exifBlockOf(exif, false));
+        picture.jpeg = jpegWithExif(preview->bytes(), preview->length(), exifBlockOf(exif, false));
         if (picture.jpeg.empty()) {
             // The RAW's EXIF does not fit into a JPEG segment: frame the
             // preview as it is rather than not at all.
-            picture.jpeg = std::move(preview->jpeg);
+            picture.jpeg.assign(reinterpret_cast<const char*>(preview->bytes()), preview->length());
         }
         picture.width = sideways ? preview->height : preview->width;
         picture.height = sideways ? preview->width : preview->height;
@@ -308,14 +345,21 @@ RawPhoto::Picture RawPhoto::decoded(RawUse use) const {
 }
 
 std::string jpegWithExif(const std::string& jpeg, const std::string& exifBlock) {
-    if (jpeg.size() < 4 || static_cast<uint8_t>(jpeg[0]) != 0xFF || static_cast<uint8_t>(jpeg[1]) != 0xD8) {
+    return jpegWithExif(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), exifBlock);
+}
+
+std::string jpegWithExif(const uint8_t* jpeg, size_t size, const std::string& exifBlock) {
+    const auto word = [&](size_t at) { return static_cast<size_t>((jpeg[at] << 8) | jpeg[at + 1]); };
+    if (size < 4 || jpeg[0] != 0xFF || jpeg[1] != 0xD8) {
         return {};
     }
     // A segment's length counts its two length bytes; 65535 at most.
     if (exifBlock.size() + 2 > 0xFFFF) {
         return {};
     }
-    std::string out("\xFF\xD8", 2);
+    std::string out;
+    out.reserve(size + exifBlock.size() + 4);
+    out.append("\xFF\xD8", 2);
     if (!exifBlock.empty()) {
         const size_t length = exifBlock.size() + 2;
         out += '\xFF';
@@ -324,47 +368,54 @@ std::string jpegWithExif(const std::string& jpeg, const std::string& exifBlock) 
         out += static_cast<char>(length & 0xFF);
         out += exifBlock;
     }
+    const auto append = [&](size_t from, size_t count) {
+        out.append(reinterpret_cast<const char*>(jpeg + from), count);
+    };
     // Copies the segments before the picture data, without their own EXIF.
     size_t at = 2;
-    while (at + 4 <= jpeg.size() && static_cast<uint8_t>(jpeg[at]) == 0xFF) {
-        const uint8_t marker = static_cast<uint8_t>(jpeg[at + 1]);
+    while (at + 4 <= size && jpeg[at] == 0xFF) {
+        const uint8_t marker = jpeg[at + 1];
         if (marker == 0xFF) {
             ++at; // fill byte
             continue;
         }
         if (isStandaloneMarker(marker)) {
-            out.append(jpeg, at, 2);
+            append(at, 2);
             at += 2;
             continue;
         }
         if (marker == 0xDA) {
             break; // the picture data follows: copied whole below
         }
-        const size_t length = bigEndian16(jpeg, at + 2);
-        if (length < 2 || at + 2 + length > jpeg.size()) {
+        const size_t length = word(at + 2);
+        if (length < 2 || at + 2 + length > size) {
             return {};
         }
-        const bool isExif =
-            marker == 0xE1 && length >= 8 && jpeg.compare(at + 4, 6, std::string("Exif\0\0", 6)) == 0;
+        const bool isExif = marker == 0xE1 && length >= 8 && std::memcmp(jpeg + at + 4, "Exif\0\0", 6) == 0;
         if (!isExif) {
-            out.append(jpeg, at, 2 + length);
+            append(at, 2 + length);
         }
         at += 2 + length;
     }
-    out.append(jpeg, at, std::string::npos);
+    append(at, size - at);
     return out;
 }
 
 JpegSize jpegSizeOf(const std::string& jpeg) {
-    if (jpeg.size() < 4 || static_cast<uint8_t>(jpeg[0]) != 0xFF || static_cast<uint8_t>(jpeg[1]) != 0xD8) {
+    return jpegSizeOf(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size());
+}
+
+JpegSize jpegSizeOf(const uint8_t* bytes, size_t size) {
+    const auto word = [&](size_t at) { return static_cast<int>((bytes[at] << 8) | bytes[at + 1]); };
+    if (size < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) {
         return {};
     }
     size_t at = 2;
-    while (at + 4 <= jpeg.size()) {
-        if (static_cast<uint8_t>(jpeg[at]) != 0xFF) {
+    while (at + 4 <= size) {
+        if (bytes[at] != 0xFF) {
             return {};
         }
-        const uint8_t marker = static_cast<uint8_t>(jpeg[at + 1]);
+        const uint8_t marker = bytes[at + 1];
         if (marker == 0xFF) {
             ++at;
             continue;
@@ -373,14 +424,15 @@ JpegSize jpegSizeOf(const std::string& jpeg) {
             at += 2;
             continue;
         }
-        const size_t length = bigEndian16(jpeg, at + 2);
-        // Start-of-frame markers: C0-CF but C4 (Huffman), C8 and CC.
-        const bool frame =
-            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame && length >= 7 && at + 2 + length <= jpeg.size()) {
-            return JpegSize{bigEndian16(jpeg, at + 7), bigEndian16(jpeg, at + 5)};
+        const size_t length = static_cast<size_t>(word(at + 2));
+        // The frames libjpeg decodes: baseline, extended, progressive. A
+        // lossless frame (0xC3) is a DNG's raw data, never a preview.
+        if ((marker == 0xC0 || marker == 0xC1 || marker == 0xC2) && length >= 7 && at + 2 + length <= size) {
+            return JpegSize{word(at + 7), word(at + 5)};
         }
-        if (marker == 0xDA || length < 2) {
+        if (marker == 0xDA ||
+            (marker >= 0xC3 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) ||
+            length < 2) {
             return {};
         }
         at += 2 + length;

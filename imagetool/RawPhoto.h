@@ -59,6 +59,7 @@ private:
 // EXIF segment, right after its start marker. Empty when `jpeg` is not a
 // JPEG or the block does not fit into a segment (the JPEG then keeps none).
 std::string jpegWithExif(const std::string& jpeg, const std::string& exifBlock);
+std::string jpegWithExif(const uint8_t* jpeg, size_t size, const std::string& exifBlock);
 
 // The size a JPEG's frame header declares, without decoding; 0 x 0 when it
 // has none.
@@ -67,5 +68,6 @@ struct JpegSize {
     int height = 0;
 };
 JpegSize jpegSizeOf(const std::string& jpeg);
+JpegSize jpegSizeOf(const uint8_t* jpeg, size_t size);
 
 } // namespace imagetool

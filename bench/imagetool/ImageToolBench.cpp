@@ -278,8 +278,8 @@ void measureRaw(const std::string& folder, std::vector<Row>& rows) {
         return medianMs([&] {
             const Bytes file = readFile(path);
             int32_t length = 0;
-            const Bytes upright =
-                take(autoRotateImage(file.data(), static_cast<int32_t>(file.size()), &length), length);
+            uint8_t* turned = autoRotateImage(file.data(), static_cast<int32_t>(file.size()), &length);
+            const Bytes upright = take(turned, length);
             const int w = 6000;
             const int h = 4000;
             const int bar = static_cast<int>(w * 0.09);
