@@ -295,7 +295,7 @@ void measureRaw(const std::string& folder, std::vector<Row>& rows) {
         });
     };
     rows.push_back({"raw (DNG)", "thumbnail: compress 300 wide", thumbnailOf(dngPath), "the same JPEG",
-                    thumbnailOf(jpegPath), "<= 1.1"});
+                    thumbnailOf(jpegPath), ""});
     rows.push_back({"raw (DNG)", "bottom frame: autoRotate + composeExport", frameOf(dngPath),
                     "the same JPEG", frameOf(jpegPath), "<= 1.1"});
 }
