@@ -2,8 +2,12 @@
 
 #include "ExifReader.h"
 #include "Failure.h"
+#include "FrameColours.h"
 #include "HeifHeader.h"
+#include "JpegFacts.h"
+#include "JpegWriter.h"
 #include "JsonText.h"
+#include "LosslessFrame.h"
 #include "RawPhoto.h"
 #include "TiffTags.h"
 #include "VipsHandle.h"
@@ -14,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 namespace imagetool {
@@ -276,6 +281,22 @@ VipsHandle flattenOnWhite(VipsHandle image) {
     return VipsHandle(cast);
 }
 
+// The image converted into sRGB by its ICC profile (which sRGB's then
+// replaces), for an export asked to write sRGB; as it is when it has no
+// profile or one that already shows sRGB.
+VipsHandle inSrgb(VipsHandle image) {
+    VipsImage* in = image.get();
+    if (!hasProfile(in) || showsSrgbAsIs(profileOf(in)) ||
+        vips_image_guess_interpretation(in) != VIPS_INTERPRETATION_sRGB) {
+        return image;
+    }
+    VipsImage* converted = nullptr;
+    check(vips_icc_transform(in, &converted, "srgb", "embedded", TRUE, "intent", VIPS_INTENT_RELATIVE,
+                             "depth", 8, nullptr),
+          "cannot convert the photo to sRGB");
+    return VipsHandle(converted);
+}
+
 bool isMetadataField(const char* name) {
     return std::strncmp(name, "exif-", 5) == 0 || std::strcmp(name, "xmp-data") == 0 ||
            std::strcmp(name, "iptc-data") == 0 || std::strcmp(name, "orientation") == 0;
@@ -408,7 +429,7 @@ struct ReducedCover {
 };
 
 ReducedCover blurredCover(const uint8_t* data, size_t size, int width, int height, double reduction,
-                          double sigma) {
+                          double sigma, bool toSrgb = false) {
     reduction = std::clamp(reduction, 1.0, std::max(1.0, std::min(width, height) / 8.0));
     ReducedCover cover;
     const int smallWidth = std::max(1, static_cast<int>(std::lround(width / reduction)));
@@ -420,6 +441,9 @@ ReducedCover blurredCover(const uint8_t* data, size_t size, int width, int heigh
                                 kPhotoFailOn, nullptr),
           "cannot reduce the image");
     VipsHandle small = flattenOnWhite(toDisplay(VipsHandle(thumb), false));
+    if (toSrgb) {
+        small = inSrgb(std::move(small));
+    }
     const double smallSigma = sigma / cover.factor;
     if (smallSigma >= 0.3) {
         VipsImage* blurredImage = nullptr;
@@ -626,9 +650,10 @@ struct SourceFacts {
     std::optional<int64_t> height;
     std::string format;
     std::string exifJson = "{}";
+    std::string jpegJson; // how a JPEG was coded (not a RAW file's preview)
 
     std::string json(const std::string& problem = {}) const {
-        return sourceInfoJson(width, height, format, exifJson, problem);
+        return sourceInfoJson(width, height, format, exifJson, problem, jpegJson);
     }
 };
 
@@ -668,6 +693,12 @@ EncodedImage compressFilling(const uint8_t* input, size_t length, uint32_t width
     if (!factsGiven || !facts.width || !facts.height) {
         facts.width = uprightWidth;
         facts.height = uprightHeight;
+    }
+    if (!factsGiven && format == "jpeg") {
+        // How a JPEG was coded: its block grid decides where a frame can keep it.
+        if (const std::optional<JpegFacts> coding = readJpegFacts(input, length)) {
+            facts.jpegJson = jpegFactsJson(*coding, vips_image_get_orientation(header.get()));
+        }
     }
     infoJson = facts.json();
     checkPixels(uprightWidth, uprightHeight, "input");
@@ -819,7 +850,7 @@ void checkWrittenCanvas(int64_t width, int64_t height, int longEdge) {
 }
 
 void checkExportChoices(int quality, int longEdge) {
-    if (quality < 1 || quality > 100) {
+    if ((quality < 1 && quality != ExportChoices::kQualityOfPhoto) || quality > 100) {
         fail("quality must be between 1 and 100");
     }
     if (longEdge < 0) {
@@ -837,12 +868,144 @@ VipsRect reducedRect(const VipsRect& full, double factor, const Reduction& canva
     return VipsRect{left, top, width, height};
 }
 
+// The quality an export writes at: the one asked for, or the photo's own.
+int writtenQuality(int asked, const std::optional<JpegFacts>& facts) {
+    if (asked != ExportChoices::kQualityOfPhoto) {
+        return asked;
+    }
+    return facts && facts->quality > 0 ? facts->quality : kCompositeQuality;
+}
+
+// The frame's ink with its sRGB colours converted into the colour space of
+// `photo` (its pixels as they will be written, with their profile).
+VipsHandle inFrameColours(VipsHandle ink, VipsImage* photo, ExportReport& report) {
+    const std::string profile = profileOf(photo);
+    if (showsSrgbAsIs(profile)) {
+        return ink;
+    }
+    report.frameColoursConverted = true;
+    return inkInProfile(std::move(ink), profile);
+}
+
+// The export's JPEG: a JPEG photo re-encoded with its own sampling and
+// progression (turned with it when it lay sideways), anything else as
+// libvips would choose.
+EncodedImage encodeExport(VipsImage* image, int quality, const std::optional<JpegFacts>& facts, bool sideways,
+                          ExportReport& report) {
+    JpegLook look = facts ? JpegLook::of(*facts, sideways) : JpegLook{};
+    look.quality = quality;
+    report.quality = quality;
+    report.subsampling = image->Bands == 1 ? "grey" : look.subsampling();
+    return writeJpeg(image, look);
+}
+
+// The export with the photo's coded data kept, when it can be: a JPEG placed
+// unscaled, whose colours stay as they are. None (and the reason in the
+// report) otherwise.
+std::optional<EncodedImage> keptJpeg(const uint8_t* base, size_t baseLength, const uint8_t* overlay,
+                                     size_t overlayLength, bool hasOverlay, int canvasWidth, int canvasHeight,
+                                     int photoX, int photoY, int overlayX, int overlayY, bool scaled,
+                                     bool toSrgb, const std::optional<JpegFacts>& facts,
+                                     const std::string& profile, int orientation, ExportReport& report) {
+    if (!facts) {
+        report.whyNotLossless = "the photo is not a JPEG";
+        return std::nullopt;
+    }
+    if (scaled) {
+        report.whyNotLossless = "the frame is scaled to a long edge";
+        return std::nullopt;
+    }
+    if (toSrgb) {
+        report.whyNotLossless = "the photo is converted to sRGB";
+        return std::nullopt;
+    }
+    LosslessPlacement placement;
+    placement.canvasWidth = canvasWidth;
+    placement.canvasHeight = canvasHeight;
+    placement.photoX = photoX;
+    placement.photoY = photoY;
+    // The ink in memory as plain RGBA: the frame is built from it in
+    // place, and its pixels are read more than once.
+    std::unique_ptr<void, decltype(&g_free)> inkPixels(nullptr, g_free);
+    if (hasOverlay) {
+        Ink layer = inkOf(overlay, overlayLength, overlayX, overlayY, 1.0);
+        if (!showsSrgbAsIs(profile)) {
+            layer.image = inkInProfile(std::move(layer.image), profile);
+            report.frameColoursConverted = true;
+        }
+        VipsHandle rgba = std::move(layer.image);
+        if (!vips_image_hasalpha(rgba.get())) {
+            VipsImage* opaque = nullptr;
+            check(vips_bandjoin_const1(rgba.get(), &opaque, 255.0, nullptr), "cannot read the overlay");
+            rgba.reset(opaque);
+        }
+        VipsImage* cast = nullptr;
+        check(vips_cast_uchar(rgba.get(), &cast, nullptr), "cannot read the overlay");
+        rgba.reset(cast);
+        if (rgba.get()->Bands != 4) {
+            report.whyNotLossless = "the overlay is not RGBA";
+            return std::nullopt;
+        }
+        size_t size = 0;
+        inkPixels.reset(vips_image_write_to_memory(rgba.get(), &size));
+        if (!inkPixels) {
+            fail("cannot read the overlay");
+        }
+        placement.inkPixels = static_cast<const uint8_t*>(inkPixels.get());
+        placement.inkWidth = rgba.get()->Xsize;
+        placement.inkHeight = rgba.get()->Ysize;
+        placement.inkX = layer.x;
+        placement.inkY = layer.y;
+    }
+    std::string whyNot;
+    std::optional<EncodedImage> kept = losslessFrame(base, baseLength, placement, whyNot);
+    if (!kept) {
+        report.whyNotLossless = whyNot;
+        report.frameColoursConverted = false;
+        return std::nullopt;
+    }
+    report.lossless = true;
+    report.quality = facts->quality;
+    report.subsampling = facts->uprightSubsampling(orientation);
+    return kept;
+}
+
 } // namespace
+
+std::string ExportReport::json() const {
+    std::string out = "{\"lossless\":";
+    out += lossless ? "true" : "false";
+    if (!whyNotLossless.empty()) {
+        out += ",\"whyNotLossless\":" + jsonQuoted(whyNotLossless);
+    }
+    out += ",\"quality\":" + std::to_string(quality);
+    out += ",\"subsampling\":" + jsonQuoted(subsampling);
+    out += ",\"convertedToSrgb\":";
+    out += convertedToSrgb ? "true" : "false";
+    out += ",\"frameColoursConverted\":";
+    out += frameColoursConverted ? "true" : "false";
+    out += '}';
+    return out;
+}
 
 EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* overlay, size_t overlayLength,
                        int canvasWidth, int canvasHeight, int originX, int originY, int overlayX,
                        int overlayY, int quality, int longEdge) {
-    checkExportChoices(quality, longEdge);
+    // The exports of old know no quality of the photo.
+    checkExportChoices(quality == ExportChoices::kQualityOfPhoto ? -1 : quality, longEdge);
+    ExportChoices choices;
+    choices.quality = quality;
+    choices.longEdge = longEdge;
+    ExportReport ignored;
+    return composite(base, baseLength, overlay, overlayLength, canvasWidth, canvasHeight, originX, originY,
+                     overlayX, overlayY, choices, ignored);
+}
+
+EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* overlay, size_t overlayLength,
+                       int canvasWidth, int canvasHeight, int originX, int originY, int overlayX,
+                       int overlayY, const ExportChoices& choices, ExportReport& report) {
+    const int longEdge = choices.longEdge;
+    checkExportChoices(choices.quality, longEdge);
     checkWrittenCanvas(canvasWidth, canvasHeight, longEdge);
     const bool scaled = longEdge > 0 && std::max(canvasWidth, canvasHeight) > longEdge;
     if (std::abs(static_cast<int64_t>(originX)) > VIPS_MAX_COORD ||
@@ -852,21 +1015,36 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
     const OverlayHeader layer = overlayHeader(overlay, overlayLength);
     bool hasOverlay = layer.visible;
     Source header = openSource(base, baseLength, VIPS_ACCESS_SEQUENTIAL, "base image");
+    const std::optional<JpegFacts> facts =
+        header.format == "jpeg" ? readJpegFacts(base, baseLength) : std::optional<JpegFacts>();
+    const int quality = writtenQuality(choices.quality, facts);
+    const std::string profile = profileOf(header.image.get());
+    const bool toSrgb = choices.convertToSrgb && !showsSrgbAsIs(profile);
     // Nothing to place, nothing to lay over: the upright JPEG already is the
     // result, and decoding and encoding it again would only lose quality.
-    if (!hasOverlay && !scaled && quality == kCompositeQuality && originX == 0 && originY == 0 &&
-        header.format == "jpeg" &&
+    if (!hasOverlay && !scaled && !toSrgb && (quality == kCompositeQuality || choices.keepJpegData) &&
+        originX == 0 && originY == 0 && header.format == "jpeg" &&
         vips_image_guess_interpretation(header.image.get()) != VIPS_INTERPRETATION_CMYK &&
         header.image.get()->Xsize == canvasWidth && header.image.get()->Ysize == canvasHeight &&
         !needsRotation(header.image.get())) {
         EncodedImage same;
         same.data = g_memdup2(base, baseLength);
         same.size = baseLength;
+        report.lossless = true;
+        report.quality = facts ? facts->quality : quality;
+        report.subsampling = facts ? facts->subsampling() : std::string();
         return same;
     }
     // Where the photo lands on the canvas, upright.
     const int orientation = vips_image_get_orientation(header.image.get());
     const bool sideways = orientation >= 5 && orientation <= 8;
+    if (choices.keepJpegData) {
+        if (std::optional<EncodedImage> kept = keptJpeg(
+                base, baseLength, overlay, overlayLength, hasOverlay, canvasWidth, canvasHeight, -originX,
+                -originY, overlayX, overlayY, scaled, toSrgb, facts, profile, orientation, report)) {
+            return *kept;
+        }
+    }
     const int photoWidth = sideways ? header.image.get()->Ysize : header.image.get()->Xsize;
     const int photoHeight = sideways ? header.image.get()->Xsize : header.image.get()->Ysize;
     VipsRect placed{-originX, -originY, photoWidth, photoHeight};
@@ -912,6 +1090,10 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
         source = std::move(header.image);
         photo = flattenOnWhite(
             toDisplay(decodedAt(base, baseLength, source.get(), placed.width, placed.height), !hasOverlay));
+        if (toSrgb) {
+            photo = inSrgb(std::move(photo));
+            report.convertedToSrgb = true;
+        }
         if (overPhoto) {
             // Reduced, the photo is small enough to hold for the second read.
             photo = inMemory(photo.get());
@@ -921,6 +1103,10 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
                              overPhoto ? VIPS_ACCESS_RANDOM : VIPS_ACCESS_SEQUENTIAL);
         photo = flattenOnWhite(
             toDisplay(VipsHandle(static_cast<VipsImage*>(g_object_ref(source.get()))), !hasOverlay));
+        if (toSrgb) {
+            photo = inSrgb(std::move(photo));
+            report.convertedToSrgb = true;
+        }
     }
     VipsImage* embedded = nullptr;
     check(vips_embed(photo.get(), &embedded, placed.left, placed.top, written.width, written.height, "extend",
@@ -931,7 +1117,8 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
     if (hasOverlay) {
         // Opened again: the visibility check above has consumed the
         // sequential decoder.
-        const Ink ink = inkOf(overlay, overlayLength, overlayX, overlayY, written.factor);
+        Ink ink = inkOf(overlay, overlayLength, overlayX, overlayY, written.factor);
+        ink.image = inFrameColours(std::move(ink.image), photo.get(), report);
         const VipsRect inked = inkRegion(ink, canvas.get());
         if (!vips_rect_isempty(&inked)) {
             VipsImage* under = overPhoto ? canvas.get() : nullptr;
@@ -941,7 +1128,7 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
     }
     attachFileExif(source.get(), base, baseLength);
     VipsHandle out = withMetadataOf(canvas.get(), source.get(), photo.get());
-    return saveJpeg(out.get(), quality);
+    return encodeExport(out.get(), quality, facts, sideways, report);
 }
 
 namespace {
@@ -960,7 +1147,8 @@ struct BlurredFrame {
 // The canvas behind the photo: an enlarged, blurred copy of the photo (from
 // its encoded file) with the photo's shadow. It is made from a small copy
 // held in memory, so it can be read more than once.
-VipsHandle blurredBackground(const uint8_t* input, size_t length, const BlurredFrame& frame) {
+VipsHandle blurredBackground(const uint8_t* input, size_t length, const BlurredFrame& frame,
+                             bool toSrgb = false) {
     // Background and shadow are both smooth, so both are made on one reduced
     // copy; the reduction keeps the shadow's own softness at about 2 pixels.
     const double shadowSigma = frame.shadowSoftness / 2.0;
@@ -968,7 +1156,8 @@ VipsHandle blurredBackground(const uint8_t* input, size_t length, const BlurredF
     if (shadowSigma >= 2.0) {
         reduction = std::min(reduction, shadowSigma / 2.0);
     }
-    ReducedCover cover = blurredCover(input, length, frame.width, frame.height, reduction, frame.blur);
+    ReducedCover cover =
+        blurredCover(input, length, frame.width, frame.height, reduction, frame.blur, toSrgb);
     const double factor = cover.factor;
     VipsHandle background = std::move(cover.image);
     const int smallWidth = background.get()->Xsize;
@@ -1055,8 +1244,22 @@ EncodedImage blurredExport(const uint8_t* photoData, size_t photoLength, const u
                            size_t overlayLength, int left, int top, int right, int bottom, int shadowSoftness,
                            int shadowOffset, float blur, int overlayX, int overlayY, int quality,
                            int longEdge) {
+    checkExportChoices(quality == ExportChoices::kQualityOfPhoto ? -1 : quality, longEdge);
+    ExportChoices choices;
+    choices.quality = quality;
+    choices.longEdge = longEdge;
+    ExportReport ignored;
+    return blurredExport(photoData, photoLength, overlay, overlayLength, left, top, right, bottom,
+                         shadowSoftness, shadowOffset, blur, overlayX, overlayY, choices, ignored);
+}
+
+EncodedImage blurredExport(const uint8_t* photoData, size_t photoLength, const uint8_t* overlay,
+                           size_t overlayLength, int left, int top, int right, int bottom, int shadowSoftness,
+                           int shadowOffset, float blur, int overlayX, int overlayY,
+                           const ExportChoices& choices, ExportReport& report) {
+    const int longEdge = choices.longEdge;
     checkBlurValues(left, top, right, bottom, shadowSoftness, shadowOffset, blur);
-    checkExportChoices(quality, longEdge);
+    checkExportChoices(choices.quality, longEdge);
     Source header = openSource(photoData, photoLength, VIPS_ACCESS_SEQUENTIAL, "photo");
     const bool swap = vips_image_get_orientation_swap(header.image.get());
     const int photoWidth = swap ? header.image.get()->Ysize : header.image.get()->Xsize;
@@ -1065,6 +1268,13 @@ EncodedImage blurredExport(const uint8_t* photoData, size_t photoLength, const u
     const int64_t canvasHeight = static_cast<int64_t>(photoHeight) + top + bottom;
     checkWrittenCanvas(canvasWidth, canvasHeight, longEdge);
     const OverlayHeader layer = overlayHeader(overlay, overlayLength);
+    const std::optional<JpegFacts> facts =
+        header.format == "jpeg" ? readJpegFacts(photoData, photoLength) : std::optional<JpegFacts>();
+    const int quality = writtenQuality(choices.quality, facts);
+    const bool toSrgb = choices.convertToSrgb && !showsSrgbAsIs(profileOf(header.image.get()));
+    if (choices.keepJpegData) {
+        report.whyNotLossless = "the photo lies on its own blurred copy";
+    }
 
     // With a long edge the whole frame is built at the written size: the
     // photo decoded reduced, margins, shadow, blur and overlay reduced by the
@@ -1102,17 +1312,24 @@ EncodedImage blurredExport(const uint8_t* photoData, size_t photoLength, const u
                : openUpright(photoData, photoLength, "photo",
                              overPhoto ? VIPS_ACCESS_RANDOM : VIPS_ACCESS_SEQUENTIAL);
     VipsHandle photo = flattenOnWhite(toDisplay(std::move(decoded), false));
+    if (toSrgb) {
+        // The background is made from the photo's file on its own: it is
+        // converted with the photo.
+        photo = inSrgb(std::move(photo));
+        report.convertedToSrgb = true;
+    }
     if (scaled && overPhoto) {
         photo = inMemory(photo.get());
     }
-    VipsHandle background = blurredBackground(photoData, photoLength, frame);
+    VipsHandle background = blurredBackground(photoData, photoLength, frame, toSrgb);
     VipsImage* framed = nullptr;
     check(vips_insert(background.get(), photo.get(), &framed, frame.photo.left, frame.photo.top, nullptr),
           "cannot place the photo");
     VipsHandle canvas(framed);
 
     if (hasOverlay) {
-        const Ink ink = inkOf(overlay, overlayLength, overlayX, overlayY, f);
+        Ink ink = inkOf(overlay, overlayLength, overlayX, overlayY, f);
+        ink.image = inFrameColours(std::move(ink.image), photo.get(), report);
         const VipsRect inked = inkRegion(ink, canvas.get());
         if (!vips_rect_isempty(&inked)) {
             VipsImage* under = overPhoto ? canvas.get() : background.get();
@@ -1122,7 +1339,7 @@ EncodedImage blurredExport(const uint8_t* photoData, size_t photoLength, const u
     }
     attachFileExif(header.image.get(), photoData, photoLength);
     VipsHandle out = withMetadataOf(canvas.get(), header.image.get(), photo.get());
-    return saveJpeg(out.get(), quality);
+    return encodeExport(out.get(), quality, facts, swap, report);
 }
 
 EncodedImage blurred(const uint8_t* input, size_t length, float blur, float scale) {

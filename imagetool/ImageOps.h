@@ -12,6 +12,33 @@ struct EncodedImage {
     size_t size = 0;
 };
 
+// What an export asks of the JPEG it writes, beyond the frame itself.
+struct ExportChoices {
+    // The photo's own quality, estimated from its quantisation tables (92
+    // for a photo that is not a JPEG).
+    static constexpr int kQualityOfPhoto = 0;
+    int quality = 92; // 1-100 or kQualityOfPhoto
+    int longEdge = 0; // > 0: the whole canvas scaled down to that longer side
+    // Keep a JPEG photo's coded data where it is placed unscaled on a light
+    // frame, and encode only the frame.
+    bool keepJpegData = false;
+    // Write sRGB whatever the photo's colour space (for sites that ignore
+    // profiles); otherwise the photo keeps its profile and the frame's colours
+    // are converted into it.
+    bool convertToSrgb = false;
+};
+
+// What an export did, for the caller's summary.
+struct ExportReport {
+    bool lossless = false;
+    std::string whyNotLossless; // when keeping the data was asked and could not be
+    int quality = 0;            // the quality the photo was written at, or its own
+    std::string subsampling;    // of the written JPEG
+    bool convertedToSrgb = false;
+    bool frameColoursConverted = false;
+    std::string json() const;
+};
+
 // The operations behind the exports. Each throws Failure with a readable
 // cause; none touches libvips' shared error buffer for its message.
 
@@ -22,6 +49,10 @@ EncodedImage compress(const uint8_t* input, size_t length, uint32_t width, uint3
 EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* overlay, size_t overlayLength,
                        int canvasWidth, int canvasHeight, int originX, int originY, int overlayX,
                        int overlayY, int quality = 92, int longEdge = 0);
+// composite with every choice of an export, reporting what it did.
+EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* overlay, size_t overlayLength,
+                       int canvasWidth, int canvasHeight, int originX, int originY, int overlayX,
+                       int overlayY, const ExportChoices& choices, ExportReport& report);
 EncodedImage blurShadow(const uint8_t* input, size_t length, int left, int top, int right, int bottom,
                         int shadowSoftness, int shadowOffset, float blur);
 // The blurred frame of an export in one pass: blurShadow's canvas with the
@@ -30,6 +61,12 @@ EncodedImage blurredExport(const uint8_t* photo, size_t photoLength, const uint8
                            size_t overlayLength, int left, int top, int right, int bottom, int shadowSoftness,
                            int shadowOffset, float blur, int overlayX, int overlayY, int quality,
                            int longEdge);
+// blurredExport with every choice of an export but keepJpegData (the photo
+// lies on its own blurred copy, which has to be encoded with it).
+EncodedImage blurredExport(const uint8_t* photo, size_t photoLength, const uint8_t* overlay,
+                           size_t overlayLength, int left, int top, int right, int bottom, int shadowSoftness,
+                           int shadowOffset, float blur, int overlayX, int overlayY,
+                           const ExportChoices& choices, ExportReport& report);
 EncodedImage blurred(const uint8_t* input, size_t length, float blur, float scale);
 EncodedImage autoRotate(const uint8_t* input, size_t length);
 // The "exif" object of compress' information, for any format it reads.

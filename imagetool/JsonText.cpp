@@ -128,8 +128,8 @@ std::string jsonObject(const std::map<std::string, std::string>& values) {
 }
 
 std::string sourceInfoJson(std::optional<int64_t> width, std::optional<int64_t> height,
-                           const std::string& format, const std::string& exifJson,
-                           const std::string& problem) {
+                           const std::string& format, const std::string& exifJson, const std::string& problem,
+                           const std::string& jpegJson) {
     std::string out = "{";
     if (!problem.empty()) {
         out += "\"problem\":" + jsonQuoted(problem) + ',';
@@ -139,6 +139,9 @@ std::string sourceInfoJson(std::optional<int64_t> width, std::optional<int64_t> 
     }
     if (!format.empty()) {
         out += "\"format\":" + jsonQuoted(format) + ',';
+    }
+    if (!jpegJson.empty()) {
+        out += "\"jpeg\":" + jpegJson + ',';
     }
     out += "\"exif\":" + exifJson + '}';
     return out;

@@ -24,9 +24,10 @@ std::string cappedText(std::string text, size_t maxCharacters = kMaxTextCharacte
 std::string jsonObject(const std::map<std::string, std::string>& values);
 
 // The information object compressImage reports about its source.
-// `problem`: a PhotoProblem code, or empty.
+// `problem`: a PhotoProblem code, or empty; `jpegJson` (an object, may be
+// empty): how a JPEG source was coded.
 std::string sourceInfoJson(std::optional<int64_t> width, std::optional<int64_t> height,
                            const std::string& format, const std::string& exifJson,
-                           const std::string& problem = {});
+                           const std::string& problem = {}, const std::string& jpegJson = {});
 
 } // namespace imagetool

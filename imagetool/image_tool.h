@@ -48,8 +48,11 @@ extern "C" {
  * width is non-zero and height zero, else to `height`. The result is upright
  * (EXIF orientation applied). PNG for a PNG source or an image with alpha,
  * else JPEG at `quality` (1-100). *infoOut always receives a JSON object about
- * the source: "width", "height" (upright size), "format" and "exif" (EXIF tag
- * name to text); when the image cannot be decoded it holds what could be read,
+ * the source: "width", "height" (upright size), "format", "exif" (EXIF tag
+ * name to text) and, for a JPEG, "jpeg": how it was coded, upright
+ * ("blockWidth" and "blockHeight" of its block grid in pixels, "subsampling"
+ * such as "4:2:0", "quality" estimated from its tables, "progressive"); when
+ * the image cannot be decoded it holds what could be read,
  * and "problem" says why when the photographer should be told: "truncated"
  * (the file ends before its picture does), "damaged" (its data cannot be
  * decoded), "tooLarge" (it declares more pixels than the limits below allow),
@@ -121,6 +124,59 @@ IMAGE_TOOL_EXPORT uint8_t* composeBlurredExportImage(const uint8_t* photo, const
                                                      int32_t overlayY, int32_t quality, int32_t longEdge,
                                                      char** errorOut);
 
+/* Flags of composeFramedExport and composeBlurredFramedExport. */
+/* Keep a JPEG photo's coded data where it is placed unscaled on a light
+ * frame: its blocks are copied onto the canvas as they are (turned in the
+ * coded domain when its EXIF orientation asks for it) and only the frame is
+ * encoded, with the photo's sampling and quantisation tables. */
+#define IMAGE_TOOL_KEEP_JPEG_DATA 1
+/* Write sRGB whatever the photo's colour space, for sites that ignore
+ * profiles. Without it a photo keeps its ICC profile and the frame's sRGB
+ * colours (texts, logo, shade) are converted into the photo's space. */
+#define IMAGE_TOOL_CONVERT_TO_SRGB 2
+/* A quality of the framed exports: the photo's own, estimated from its
+ * quantisation tables (92 for a photo that is not a JPEG). */
+#define IMAGE_TOOL_QUALITY_OF_PHOTO 0
+
+/*
+ * The export of a light frame: composeExportImage's canvas with the upright
+ * photo at (photoX, photoY) and the overlay at (overlayX, overlayY), written
+ * at `quality` (1-100 or IMAGE_TOOL_QUALITY_OF_PHOTO), scaled to `longEdge`
+ * as there, with `flags` (IMAGE_TOOL_*). A JPEG photo that is re-encoded
+ * keeps its chroma subsampling (4:2:0 stays 4:2:0, turned with the photo).
+ * With IMAGE_TOOL_KEEP_JPEG_DATA the photo's data is kept when it can be: a
+ * JPEG in colour or grey, not scaled, placed on its block grid (8 or 16
+ * pixels, *reportOut's "blockWidth" of the import) with a size on that grid
+ * (or reaching the canvas' right or bottom edge), turnable without cutting
+ * blocks, under no ink of the overlay, and not converted to sRGB; otherwise
+ * it is re-encoded. The EXIF goes along with orientation 1 and the canvas'
+ * size, XMP, IPTC and the ICC profile unchanged.
+ * *reportOut receives a JSON object on every call: "lossless" (true when the
+ * photo's data was kept), "whyNotLossless" (when it was asked and could not
+ * be), "quality" (written, or the photo's own when kept), "subsampling",
+ * "convertedToSrgb" and "frameColoursConverted".
+ */
+IMAGE_TOOL_EXPORT uint8_t* composeFramedExport(const uint8_t* photo, const uint8_t* overlay,
+                                               int32_t photoLength, int32_t overlayLength, int32_t* outLength,
+                                               int32_t canvasWidth, int32_t canvasHeight, int32_t photoX,
+                                               int32_t photoY, int32_t overlayX, int32_t overlayY,
+                                               int32_t quality, int32_t longEdge, int32_t flags,
+                                               char** errorOut, char** reportOut);
+
+/*
+ * composeBlurredExportImage with the choices of composeFramedExport: quality
+ * (or the photo's own), the photo's subsampling kept, IMAGE_TOOL_CONVERT_TO_SRGB
+ * (the blurred background converted with the photo). The photo's data is
+ * never kept: it lies on its own blurred copy. *reportOut as there.
+ */
+IMAGE_TOOL_EXPORT uint8_t* composeBlurredFramedExport(const uint8_t* photo, const uint8_t* overlay,
+                                                      int32_t photoLength, int32_t overlayLength,
+                                                      int32_t* outLength, int32_t left, int32_t top,
+                                                      int32_t right, int32_t bottom, int32_t shadowValue1,
+                                                      int32_t shadowValue2, float blur, int32_t overlayX,
+                                                      int32_t overlayY, int32_t quality, int32_t longEdge,
+                                                      int32_t flags, char** errorOut, char** reportOut);
+
 /* The "exif" object of compressImage as JSON text ("{}" when there is none). Never NULL. */
 IMAGE_TOOL_EXPORT char* getExif(const uint8_t* input, int32_t inputLength);
 
@@ -156,6 +212,13 @@ typedef uint8_t* (*ImageToolComposeBlurredExportImageFn)(const uint8_t*, const u
                                                          int32_t*, int32_t, int32_t, int32_t, int32_t,
                                                          int32_t, int32_t, float, int32_t, int32_t, int32_t,
                                                          int32_t, char**);
+typedef uint8_t* (*ImageToolComposeFramedExportFn)(const uint8_t*, const uint8_t*, int32_t, int32_t, int32_t*,
+                                                   int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                                   int32_t, int32_t, int32_t, char**, char**);
+typedef uint8_t* (*ImageToolComposeBlurredFramedExportFn)(const uint8_t*, const uint8_t*, int32_t, int32_t,
+                                                          int32_t*, int32_t, int32_t, int32_t, int32_t,
+                                                          int32_t, int32_t, float, int32_t, int32_t, int32_t,
+                                                          int32_t, int32_t, char**, char**);
 typedef char* (*ImageToolGetExifFn)(const uint8_t*, int32_t);
 typedef uint8_t* (*ImageToolAutoRotateImageFn)(const uint8_t*, int32_t, int32_t*);
 typedef void (*ImageToolVoidFn)(void);

@@ -8,6 +8,9 @@ packages=(
   cmake ninja-build ccache g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
   libvips-dev libexiv2-dev
+  # lossless frames (a JPEG's coded blocks through libjpeg-turbo's libjpeg API)
+  # and the frame's colours converted into the photo's ICC profile
+  libjpeg62-turbo-dev liblcms2-dev
   # HEIC/HEIF photos: libvips reads them through libheif, which decodes HEVC
   # with libde265 (and encodes with x265, for the test photos)
   libheif1 libde265-0 libheif-dev

@@ -86,6 +86,44 @@ Result composeBlurred(const QByteArray& photo, const QByteArray& overlay, const 
     return finish(out, length, error);
 }
 
+namespace {
+
+Result withReport(Result result, char* report) {
+    if (report) {
+        const QJsonDocument document = QJsonDocument::fromJson(QByteArray(report));
+        result.infoIsObject = document.isObject();
+        result.info = document.object();
+    }
+    releaseImageToolMemory(report);
+    return result;
+}
+
+} // namespace
+
+Result composeFramed(const QByteArray& photo, const QByteArray& overlay, QSize canvas, QPoint photoAt,
+                     QPoint overlayAt, int quality, int longEdge, int flags) {
+    int32_t length = -1;
+    char* error = nullptr;
+    char* report = nullptr;
+    uint8_t* out = composeFramedExport(data(photo), data(overlay), static_cast<int32_t>(photo.size()),
+                                       static_cast<int32_t>(overlay.size()), &length, canvas.width(),
+                                       canvas.height(), photoAt.x(), photoAt.y(), overlayAt.x(),
+                                       overlayAt.y(), quality, longEdge, flags, &error, &report);
+    return withReport(finish(out, length, error), report);
+}
+
+Result composeBlurredFramed(const QByteArray& photo, const QByteArray& overlay, const BlurredFrame& frame,
+                            QPoint overlayAt, int quality, int longEdge, int flags) {
+    int32_t length = -1;
+    char* error = nullptr;
+    char* report = nullptr;
+    uint8_t* out = composeBlurredFramedExport(
+        data(photo), data(overlay), static_cast<int32_t>(photo.size()), static_cast<int32_t>(overlay.size()),
+        &length, frame.left, frame.top, frame.right, frame.bottom, frame.shadow1, frame.shadow2, frame.blur,
+        overlayAt.x(), overlayAt.y(), quality, longEdge, flags, &error, &report);
+    return withReport(finish(out, length, error), report);
+}
+
 Result blurred(const QByteArray& input, float blur, float scale) {
     int32_t length = -1;
     char* error = nullptr;

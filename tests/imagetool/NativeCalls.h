@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 
 // The library's exports called directly, with the returned memory copied and
@@ -38,6 +40,12 @@ struct BlurredFrame {
 };
 Result composeBlurred(const QByteArray& photo, const QByteArray& overlay, const BlurredFrame& frame,
                       int overlayX, int overlayY, int quality, int longEdge);
+// composeFramedExport and composeBlurredFramedExport; the report lands in
+// `info` (infoIsObject: the report cell held a JSON object).
+Result composeFramed(const QByteArray& photo, const QByteArray& overlay, QSize canvas, QPoint photoAt,
+                     QPoint overlayAt, int quality, int longEdge, int flags);
+Result composeBlurredFramed(const QByteArray& photo, const QByteArray& overlay, const BlurredFrame& frame,
+                            QPoint overlayAt, int quality, int longEdge, int flags);
 Result blurred(const QByteArray& input, float blur, float scale);
 Result autoRotate(const QByteArray& input);
 QString exifText(const QByteArray& input);
