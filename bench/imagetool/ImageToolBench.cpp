@@ -4,6 +4,11 @@
 //   thumbnail       autoRotate + compress 300 wide   vs  vipsthumbnail -s 300x
 //   bottom frame    compositeImages, empty overlay   vs  vips embed --extend white, Q 92
 //   blurred frame   composeBlurredExportImage vs our own bottom frame
+// and on the same picture coded 4:2:0 (as cameras code it):
+//   kept bottom frame      composeFramedExport keeping the photo's data,
+//                          a bar of texts            vs  vips embed --extend white, Q 92
+//   re-encoded bottom frame composeFramedExport re-encoding at the photo's
+//                          quality, 4:2:0 kept      vs  vips embed --extend white, Q 92
 // Each figure is the median wall time of several runs, file reading and
 // writing included on both sides.
 #include "image_tool.h"
@@ -128,6 +133,14 @@ void makePhotos(const std::string& folder) {
     vipsCheck(vips_copy(saved, &tagged, nullptr), "copy");
     vips_image_set_int(tagged, "orientation", 6);
     vipsCheck(vips_jpegsave(tagged, (folder + "/orientation6.jpg").c_str(), "Q", 92, nullptr), "save");
+    // The same two coded as cameras code them: chroma at half the size each
+    // way (4:2:0).
+    vipsCheck(vips_jpegsave(held, (folder + "/upright420.jpg").c_str(), "Q", 92, "subsample_mode",
+                            VIPS_FOREIGN_SUBSAMPLE_ON, nullptr),
+              "save");
+    vipsCheck(vips_jpegsave(tagged, (folder + "/orientation6-420.jpg").c_str(), "Q", 92, "subsample_mode",
+                            VIPS_FOREIGN_SUBSAMPLE_ON, nullptr),
+              "save");
     g_object_unref(saved);
     g_object_unref(tagged);
     for (VipsImage* image : {noise[0], noise[1], noise[2], xyz, x, ramp, bands[0], bands[1], bands[2], joined,
@@ -300,6 +313,72 @@ void measureRaw(const std::string& folder, std::vector<Row>& rows) {
                     "the same JPEG", frameOf(jpegPath), "<= 1.1"});
 }
 
+// A bar of texts as the export lays it: dark blocks over transparency.
+Bytes textBar(int width, int height) {
+    VipsImage* black = nullptr;
+    vipsCheck(vips_black(&black, width, height, "bands", 4, nullptr), "black");
+    VipsImage* rgba = nullptr;
+    vipsCheck(vips_copy(black, &rgba, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr), "copy");
+    VipsImage* drawn = vips_image_copy_memory(rgba);
+    const double ink[] = {40, 40, 40, 255};
+    for (int x = width / 20; x < width * 9 / 10; x += width / 10) {
+        vipsCheck(vips_draw_rect(drawn, const_cast<double*>(ink), 4, x, height / 3, width / 14, height / 3,
+                                 "fill", TRUE, nullptr),
+                  "draw");
+    }
+    void* data = nullptr;
+    size_t size = 0;
+    vipsCheck(vips_pngsave_buffer(drawn, &data, &size, nullptr), "png");
+    Bytes png(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    g_free(data);
+    for (VipsImage* image : {black, rgba, drawn}) {
+        g_object_unref(image);
+    }
+    return png;
+}
+
+// The bottom frame of the photo file as it is (turned by the library), with
+// a bar of texts, the photo's data kept or re-encoded at its own quality.
+void measureFramed(const std::string& folder, const std::string& name, std::vector<Row>& rows) {
+    const std::string path = folder + "/" + name + ".jpg";
+    const std::string out = folder + "/out-" + name;
+    VipsImage* header = vips_image_new_from_file(path.c_str(), nullptr);
+    const bool sideways = vips_image_get_orientation_swap(header);
+    const int w = sideways ? header->Ysize : header->Xsize;
+    const int h = sideways ? header->Xsize : header->Ysize;
+    g_object_unref(header);
+    const int bar = static_cast<int>(w > h ? w * 0.09 : w * 0.10);
+    const Bytes texts = textBar(w, bar);
+    const auto framed = [&](int flags, const char* suffix) {
+        return medianMs([&] {
+            const Bytes photo = readFile(path);
+            int32_t n = 0;
+            char* error = nullptr;
+            char* report = nullptr;
+            uint8_t* result =
+                composeFramedExport(photo.data(), texts.data(), static_cast<int32_t>(photo.size()),
+                                    static_cast<int32_t>(texts.size()), &n, w, h + bar, 0, 0, 0, h,
+                                    IMAGE_TOOL_QUALITY_OF_PHOTO, 0, flags, &error, &report);
+            const bool kept = report && std::string(report).find("\"lossless\":true") != std::string::npos;
+            if ((flags & IMAGE_TOOL_KEEP_JPEG_DATA) && !kept) {
+                throw std::runtime_error(std::string("not kept: ") + (report ? report : ""));
+            }
+            const Bytes written = take(result, n, error, report);
+            writeFile(out + suffix, written.data(), written.size());
+        });
+    };
+    const double kept = framed(IMAGE_TOOL_KEEP_JPEG_DATA, "-kept.jpg");
+    const double reencoded = framed(0, "-reencoded.jpg");
+    const double embed = medianMs([&] {
+        shell("vips embed '" + path + "' '" + out + "-cli-bottom.jpg[Q=92]' 0 0 " + std::to_string(w) + " " +
+              std::to_string(h + bar) + " --extend white");
+    });
+    rows.push_back(
+        {name, "kept bottom frame with texts", kept, "vips embed --extend white", embed, "<= 0.7"});
+    rows.push_back({name, "re-encoded bottom frame with texts, 4:2:0", reencoded, "vips embed --extend white",
+                    embed, ""});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -307,8 +386,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot start libvips\n");
         return 1;
     }
-    // --make-photos DIR: only write the two benchmark photos (upright.jpg and
-    // orientation6.jpg), for the engine benchmark.
+    // --make-photos DIR: only write the benchmark photos (upright.jpg and
+    // orientation6.jpg, and their 4:2:0 copies upright420.jpg and
+    // orientation6-420.jpg), for the engine benchmark.
     if (argc > 2 && std::string(argv[1]) == "--make-photos") {
         try {
             mkdir(argv[2], 0755);
@@ -337,6 +417,8 @@ int main(int argc, char** argv) {
         measurePhoto(folder, "upright", rows);
         measurePhoto(folder, "orientation6", rows);
         measureRaw(folder, rows);
+        measureFramed(folder, "upright420", rows);
+        measureFramed(folder, "orientation6-420", rows);
         std::printf("| photo | work | ours ms | reference | reference ms | ratio | target |\n");
         std::printf("|---|---|---:|---|---:|---:|---|\n");
         for (const Row& row : rows) {
