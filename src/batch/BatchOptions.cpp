@@ -42,11 +42,24 @@ ParsedBatchOptions parseBatchOptions(const QStringList& args) {
                                                QStringLiteral("Print the names of the saved presets."));
     const QCommandLineOption qualityOption(
         QStringLiteral("quality"),
-        QStringLiteral("JPEG quality of the written files, %1 to %2 (default %3).")
+        QStringLiteral("JPEG quality of the written files: same (the default: a JPEG photo's own quality, "
+                       "read from its file, and %1 for other photos) or %2 to %3.")
+            .arg(ExportOptions::kPlainQuality)
             .arg(ExportOptions::kMinQuality)
-            .arg(ExportOptions::kMaxQuality)
-            .arg(ExportOptions::kDefaultQuality),
-        QStringLiteral("N"));
+            .arg(ExportOptions::kMaxQuality),
+        QStringLiteral("same|N"));
+    const QCommandLineOption losslessOption(
+        QStringLiteral("lossless"),
+        QStringLiteral(
+            "auto (the default): a JPEG photo placed unscaled on a light frame keeps its JPEG data "
+            "and only the frame is encoded; off: every photo is encoded anew."),
+        QStringLiteral("auto|off"));
+    const QCommandLineOption srgbOption(
+        QStringLiteral("srgb"),
+        QStringLiteral(
+            "Write sRGB files, for sharing sites that ignore colour profiles. By default a photo in "
+            "a wider colour space (Display P3, Adobe RGB) keeps its profile and the frame's colours "
+            "are converted into it."));
     const QCommandLineOption longEdgeOption(
         QStringLiteral("long-edge"),
         QStringLiteral(
@@ -61,7 +74,8 @@ ParsedBatchOptions parseBatchOptions(const QStringList& args) {
             "evenly around the framed image, nothing is cropped. Default: as framed."),
         QStringLiteral("W:H"));
     parser.addOptions({templateOption, namingOption, noTextOption, outOption, infoOption, presetOption,
-                       listPresetsOption, qualityOption, longEdgeOption, ratioOption});
+                       listPresetsOption, qualityOption, losslessOption, srgbOption, longEdgeOption,
+                       ratioOption});
     parser.addPositionalArgument(
         QStringLiteral("photos"),
         QStringLiteral("Photos: %1 (%2).")
@@ -105,15 +119,21 @@ ParsedBatchOptions parseBatchOptions(const QStringList& args) {
                            .arg(options.naming, FrameKeys::allNamings.join(QStringLiteral(", "))));
     ExportOptions& exportOptions = options.exportOptions;
     if (parser.isSet(qualityOption)) {
-        bool ok = false;
-        exportOptions.quality = parser.value(qualityOption).toInt(&ok);
-        if (!ok || exportOptions.quality < ExportOptions::kMinQuality ||
-            exportOptions.quality > ExportOptions::kMaxQuality)
-            return refused(QStringLiteral("--quality must be a whole number from %1 to %2, not %3.")
+        const std::optional<int> quality = ExportOptions::parseQuality(parser.value(qualityOption));
+        if (!quality)
+            return refused(QStringLiteral("--quality must be same or a whole number from %1 to %2, not %3.")
                                .arg(ExportOptions::kMinQuality)
                                .arg(ExportOptions::kMaxQuality)
                                .arg(parser.value(qualityOption)));
+        exportOptions.quality = *quality;
     }
+    if (parser.isSet(losslessOption)) {
+        const QString lossless = parser.value(losslessOption).trimmed();
+        if (lossless != QLatin1String("auto") && lossless != QLatin1String("off"))
+            return refused(QStringLiteral("--lossless must be auto or off, not %1.").arg(lossless));
+        exportOptions.keepJpegData = lossless == QLatin1String("auto");
+    }
+    exportOptions.convertToSrgb = parser.isSet(srgbOption);
     if (parser.isSet(longEdgeOption)) {
         bool ok = false;
         exportOptions.longEdge = parser.value(longEdgeOption).toInt(&ok);

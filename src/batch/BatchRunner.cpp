@@ -244,8 +244,11 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
     out << QStringLiteral("Wrote %1 of %2 photos to %3")
                .arg(result.written.size())
                .arg(total)
-               .arg(FilePath::printable(folder))
-        << Qt::endl;
+               .arg(FilePath::printable(folder));
+    // Those whose JPEG data was kept: only their frame was encoded.
+    if (result.lossless > 0)
+        out << QStringLiteral(" (%1 written losslessly)").arg(result.lossless);
+    out << Qt::endl;
     for (const ExportRename& rename : result.renamed) {
         out << QStringLiteral("%1 was written as %2: an earlier photo of this run has its name")
                    .arg(FilePath::printable(rename.fileName),

@@ -38,6 +38,19 @@ const CatalogRow kCatalog[] = {
      "未写入：该文件名是导入的照片之一，原图不会被覆盖。",
      "未寫入：該檔案名稱是匯入的照片之一，原圖不會被覆蓋。"},
     {"exportQuality", "JPEG Quality", "JPEG 质量", "JPEG 品質"},
+    {"qualitySameAsPhoto", "Same as the photo", "与照片相同", "與照片相同"},
+    {"keepJpegData", "Keep the photo's JPEG data", "保留照片的 JPEG 数据", "保留照片的 JPEG 資料"},
+    {"keepJpegDataTip",
+     "A JPEG photo placed on a light frame is written as the camera made it: only the frame is encoded.",
+     "放在浅色边框上的 JPEG 照片按相机原样写入：只编码边框。",
+     "放在淺色邊框上的 JPEG 照片依相機原樣寫入：只編碼邊框。"},
+    {"convertToSrgb", "Convert to sRGB", "转换为 sRGB", "轉換為 sRGB"},
+    {"convertToSrgbTip",
+     "For sharing sites that ignore colour profiles. Otherwise a wide-gamut photo keeps its profile and the "
+     "frame's colours are converted into it.",
+     "适用于忽略色彩配置文件的分享网站。否则广色域照片保留其配置文件，边框颜色转换到该色彩空间。",
+     "適用於忽略色彩描述檔的分享網站。否則廣色域照片保留其描述檔，邊框顏色轉換到該色彩空間。"},
+    {"messageExportLossless", "{0} written losslessly", "{0} 张无损写入", "{0} 張無損寫入"},
     {"longEdge", "Long Edge", "长边", "長邊"},
     {"longEdgeOriginal", "Original", "原始尺寸", "原始尺寸"},
     {"canvasRatio", "Canvas Ratio", "画布比例", "畫布比例"},
@@ -276,7 +289,7 @@ QString fillPattern(const QString& pattern, const QStringList& args) {
 QStringList patternArguments(const std::string& key) {
     if (key == "imageListInfo")
         return {QString::number(kCount), QString::number(kPosition), kFileName};
-    if (key == "messageConfirmImport" || key == "messageImportUnreadable")
+    if (key == "messageConfirmImport" || key == "messageImportUnreadable" || key == "messageExportLossless")
         return {QString::number(kImportCount)};
     if (key == "messageDisplayValueInfo")
         return {kDisplayValue};
@@ -411,6 +424,12 @@ const std::map<std::string, Accessor>& accessors() {
         TEXT(messageExportRenamed),
         TEXT(messageExportKeepsOriginal),
         TEXT(exportQuality),
+        TEXT(qualitySameAsPhoto),
+        TEXT(keepJpegData),
+        TEXT(keepJpegDataTip),
+        TEXT(convertToSrgb),
+        TEXT(convertToSrgbTip),
+        {"messageExportLossless", [](const S& s) { return s.messageExportLossless(kImportCount); }},
         TEXT(longEdge),
         TEXT(longEdgeOriginal),
         TEXT(canvasRatio),
@@ -517,8 +536,8 @@ TEST(Catalog, LocaleChoiceAndFallback) {
 }
 
 TEST(Catalog, EveryKeyHasTheTableTextInEveryLanguage) {
-    ASSERT_EQ(std::size(kCatalog), 157u);
-    ASSERT_EQ(accessors().size(), 157u);
+    ASSERT_EQ(std::size(kCatalog), 163u);
+    ASSERT_EQ(accessors().size(), 163u);
     struct Language {
         QLocale locale;
         const char* CatalogRow::*text;

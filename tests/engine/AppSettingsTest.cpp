@@ -30,6 +30,8 @@ TEST_F(AppSettingsTest, EveryValueComesBackFromTheFile) {
     export45.quality = 80;
     export45.longEdge = 2048;
     export45.ratio = QSize(4, 5);
+    export45.keepJpegData = false;
+    export45.convertToSrgb = true;
     AppSettings::setExportOptions(export45);
 
     EXPECT_EQ(AppSettings::language(), "zh-TW");
@@ -41,6 +43,11 @@ TEST_F(AppSettingsTest, EveryValueComesBackFromTheFile) {
     EXPECT_EQ(AppSettings::newPhotoPreset(), "Street");
     EXPECT_EQ(AppSettings::exportOptions(), export45);
     EXPECT_TRUE(QFileInfo::exists(AppSettings::filePath()));
+    // "Same as the photo" is remembered too.
+    ExportOptions same = export45;
+    same.quality = ExportOptions::kSameAsPhoto;
+    AppSettings::setExportOptions(same);
+    EXPECT_EQ(AppSettings::exportOptions(), same);
 }
 
 TEST_F(AppSettingsTest, ValuesThatNoLongerApplyReadAsDefaults) {
@@ -55,7 +62,7 @@ TEST_F(AppSettingsTest, ValuesThatNoLongerApplyReadAsDefaults) {
     QFile file(AppSettings::filePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[interface]\nlanguage=fr\nshowFrame=maybe\n[export]\nnaming=by_moon\nquality=59\nlongEdge=-"
-               "5\nratio=4x5\n"
+               "5\nratio=4x5\nkeepJpegData=perhaps\nconvertToSrgb=2\n"
                "[frame]\ntemplate=templateNope\nshowTextAndLogo=false\n");
     file.close();
     EXPECT_EQ(AppSettings::language(), "");

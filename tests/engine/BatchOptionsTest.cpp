@@ -61,22 +61,32 @@ TEST(BatchOptions, ExportOptionsAreReadWithTheirDefaults) {
     const ParsedBatchOptions plain = parse({"--out", "o", "a.jpg"});
     ASSERT_TRUE(plain.options);
     EXPECT_EQ(plain.options->exportOptions, ExportOptions());
-    EXPECT_EQ(plain.options->exportOptions.quality, 92);
+    // The photo's own quality, its JPEG data kept, its colour space kept.
+    EXPECT_EQ(plain.options->exportOptions.quality, ExportOptions::kSameAsPhoto);
+    EXPECT_TRUE(plain.options->exportOptions.keepJpegData);
+    EXPECT_FALSE(plain.options->exportOptions.convertToSrgb);
 
-    const ParsedBatchOptions chosen =
-        parse({"--quality", "60", "--long-edge", "2048", "--ratio", "9:16", "--out", "o", "a.jpg"});
+    const ParsedBatchOptions chosen = parse({"--quality", "60", "--long-edge", "2048", "--ratio", "9:16",
+                                             "--lossless", "off", "--srgb", "--out", "o", "a.jpg"});
     ASSERT_TRUE(chosen.options) << chosen.error.toStdString();
     EXPECT_EQ(chosen.options->exportOptions.quality, 60);
     EXPECT_EQ(chosen.options->exportOptions.longEdge, 2048);
     EXPECT_EQ(chosen.options->exportOptions.ratio, QSize(9, 16));
+    EXPECT_FALSE(chosen.options->exportOptions.keepJpegData);
+    EXPECT_TRUE(chosen.options->exportOptions.convertToSrgb);
+
+    const ParsedBatchOptions same = parse({"--quality", "same", "--lossless", "auto", "--out", "o", "a.jpg"});
+    ASSERT_TRUE(same.options) << same.error.toStdString();
+    EXPECT_EQ(same.options->exportOptions.quality, ExportOptions::kSameAsPhoto);
+    EXPECT_TRUE(same.options->exportOptions.keepJpegData);
 }
 
 TEST(BatchOptions, HelpAndVersionNeedNoPhotos) {
     const ParsedBatchOptions help = parse({"--help"});
     ASSERT_TRUE(help.options);
     EXPECT_EQ(help.options->action, BatchOptions::Action::Help);
-    for (const char* option :
-         {"--template", "--naming", "--no-text", "--out", "--info", "--quality", "--long-edge", "--ratio"})
+    for (const char* option : {"--template", "--naming", "--no-text", "--out", "--info", "--quality",
+                               "--lossless", "--srgb", "--long-edge", "--ratio"})
         EXPECT_TRUE(help.options->helpText.contains(option)) << option;
 
     const ParsedBatchOptions version = parse({"--version"});
@@ -95,7 +105,9 @@ TEST(BatchOptions, RefusedCommandLinesGiveOnlyTheReason) {
         {{"--bogus", "a.jpg"}, "Unknown option 'bogus'."},
         {{"a.jpg"}, "--out DIR is required to export."},
         {{"--quality", "59", "--out", "o", "a.jpg"},
-         "--quality must be a whole number from 60 to 100, not 59."},
+         "--quality must be same or a whole number from 60 to 100, not 59."},
+        {{"--quality", "0", "--out", "o", "a.jpg"}, "--quality must be"},
+        {{"--lossless", "on", "--out", "o", "a.jpg"}, "--lossless must be auto or off, not on."},
         {{"--quality", "101", "--out", "o", "a.jpg"}, "--quality must be"},
         {{"--quality", "high", "--out", "o", "a.jpg"}, "--quality must be"},
         {{"--long-edge", "0", "--out", "o", "a.jpg"},

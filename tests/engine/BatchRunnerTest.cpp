@@ -121,6 +121,21 @@ TEST(BatchRunner, ExportsEveryPhotoAndExitsZero) {
     EXPECT_EQ(b.size(), QSize(200 + 2 * 4, 300 + 20 + 4));
 }
 
+TEST(BatchRunner, SummarySaysHowManyWereWrittenLosslessly) {
+    QTemporaryDir in;
+    // On its 16-pixel block grid (Qt writes 4:2:0), and off it.
+    const QStringList photos{writeJpeg(in.path(), "a.jpg", 320, 240),
+                             writeJpeg(in.path(), "b.jpg", 300, 200)};
+    for (const QString lossless : {"auto", "off"}) {
+        SCOPED_TRACE(lossless.toStdString());
+        QTemporaryDir out;
+        const Outcome o = runBatch(QStringList{"--lossless", lossless, "--out", out.path()} + photos);
+        ASSERT_EQ(o.status, 0) << o.err.toStdString();
+        EXPECT_TRUE(o.out.contains("Wrote 2 of 2 photos to "));
+        EXPECT_EQ(o.out.contains("(1 written losslessly)"), lossless == "auto") << o.out.toStdString();
+    }
+}
+
 TEST(BatchRunner, ABrokenPhotoMakesTheExitStatusNonZero) {
     QTemporaryDir in, out;
     QFile bad(QDir(in.path()).filePath("bad.jpg"));

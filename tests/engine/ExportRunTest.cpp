@@ -105,6 +105,31 @@ TEST(ExportRun, ThreePhotosAreWrittenFramedUnderEitherNamingRule) {
     }
 }
 
+// The run counts the photos whose JPEG data it kept: a JPEG on its block grid
+// in the bottom frame; not a JPEG off its grid (the bar would start inside a
+// block), not a PNG, and none when the option is off.
+TEST(ExportRun, CountsThePhotosWrittenLosslessly) {
+    QTemporaryDir in;
+    const QString png = QDir(in.path()).filePath("three.png");
+    QImage(320, 240, QImage::Format_RGB32).save(png);
+    const QStringList paths{writeJpeg(in.path(), "one.jpg", 640, 480),
+                            writeJpeg(in.path(), "two.jpg", 600, 410), png};
+    PhotoService service;
+    importAndWait(service, paths);
+    ASSERT_EQ(service.imageList.first()->basicEntity.jpegBlockGrid, QSize(16, 16));
+    EXPECT_FALSE(service.imageList.last()->basicEntity.jpegBlockGrid.has_value());
+    for (const bool keep : {true, false}) {
+        QTemporaryDir out;
+        ExportOptions options = service.exportOptions;
+        options.keepJpegData = keep;
+        service.exportOptions = options;
+        const ExportResult result = exportAndWait(service, out.path(), "filename_no");
+        ASSERT_TRUE(result.allWritten());
+        EXPECT_EQ(result.written.size(), 3);
+        EXPECT_EQ(result.lossless, keep ? 1 : 0);
+    }
+}
+
 TEST(ExportRun, AnUnwritableFolderReportsEveryPhotoAndLeavesNoFiles) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root writes into read-only folders";
@@ -314,4 +339,13 @@ TEST(ExportRun, MemoryEstimateFollowsTheCanvas) {
     EXPECT_EQ(ExportRun::estimatedBytes(*big, square), 4LL * 6000 * 6000 + 2 * 10'000'000);
     EXPECT_GE(ExportRun::kMemoryBudget / bigBytes, 2);
     EXPECT_LE(ExportRun::kMemoryBudget / bigBytes, 5);
+    // A JPEG whose data is kept holds its coefficients whole: more than its
+    // canvas' pixels without chroma subsampling (an 8 x 8 grid).
+    big->basicEntity.jpegBlockGrid = QSize(16, 16);
+    EXPECT_EQ(ExportRun::estimatedBytes(*big, {}), bigBytes);
+    big->basicEntity.jpegBlockGrid = QSize(8, 8);
+    EXPECT_EQ(ExportRun::estimatedBytes(*big, {}), 6LL * 6000 * 4000 + 2 * 10'000'000);
+    ExportOptions reencoded;
+    reencoded.keepJpegData = false;
+    EXPECT_EQ(ExportRun::estimatedBytes(*big, reencoded), bigBytes);
 }

@@ -5,6 +5,7 @@
 #include "TestImages.h"
 
 #include "core/imagebridge/ImageExTool.h"
+#include "image_tool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -112,6 +113,49 @@ TEST_F(ImageExToolBridge, ComposeBlurredExportPassesFrameOverlayAndChoicesInOrde
             EXPECT_EQ(last().ints[i], expected[i]) << "argument " << i;
         }
         EXPECT_EQ(last().real, 30.5f);
+        EXPECT_EQ(last().outstanding, 0);
+    });
+}
+
+TEST_F(ImageExToolBridge, FramedExportsPassPlacesChoicesAsFlagsAndReadTheReport) {
+    inFreshThread([&] {
+        ImageExTool::ExportChoices choices;
+        choices.quality = 0;
+        choices.longEdge = 2048;
+        choices.keepJpegData = true;
+        const ImageExTool::FramedExport kept = ImageExTool::composeFramedExport(
+            "photo", "ov", QSize(400, 300), QPoint(16, 32), QPoint(5, 290), choices);
+        EXPECT_STREQ(last().function, "composeFramedExport");
+        EXPECT_EQ(last().inputLength, 5);
+        EXPECT_EQ(last().secondLength, 2);
+        const int32_t framed[] = {400, 300, 16, 32, 5, 290, 0, 2048, IMAGE_TOOL_KEEP_JPEG_DATA};
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(last().ints[i], framed[i]) << "argument " << i;
+        }
+        EXPECT_EQ(kept.bytes, "PROBE");
+        EXPECT_TRUE(kept.lossless);
+        EXPECT_EQ(kept.quality, 88);
+        EXPECT_EQ(kept.subsampling, "4:2:0");
+
+        choices.keepJpegData = false;
+        choices.convertToSrgb = true;
+        choices.quality = 75;
+        const ImageExTool::FramedExport blurred = ImageExTool::composeBlurredFramedExport(
+            "photo", "ov", QMargins(48, 27, 49, 58), 10, 11, 30.5, QPoint(100, 489), choices);
+        EXPECT_STREQ(last().function, "composeBlurredFramedExport");
+        const int32_t margins[] = {48, 27, 49, 58, 10, 11, 100, 489, 75, 2048, IMAGE_TOOL_CONVERT_TO_SRGB};
+        for (int i = 0; i < 11; ++i) {
+            EXPECT_EQ(last().ints[i], margins[i]) << "argument " << i;
+        }
+        EXPECT_EQ(last().real, 30.5f);
+        EXPECT_FALSE(blurred.lossless);
+        EXPECT_EQ(blurred.whyNotLossless, "blurred");
+        EXPECT_EQ(last().outstanding, 0);
+    });
+    setMode_(ProbeReturnsBadInfo);
+    inFreshThread([&] {
+        EXPECT_THROW(ImageExTool::composeFramedExport("x", "", QSize(1, 1), QPoint(), QPoint(), {}),
+                     ImageExToolError);
         EXPECT_EQ(last().outstanding, 0);
     });
 }

@@ -9,6 +9,7 @@
 #include "ui/widgets/CommonDropdown.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QDate>
 #include <QDir>
 #include <QLabel>
@@ -60,7 +61,9 @@ TEST_F(PanelsTest, ExportRunAdvancesTheLineAndEndsWithTheSuccessPrompt) {
     EXPECT_TRUE(lines.contains("33.3% completed, exporting image 1/3 ..."));
     EXPECT_TRUE(lines.contains("66.7% completed, exporting image 2/3 ..."));
     ASSERT_EQ(host.prompts.size(), 1);
-    EXPECT_EQ(host.prompts[0].message, "Export completed!");
+    // The Pentax photo (100 x 72, on its 8-pixel block grid) kept its JPEG
+    // data; the other two are not a whole number of blocks high.
+    EXPECT_EQ(host.prompts[0].message, "Export completed!\n1 written losslessly");
     EXPECT_EQ(host.prompts[0].buttonMode, 2);
     // Confirm removed the line; Export is back.
     (void)QTest::qWaitFor([&] { return panel.exportButton()->isEnabled(); }, 5000);
@@ -337,17 +340,27 @@ TEST_F(PanelsTest, ExportOptionRowsGoToEveryPhotoOfTheRunAndTheRatioToThePreview
     TestDialogHost host;
     importPhotos(service, {photo("Canon_40D.jpg"), photo("Nikon_D70.jpg")});
     ExportConfiguration panel(service);
-    EXPECT_EQ(panel.qualityDropdown()->value(), "92");
+    EXPECT_EQ(panel.qualityDropdown()->value(), "same");
     EXPECT_EQ(panel.longEdgeDropdown()->value(), "0");
     EXPECT_EQ(panel.ratioDropdown()->value(), "");
+    EXPECT_TRUE(panel.keepJpegDataBox()->isChecked());
+    EXPECT_FALSE(panel.convertToSrgbBox()->isChecked());
 
     Q_EMIT panel.qualityDropdown()->changed(QStringLiteral("70"));
     Q_EMIT panel.longEdgeDropdown()->changed(QStringLiteral("1080"));
     Q_EMIT panel.ratioDropdown()->changed(QStringLiteral("1:1"));
+    panel.keepJpegDataBox()->click();
+    panel.convertToSrgbBox()->click();
     EXPECT_EQ(service.exportOptions.quality, 70);
     EXPECT_EQ(service.exportOptions.longEdge, 1080);
     EXPECT_EQ(service.exportOptions.ratio, QSize(1, 1));
+    EXPECT_FALSE(service.exportOptions.keepJpegData);
+    EXPECT_TRUE(service.exportOptions.convertToSrgb);
     EXPECT_EQ(panel.ratioDropdown()->value(), "1:1");
+    // What was chosen is what the panel shows after a refresh.
+    service.notifyListeners();
+    EXPECT_FALSE(panel.keepJpegDataBox()->isChecked());
+    EXPECT_TRUE(panel.convertToSrgbBox()->isChecked());
     // The preview is rendered again on a square canvas.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

@@ -32,7 +32,22 @@ std::optional<QSize> ExportOptions::parseRatio(const QString& text) {
     return QSize(width, height);
 }
 
-ExportOptions::Placement ExportOptions::placeOnCanvas(const QSize& frame) const {
+QString ExportOptions::qualityText(int quality) {
+    return quality == kSameAsPhoto ? QStringLiteral("same") : QString::number(quality);
+}
+
+std::optional<int> ExportOptions::parseQuality(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed == QLatin1String("same"))
+        return kSameAsPhoto;
+    bool ok = false;
+    const int quality = trimmed.toInt(&ok);
+    if (!ok || quality < kMinQuality || quality > kMaxQuality)
+        return std::nullopt;
+    return quality;
+}
+
+ExportOptions::Placement ExportOptions::placeOnCanvas(const QSize& frame, int grid) const {
     if (ratio.isEmpty() || frame.isEmpty())
         return {frame, QPoint(0, 0)};
     const qint64 w = frame.width();
@@ -45,8 +60,14 @@ ExportOptions::Placement ExportOptions::placeOnCanvas(const QSize& frame) const 
         width = (h * ratio.width() + ratio.height() - 1) / ratio.height();
     else
         height = (w * ratio.height() + ratio.width() - 1) / ratio.width();
+    qint64 left = (width - w) / 2;
+    qint64 top = (height - h) / 2;
+    if (grid > 0) {
+        left -= left % grid;
+        top -= top % grid;
+    }
     return {QSize(static_cast<int>(width), static_cast<int>(height)),
-            QPoint(static_cast<int>((width - w) / 2), static_cast<int>((height - h) / 2))};
+            QPoint(static_cast<int>(left), static_cast<int>(top))};
 }
 
 QSize ExportOptions::writtenSize(const QSize& canvas) const {

@@ -125,15 +125,25 @@ qint64 ExportRun::estimatedBytes(const ImageDetailInfo& photo, const ExportOptio
     const qint64 file = entity.fileSize.value_or(0);
     if (!entity.width || !entity.height || *entity.width <= 0 || *entity.height <= 0)
         return 2 * file;
-    const FrameGeometry geometry =
-        chosenFrameGeometry(photo.templateSettingInfo, QSize(*entity.width, *entity.height));
-    const QSize canvas = options.placeOnCanvas(QSize(geometry.canvasWidth, geometry.canvasHeight)).canvas;
+    const FrameGeometry geometry = chosenFrameGeometry(
+        photo.templateSettingInfo, QSize(*entity.width, *entity.height), keptDataGrid(entity));
+    const QSize canvas =
+        options.placeOnCanvas(QSize(geometry.canvasWidth, geometry.canvasHeight), geometry.blockGrid).canvas;
     // Four bytes a pixel: the decoded canvas, and room for the photo decoded
     // whole where it must be read twice (turned, or blended under the texts).
     // Sizes beyond what the library handles fail before anything is decoded.
     const qint64 pixels = std::min<qint64>(qint64(canvas.width()) * canvas.height(), kMemoryBudget / 4);
-    // The file read and the photo turned upright are held as bytes too.
-    qint64 bytes = 4 * pixels + 2 * file;
+    qint64 bytes = 4 * pixels;
+    if (options.keepJpegData && entity.jpegBlockGrid) {
+        // A kept photo's coefficients are held whole: two bytes a sample,
+        // six a pixel without chroma subsampling (an 8 x 8 grid).
+        const qint64 photoPixels =
+            std::min<qint64>(qint64(*entity.width) * *entity.height, kMemoryBudget / 6);
+        const int perPixel = entity.jpegBlockGrid->width() * entity.jpegBlockGrid->height() <= 64 ? 6 : 4;
+        bytes = std::max(bytes, perPixel * photoPixels);
+    }
+    // The file read and the file written are held as bytes too.
+    bytes += 2 * file;
     // A HEIF photo is decoded whole, with no shrink-on-load, whatever the
     // long edge: its decode counts beside the canvas.
     if (entity.format == QLatin1String("heif"))
@@ -209,15 +219,15 @@ void ExportRun::compose(int position, const ImageDetailInfoPtr& photo, bool mayR
                                                                    : photo->basicEntity.fileName;
     auto fail = [this, position, fileName](const QString& why) { composed(position, {fileName, {}, why}); };
 
-    createTemplateImage(photo, true, false, _options)
+    createExportImage(photo, _options)
         .then(this,
-              [this, position, fileName, fail](const QByteArray& bytes) {
-                  if (bytes.isEmpty()) {
+              [this, position, fileName, fail](const ExportedFrame& frame) {
+                  if (frame.bytes.isEmpty()) {
                       // An empty composition is a failure, not an empty file.
                       fail(QStringLiteral("the framed image could not be composed"));
                       return;
                   }
-                  composed(position, {fileName, bytes, {}});
+                  composed(position, {fileName, frame.bytes, {}, frame.lossless});
               })
         .onFailed(this,
                   [this, position, photo, mayRefresh, fail](const PhotoChangedError& changed) {
@@ -280,11 +290,12 @@ void ExportRun::deliver(int position, const Outcome& outcome) {
     }
     const qint64 bytes = outcome.bytes.size();
     QtConcurrent::run(&_writer, &ExportRun::writeFileAtomically, path, outcome.bytes)
-        .then(this, [this, position, path, plain, fileName, bytes](const QString& writeError) {
+        .then(this, [this, position, path, plain, fileName, bytes,
+                     lossless = outcome.lossless](const QString& writeError) {
             _heldBytes -= bytes;
             if (writeError.isEmpty() && path != plain)
                 _result.renamed.append({fileName, path});
-            onWritten(position, path, fileName, writeError);
+            onWritten(position, path, fileName, writeError, lossless);
         });
 }
 
@@ -300,10 +311,13 @@ void ExportRun::refreshChangedPhoto(int position, const ImageDetailInfoPtr& phot
             return;
         }
         PhotoBasicEntity& entity = photo->basicEntity;
-        const bool resized =
-            entity.width != fresh.basicEntity.width || entity.height != fresh.basicEntity.height;
+        // A new block grid moves a bordered frame's borders too.
+        const bool resized = entity.width != fresh.basicEntity.width ||
+                             entity.height != fresh.basicEntity.height ||
+                             entity.jpegBlockGrid != fresh.basicEntity.jpegBlockGrid;
         entity.width = fresh.basicEntity.width;
         entity.height = fresh.basicEntity.height;
+        entity.jpegBlockGrid = fresh.basicEntity.jpegBlockGrid;
         entity.fileSize = fresh.basicEntity.fileSize;
         entity.lastModified = fresh.basicEntity.lastModified;
         photo->thumbnail = fresh.thumbnail;
@@ -333,10 +347,13 @@ void ExportRun::refreshChangedPhoto(int position, const ImageDetailInfoPtr& phot
     });
 }
 
-void ExportRun::onWritten(int position, const QString& path, const QString& fileName, const QString& error) {
+void ExportRun::onWritten(int position, const QString& path, const QString& fileName, const QString& error,
+                          bool lossless) {
     --_pendingWrites;
     if (error.isEmpty()) {
         _result.written.append(path);
+        if (lossless)
+            ++_result.lossless;
         _service.exportNum = position;
         Q_EMIT _service.exportPhotoDone(position, fileName, error);
         _service.notifyListeners();
@@ -365,10 +382,12 @@ void ExportRun::finishIfDone() {
         return;
     _finished = true;
     _result.canceled = _canceled;
-    qCDebug(lcPhotoService).noquote() << QStringLiteral("Export done: %1 written, %2 failed, %3 s")
-                                             .arg(_result.written.size())
-                                             .arg(_result.failed.size())
-                                             .arg(_timer.elapsed() / 1000.0, 0, 'f', 2);
+    qCDebug(lcPhotoService).noquote()
+        << QStringLiteral("Export done: %1 written (%4 losslessly), %2 failed, %3 s")
+               .arg(_result.written.size())
+               .arg(_result.failed.size())
+               .arg(_timer.elapsed() / 1000.0, 0, 'f', 2)
+               .arg(_result.lossless);
     _promise.addResult(_result);
     _promise.finish();
 }

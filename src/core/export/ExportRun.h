@@ -67,6 +67,7 @@ private:
         QString fileName;
         QByteArray bytes;
         QString error;
+        bool lossless = false; // the photo's JPEG data kept
     };
 
     // Starts photos while a slot is free and the budget allows.
@@ -83,7 +84,8 @@ private:
     void deliver(int position, const Outcome& outcome);
     // The path, numbered when an earlier photo of this run took its name.
     QString takeTargetPath(const QString& path);
-    void onWritten(int position, const QString& path, const QString& fileName, const QString& error);
+    void onWritten(int position, const QString& path, const QString& fileName, const QString& error,
+                   bool lossless);
     void onFailureReported(int position, const QString& fileName, const QString& error);
     void finishIfDone();
 

@@ -476,6 +476,34 @@ QString S::exportQuality() const {
     return tr("JPEG Quality", "exportQuality");
 }
 
+QString S::qualitySameAsPhoto() const {
+    return tr("Same as the photo", "qualitySameAsPhoto");
+}
+
+QString S::keepJpegData() const {
+    return tr("Keep the photo's JPEG data", "keepJpegData");
+}
+
+QString S::keepJpegDataTip() const {
+    return tr("A JPEG photo placed on a light frame is written as the camera made it: only the frame is "
+              "encoded.",
+              "keepJpegDataTip");
+}
+
+QString S::convertToSrgb() const {
+    return tr("Convert to sRGB", "convertToSrgb");
+}
+
+QString S::convertToSrgbTip() const {
+    return tr("For sharing sites that ignore colour profiles. Otherwise a wide-gamut photo keeps its profile "
+              "and the frame's colours are converted into it.",
+              "convertToSrgbTip");
+}
+
+QString S::messageExportLossless(int count) const {
+    return tr("%1 written losslessly", "messageExportLossless").arg(QString::number(count));
+}
+
 QString S::longEdge() const {
     return tr("Long Edge", "longEdge");
 }

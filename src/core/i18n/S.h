@@ -135,6 +135,12 @@ public:
     QString longEdgeOriginal() const;
     QString longEdge() const;
     QString exportQuality() const;
+    QString qualitySameAsPhoto() const;
+    QString keepJpegData() const;
+    QString keepJpegDataTip() const;
+    QString convertToSrgb() const;
+    QString convertToSrgbTip() const;
+    QString messageExportLossless(int count) const;
     QString messageExportKeepsOriginal() const;
     QString messageExportSuccess() const;
     QString messageFailed() const;

@@ -100,6 +100,8 @@ struct ImageExTool::Binding {
     ImageToolComposeExportImageFn composeExportImage = nullptr;
     ImageToolApplyBlurShadowFn applyBlurShadow = nullptr;
     ImageToolComposeBlurredExportImageFn composeBlurredExportImage = nullptr;
+    ImageToolComposeFramedExportFn composeFramedExport = nullptr;
+    ImageToolComposeBlurredFramedExportFn composeBlurredFramedExport = nullptr;
     ImageToolAutoRotateImageFn autoRotateImage = nullptr;
     ImageToolVoidFn shutdownGoVips = nullptr;
     ImageToolReleaseFn release = nullptr;
@@ -172,6 +174,10 @@ ImageExTool::Binding& ImageExTool::binding() {
     fresh->applyBlurShadow = reinterpret_cast<ImageToolApplyBlurShadowFn>(resolve("applyBlurShadow"));
     fresh->composeBlurredExportImage =
         reinterpret_cast<ImageToolComposeBlurredExportImageFn>(resolve("composeBlurredExportImage"));
+    fresh->composeFramedExport =
+        reinterpret_cast<ImageToolComposeFramedExportFn>(resolve("composeFramedExport"));
+    fresh->composeBlurredFramedExport =
+        reinterpret_cast<ImageToolComposeBlurredFramedExportFn>(resolve("composeBlurredFramedExport"));
     resolve("getExif");
     fresh->autoRotateImage = reinterpret_cast<ImageToolAutoRotateImageFn>(resolve("autoRotateImage"));
     fresh->shutdownGoVips = reinterpret_cast<ImageToolVoidFn>(resolve("shutdownVips"));
@@ -261,6 +267,68 @@ QByteArray ImageExTool::composeBlurredExportImage(const QByteArray& photo, const
         &memory.length, left, top, right, bottom, shadowValue1, shadowValue2, static_cast<float>(blur),
         overlayX, overlayY, quality, longEdge, &memory.error);
     return memory.checkedBytes();
+}
+
+namespace {
+
+int32_t flagsOf(const ImageExTool::ExportChoices& choices) {
+    return (choices.keepJpegData ? IMAGE_TOOL_KEEP_JPEG_DATA : 0) |
+           (choices.convertToSrgb ? IMAGE_TOOL_CONVERT_TO_SRGB : 0);
+}
+
+// The bytes, the error and the report of a framed export; the report is a
+// JSON object on every call.
+ImageExTool::FramedExport framedExportOf(const NativeMemory& memory) {
+    ImageExTool::FramedExport result;
+    if (memory.info == nullptr) {
+        throw ImageExToolError("the image library returned no report");
+    }
+    result.bytes = memory.checkedBytes();
+    result.error = QString::fromUtf8(memory.error);
+    const QJsonDocument report = QJsonDocument::fromJson(QByteArray(memory.info));
+    if (!report.isObject()) {
+        throw ImageExToolError("the image library returned a report that is not a JSON object");
+    }
+    const QJsonObject object = report.object();
+    result.lossless = object.value(QStringLiteral("lossless")).toBool();
+    result.whyNotLossless = object.value(QStringLiteral("whyNotLossless")).toString();
+    result.quality = object.value(QStringLiteral("quality")).toInt();
+    result.subsampling = object.value(QStringLiteral("subsampling")).toString();
+    return result;
+}
+
+} // namespace
+
+ImageExTool::FramedExport ImageExTool::composeFramedExport(const QByteArray& photo, const QByteArray& overlay,
+                                                           QSize canvas, QPoint photoAt, QPoint overlayAt,
+                                                           const ExportChoices& choices) {
+    Binding& native = binding();
+    if (!fitsLength(photo) || !fitsLength(overlay)) {
+        return {};
+    }
+    NativeMemory memory(native.release);
+    memory.bytes = native.composeFramedExport(
+        data(photo), data(overlay), static_cast<int32_t>(photo.size()), static_cast<int32_t>(overlay.size()),
+        &memory.length, canvas.width(), canvas.height(), photoAt.x(), photoAt.y(), overlayAt.x(),
+        overlayAt.y(), choices.quality, choices.longEdge, flagsOf(choices), &memory.error, &memory.info);
+    return framedExportOf(memory);
+}
+
+ImageExTool::FramedExport
+ImageExTool::composeBlurredFramedExport(const QByteArray& photo, const QByteArray& overlay,
+                                        const QMargins& margins, int shadowValue1, int shadowValue2,
+                                        double blur, QPoint overlayAt, const ExportChoices& choices) {
+    Binding& native = binding();
+    if (!fitsLength(photo) || !fitsLength(overlay)) {
+        return {};
+    }
+    NativeMemory memory(native.release);
+    memory.bytes = native.composeBlurredFramedExport(
+        data(photo), data(overlay), static_cast<int32_t>(photo.size()), static_cast<int32_t>(overlay.size()),
+        &memory.length, margins.left(), margins.top(), margins.right(), margins.bottom(), shadowValue1,
+        shadowValue2, static_cast<float>(blur), overlayAt.x(), overlayAt.y(), choices.quality,
+        choices.longEdge, flagsOf(choices), &memory.error, &memory.info);
+    return framedExportOf(memory);
 }
 
 QByteArray ImageExTool::autoRotateImage(const QByteArray& bytes) {

@@ -4,6 +4,9 @@
 #include "core/imagebridge/ImageExToolError.h"
 
 #include <QByteArray>
+#include <QMargins>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 
 // The bridge to the native image library (extlib/libimage-tool.so).
@@ -16,6 +19,23 @@
 // call in that thread tries to open it again).
 class ImageExTool {
 public:
+    // What an export asks of the written JPEG beyond the frame.
+    struct ExportChoices {
+        int quality = 0; // 1-100, or 0: the photo's own
+        int longEdge = 0;
+        bool keepJpegData = false;
+        bool convertToSrgb = false;
+    };
+    // A written export and what the library reports about it.
+    struct FramedExport {
+        QByteArray bytes; // empty when the library failed
+        QString error;
+        bool lossless = false; // the photo's JPEG data was kept
+        QString whyNotLossless;
+        int quality = 0; // written at, or the photo's own when kept
+        QString subsampling;
+    };
+
     static CompressImageResult compressImage(const QByteArray& bytes, int width, int height, int quality);
     // The overlay goes at (overlayX, overlayY) on the canvas: the export lays
     // only the part of the frame that carries texts, not a canvas-sized PNG.
@@ -37,6 +57,16 @@ public:
                                                 int top, int right, int bottom, int shadowValue1,
                                                 int shadowValue2, double blur, int overlayX, int overlayY,
                                                 int quality, int longEdge);
+    // A light frame: the upright photo (the file as read; the library turns
+    // it) at photoAt on a canvas, the overlay at overlayAt, written with the
+    // choices (composeFramedExport).
+    static FramedExport composeFramedExport(const QByteArray& photo, const QByteArray& overlay, QSize canvas,
+                                            QPoint photoAt, QPoint overlayAt, const ExportChoices& choices);
+    // The blurred frame with the export's choices (composeBlurredFramedExport).
+    static FramedExport composeBlurredFramedExport(const QByteArray& photo, const QByteArray& overlay,
+                                                   const QMargins& margins, int shadowValue1,
+                                                   int shadowValue2, double blur, QPoint overlayAt,
+                                                   const ExportChoices& choices);
     static QByteArray autoRotateImage(const QByteArray& bytes);
     static void shutdownGoVips();
 

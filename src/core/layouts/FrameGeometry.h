@@ -43,6 +43,10 @@ struct FrameGeometry {
     // The size of the transparent overlay laid over a preview frame.
     int emptyOverlayWidth = 0;
     int emptyOverlayHeight = 0;
+    // The block grid (8 or 16 pixels) of a JPEG photo whose coded data an
+    // export can keep in this frame: the photo's place is on it. 0 for other
+    // photos and for the blurred and on-photo templates, which re-encode.
+    int blockGrid = 0;
 
     // Blurred template: the margins of the blurred background around the
     // photo when the frame sits at `frameAt` on a larger `canvas` (the one

@@ -130,6 +130,14 @@ void PhotoBasicEntity::initExifData(const QVariantMap& infoMap, const std::optio
         height = infoMap.value(QStringLiteral("height")).toInt();
     if (infoMap.contains(QStringLiteral("width")))
         width = infoMap.value(QStringLiteral("width")).toInt();
+    jpegBlockGrid.reset();
+    if (infoMap.contains(QStringLiteral("jpeg"))) {
+        const QVariantMap jpeg = infoMap.value(QStringLiteral("jpeg")).toMap();
+        const QSize grid(jpeg.value(QStringLiteral("blockWidth")).toInt(),
+                         jpeg.value(QStringLiteral("blockHeight")).toInt());
+        if (grid.width() > 0 && grid.height() > 0)
+            jpegBlockGrid = grid;
+    }
     exif.reset();
     if (infoMap.contains(QStringLiteral("exif")))
         exif = infoMap.value(QStringLiteral("exif")).toMap();

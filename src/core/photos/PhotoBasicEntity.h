@@ -3,6 +3,7 @@
 #include "core/photos/InfoRow.h"
 
 #include <QDateTime>
+#include <QSize>
 #include <QString>
 #include <QVariantMap>
 
@@ -41,6 +42,9 @@ public:
     std::optional<QString> filmSimulation;
     // What the image library decoded ("jpeg", "heif", "raw", ...).
     std::optional<QString> format;
+    // The block grid of a JPEG photo's coded data in upright pixels (16 x 16
+    // for 4:2:0); absent for other formats. Where a frame can keep its data.
+    std::optional<QSize> jpegBlockGrid;
     InfoRowList showInfo = makeInfoRowList();
 
     // Fills the entity from the image library's information map ("width",

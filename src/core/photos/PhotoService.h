@@ -41,6 +41,8 @@ struct ExportResult {
     QStringList failed;        // file names of the photos that could not be written
     QStringList failedReasons; // why, at the same index as in `failed`
     QList<ExportRename> renamed;
+    // Files written with the photo's JPEG data kept (only the frame encoded).
+    int lossless = 0;
     // The run was stopped: photos not started then are neither written nor
     // failed.
     bool canceled = false;

@@ -256,7 +256,8 @@ FramePreset capture(const ImageDetailInfo& photo, const QString& name) {
     const PhotoBasicEntity& entity = photo.basicEntity;
     if (!entity.width || !entity.height)
         return preset;
-    const FrameGeometry geometry = frameGeometry(preset.templateKey, *entity.width, *entity.height);
+    const FrameGeometry geometry =
+        frameGeometry(preset.templateKey, *entity.width, *entity.height, keptDataGrid(entity));
     const QHash<QString, QPointF> defaults = defaultPlaces(photo, geometry);
     auto placed = [&](const QString& key) { return getTextWatermarkListByKey(frame.textWatermarkList, key); };
     auto defaultPlace = [&](const QString& key) {

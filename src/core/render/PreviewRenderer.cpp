@@ -108,7 +108,8 @@ QFuture<void> PreviewRenderer::render(bool refreshWatermark) {
             shape.geometry = checkedFrameGeometry(photo, ratio);
             shape.shade = frameShade(shape.geometry, photo->templateSettingInfo);
             if (!ratio.ratio.isEmpty()) {
-                const ExportOptions::Placement placement = ratio.placeOnCanvas(shape.frameSize());
+                const ExportOptions::Placement placement =
+                    ratio.placeOnCanvas(shape.frameSize(), shape.geometry.blockGrid);
                 shape.canvas = placement.canvas;
                 shape.frameAt = placement.frameAt;
             }

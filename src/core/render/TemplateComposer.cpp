@@ -1,5 +1,6 @@
 #include "core/render/TemplateComposer.h"
 
+#include "core/export/KeptJpegData.h"
 #include "core/files/RegularFile.h"
 #include "core/frame/FrameKeys.h"
 #include "core/imagebridge/ImageExTool.h"
@@ -12,9 +13,12 @@
 #include "core/render/WatermarkPainter.h"
 
 #include <QImage>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QPainter>
 #include <QtConcurrent>
+
+Q_LOGGING_CATEGORY(lcTemplateComposer, "TemplateComposer")
 
 namespace {
 
@@ -72,10 +76,12 @@ QImage paintArea(const ComponentSnapshot& snapshot, const QRect& area, const QRe
     return image;
 }
 
-// A transparent picture to lay over the canvas, and where it goes.
+// A transparent picture to lay over the canvas, and where it goes; whether
+// the export asks to keep the photo's JPEG data under it.
 struct Overlay {
     QByteArray png;
     QPoint at;
+    bool keepJpegData = false;
 };
 
 // The frame's geometry and where it sits on the canvas the options ask for.
@@ -89,33 +95,33 @@ bool isBlurred(const CanvasPlan& plan) {
     return plan.geometry.templateKey == FrameKeys::templateGaussianBlur;
 }
 
-// With a long edge smaller than the canvas the library decodes the photo
-// reduced, straight from its file.
-bool writtenReduced(const CanvasPlan& plan) {
-    return plan.options.writtenSize(plan.placement.canvas) != plan.placement.canvas;
+ImageExTool::ExportChoices choicesOf(const CanvasPlan& plan, bool keepJpegData) {
+    ImageExTool::ExportChoices choices;
+    choices.quality = plan.options.quality;
+    choices.longEdge = plan.options.longEdge;
+    choices.keepJpegData = keepJpegData;
+    choices.convertToSrgb = plan.options.convertToSrgb;
+    return choices;
 }
 
-// The blurred frame from the photo file in one pass: background, shadow,
-// photo and overlay built and encoded once. Its blurred background reaches
-// the whole canvas of the ratio.
-QByteArray blurredComposite(const QByteArray& photoFile, const Overlay& overlay, const CanvasPlan& plan) {
+// The frame from the photo file as read, in one pass (the library turns the
+// photo upright itself): the blurred frame's background, shadow, photo and
+// overlay, or the light frame with the photo placed on it, its JPEG data
+// kept where it can be. The blurred background reaches the whole canvas of
+// the ratio.
+ImageExTool::FramedExport composite(const QByteArray& photoFile, const Overlay& overlay,
+                                    const CanvasPlan& plan) {
     const FrameGeometry& geometry = plan.geometry;
     const QPoint at = plan.placement.frameAt;
-    const QMargins margins = geometry.blurMarginsOn(plan.placement.canvas, at);
-    return ImageExTool::composeBlurredExportImage(
-        photoFile, overlay.png, margins.left(), margins.top(), margins.right(), margins.bottom(),
-        geometry.shadow1, geometry.shadow2, geometry.blur, overlay.at.x() + at.x(), overlay.at.y() + at.y(),
-        plan.options.quality, plan.options.longEdge);
-}
-
-QByteArray composite(const QByteArray& base, int originX, int originY, const Overlay& overlay,
-                     const CanvasPlan& plan) {
-    if (isBlurred(plan))
-        return blurredComposite(base, overlay, plan);
-    const QPoint at = plan.placement.frameAt;
-    return ImageExTool::composeExportImage(
-        base, originX, originY, overlay.png, plan.placement.canvas.height(), plan.placement.canvas.width(),
-        overlay.at.x() + at.x(), overlay.at.y() + at.y(), plan.options.quality, plan.options.longEdge);
+    const QPoint overlayAt = overlay.at + at;
+    if (isBlurred(plan)) {
+        return ImageExTool::composeBlurredFramedExport(
+            photoFile, overlay.png, geometry.blurMarginsOn(plan.placement.canvas, at), geometry.shadow1,
+            geometry.shadow2, geometry.blur, overlayAt, choicesOf(plan, false));
+    }
+    return ImageExTool::composeFramedExport(photoFile, overlay.png, plan.placement.canvas,
+                                            QPoint(geometry.photoX, geometry.photoY) + at, overlayAt,
+                                            choicesOf(plan, overlay.keepJpegData));
 }
 
 QMutex readerMutex;
@@ -133,19 +139,17 @@ std::optional<FileIdentity> importedIdentity(const PhotoBasicEntity& entity) {
     return FileIdentity{*entity.fileSize, *entity.lastModified};
 }
 
-// Runs on a render thread: the photo file, upright; as read for the blurred
-// template and for a reduced canvas, which the library turns itself.
-QByteArray baseImage(const QString& file, const CanvasPlan& plan,
-                     const std::optional<FileIdentity>& expected) {
+// Runs on a render thread: the photo file as it is. The library turns it
+// upright while it composes: turning it here would decode and encode the
+// whole photo once more, and lose its JPEG data.
+QByteArray baseImage(const QString& file, const std::optional<FileIdentity>& expected) {
     const FileRead read = readPhotoFile(file);
     if (!read.ok())
         throw RenderError(read.error);
     if (expected && (read.size != expected->size ||
                      read.modified.toMSecsSinceEpoch() != expected->modified.toMSecsSinceEpoch()))
         throw PhotoChangedError(QStringLiteral("The photo changed on disk after it was imported"));
-    if (isBlurred(plan) || writtenReduced(plan))
-        return read.bytes;
-    return ImageExTool::autoRotateImage(read.bytes);
+    return read.bytes;
 }
 
 } // namespace
@@ -206,7 +210,19 @@ QString frameSizeProblem(const FrameGeometry& geometry) {
     return {};
 }
 
-FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photoWidth, int photoHeight) {
+int keptDataGrid(const PhotoBasicEntity& entity) {
+    if (!entity.jpegBlockGrid || !entity.width || !entity.height)
+        return 0;
+    const QSize grid = *entity.jpegBlockGrid;
+    if (grid.width() < 1 || grid.height() < 1 || *entity.width % grid.width() != 0 ||
+        *entity.height % grid.height() != 0)
+        return 0;
+    // One grid for both sides: a border is as wide as it is high.
+    return std::max(grid.width(), grid.height());
+}
+
+FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photoWidth, int photoHeight,
+                            int blockGrid) {
     const int w = photoWidth;
     const int h = photoHeight;
     FrameGeometry g;
@@ -218,8 +234,14 @@ FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photo
     g.emptyOverlayWidth = w;
 
     // The photo inside an even border of `side`, over a text band of `band`
-    // that takes the place of the bottom border.
-    const auto inBorderOverBand = [&g, w, h](int side, int band) {
+    // that takes the place of the bottom border. On a photo's block grid the
+    // border is rounded to it (a few pixels on a border of hundreds), so
+    // that the photo's coded blocks can stay as they are.
+    const auto inBorderOverBand = [&g, w, h, blockGrid](int side, int band) {
+        if (blockGrid > 0) {
+            g.blockGrid = blockGrid;
+            side = std::max(blockGrid, (side + blockGrid / 2) / blockGrid * blockGrid);
+        }
         g.sideBorder = side;
         g.canvasWidth = w + 2 * side;
         g.canvasHeight = side + h + band;
@@ -281,6 +303,7 @@ FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photo
         g.canvasWidth = w;
         g.canvasHeight = h + B;
         g.textBandHeight = B;
+        g.blockGrid = blockGrid;
     }
     return g;
 }
@@ -298,14 +321,15 @@ QSize checkedPhotoSize(const ImageDetailInfoPtr& photo) {
     return {*entity.width, *entity.height};
 }
 
-FrameGeometry chosenFrameGeometry(const TemplateSettingInfo& settings, const QSize& size) {
+FrameGeometry chosenFrameGeometry(const TemplateSettingInfo& settings, const QSize& size, int blockGrid) {
     const std::optional<QString> key =
         settings.selectOption ? std::optional<QString>(settings.selectOption->value) : std::nullopt;
-    return frameGeometry(key, size.width(), size.height());
+    return frameGeometry(key, size.width(), size.height(), blockGrid);
 }
 
 FrameGeometry checkedFrameGeometry(const ImageDetailInfoPtr& photo, const ExportOptions& options) {
-    const FrameGeometry geometry = chosenFrameGeometry(photo->templateSettingInfo, checkedPhotoSize(photo));
+    const FrameGeometry geometry = chosenFrameGeometry(photo->templateSettingInfo, checkedPhotoSize(photo),
+                                                       keptDataGrid(photo->basicEntity));
     // The sizes come from the photo's header: check them before the layout
     // sizes a logo for them or anything is painted or decoded.
     const QSize canvas = options.placeOnCanvas(QSize(geometry.canvasWidth, geometry.canvasHeight)).canvas;
@@ -328,76 +352,114 @@ FrameGeometry checkedFrameGeometry(const ImageDetailInfoPtr& photo, const Export
     return geometry;
 }
 
-QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool isExport, bool refreshWatermark,
-                                        const ExportOptions& options) {
-    FrameGeometry geometry;
-    try {
-        geometry = checkedFrameGeometry(photo, options);
-    } catch (const RenderError&) {
-        return QtFuture::makeExceptionalFuture<QByteArray>(std::current_exception());
-    }
-    const PhotoBasicEntity& entity = photo->basicEntity;
-    const CanvasPlan plan{geometry, options,
-                          options.placeOnCanvas(QSize(geometry.canvasWidth, geometry.canvasHeight))};
+namespace {
 
-    if (refreshWatermark) {
-        // Only the components change; the preview keeps its image, so there is
-        // nothing to read or compose.
-        return layoutComponents(photo, geometry).then(RenderThreads::uiContext(), [] {
-            return QByteArray();
-        });
-    }
-
-    // The photo is read and turned while the layout runs and the overlay is
-    // painted.
+// The framed image of the photo with the library's report: the layout, the
+// overlay painted and the photo read meanwhile, then one composition.
+QFuture<ImageExTool::FramedExport> composeFrame(const ImageDetailInfoPtr& photo,
+                                                const FrameGeometry& geometry, const CanvasPlan& plan,
+                                                bool isExport) {
     // An export checks that the file is still the one whose sizes the frame
     // is laid out for.
-    const std::optional<FileIdentity> expected = isExport ? importedIdentity(entity) : std::nullopt;
-    QFuture<QByteArray> base = QtConcurrent::run(RenderThreads::pool(), [file = photo->file, plan, expected] {
-        return baseImage(file, plan, expected);
-    });
+    const std::optional<FileIdentity> expected =
+        isExport ? importedIdentity(photo->basicEntity) : std::nullopt;
+    QFuture<QByteArray> base = QtConcurrent::run(
+        RenderThreads::pool(), [file = photo->file, expected] { return baseImage(file, expected); });
 
     return layoutComponents(photo, geometry)
-        .then(RenderThreads::uiContext(),
-              [photo, geometry, isExport]() -> QFuture<Overlay> {
-                  const QRect canvas(0, 0, geometry.canvasWidth, geometry.canvasHeight);
-                  const QRect shade = frameShade(geometry, photo->templateSettingInfo);
-                  const bool withComponents = isExport && photo->templateSettingInfo.showTemplateTextAndLogo;
-                  if (!withComponents && shade.isEmpty()) {
-                      // Nothing to draw: no overlay at all. A fully transparent
-                      // picture of the bar would change no pixel and cost a
-                      // full-width image in memory and time.
-                      return QtFuture::makeReadyFuture(Overlay{});
-                  }
-                  ComponentSnapshot snapshot;
-                  if (withComponents)
-                      snapshot = snapshotOf(photo->templateSettingInfo);
-                  return QtConcurrent::run(RenderThreads::pool(), [snapshot, canvas, shade] {
-                      // Only the part of the frame that carries the shade and
-                      // the components is painted and encoded; the library
-                      // places it.
-                      QRect area = shade;
-                      if (!snapshot.empty())
-                          area |= coveredArea(snapshot, canvas);
-                      if (area.isEmpty())
-                          area = QRect(0, 0, 1, 1);
-                      return Overlay{ImageUtils::encodePng(paintArea(snapshot, area, shade)), area.topLeft()};
-                  });
-              })
+        .then(
+            RenderThreads::uiContext(),
+            [photo, geometry, plan, isExport]() -> QFuture<Overlay> {
+                const QRect canvas(0, 0, geometry.canvasWidth, geometry.canvasHeight);
+                const QRect shade = frameShade(geometry, photo->templateSettingInfo);
+                const bool withComponents = isExport && photo->templateSettingInfo.showTemplateTextAndLogo;
+                const PhotoBasicEntity facts = photo->basicEntity;
+                if (!withComponents && shade.isEmpty()) {
+                    // Nothing to draw: no overlay at all. A fully transparent
+                    // picture of the bar would change no pixel and cost a
+                    // full-width image in memory and time.
+                    Overlay none;
+                    none.keepJpegData = asksToKeepJpegData(geometry, facts, plan.options, QRect());
+                    return QtFuture::makeReadyFuture(none);
+                }
+                ComponentSnapshot snapshot;
+                if (withComponents)
+                    snapshot = snapshotOf(photo->templateSettingInfo);
+                return QtConcurrent::run(RenderThreads::pool(), [snapshot, canvas, shade, geometry, facts,
+                                                                 options = plan.options] {
+                    // Only the part of the frame that carries the shade and
+                    // the components is painted and encoded; the library
+                    // places it.
+                    const QRect inked = snapshot.empty() ? QRect() : coveredArea(snapshot, canvas);
+                    QRect area = shade | inked;
+                    if (area.isEmpty())
+                        area = QRect(0, 0, 1, 1);
+                    Overlay overlay{ImageUtils::encodePng(paintArea(snapshot, area, shade)), area.topLeft()};
+                    overlay.keepJpegData = asksToKeepJpegData(geometry, facts, options, inked | shade);
+                    return overlay;
+                });
+            })
         .unwrap()
         .then(RenderThreads::pool(),
               [base, plan](const Overlay& overlay) mutable {
                   // Compose once the photo is ready too. Chained, not waited for: a
                   // photo file that is slow to read must not hold a render thread
                   // that other renders need.
-                  return base.then(RenderThreads::pool(), [overlay, plan](const QByteArray& baseBytes) {
-                      const QPoint at = plan.placement.frameAt;
-                      const int originX = -(plan.geometry.photoX + at.x());
-                      const int originY = -(plan.geometry.photoY + at.y());
-                      return composite(baseBytes, originX, originY, overlay, plan);
+                  return base.then(RenderThreads::pool(), [overlay, plan](const QByteArray& photoFile) {
+                      return composite(photoFile, overlay, plan);
                   });
               })
         .unwrap();
+}
+
+// The photo's frame checked and placed on the options' canvas; the future
+// that fails with the reason when the frame cannot be made.
+std::optional<CanvasPlan> plannedFrame(const ImageDetailInfoPtr& photo, const ExportOptions& options,
+                                       std::exception_ptr& failure) {
+    try {
+        const FrameGeometry geometry = checkedFrameGeometry(photo, options);
+        return CanvasPlan{
+            geometry, options,
+            options.placeOnCanvas(QSize(geometry.canvasWidth, geometry.canvasHeight), geometry.blockGrid)};
+    } catch (const RenderError&) {
+        failure = std::current_exception();
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool isExport, bool refreshWatermark,
+                                        const ExportOptions& options) {
+    std::exception_ptr failure;
+    const std::optional<CanvasPlan> plan = plannedFrame(photo, options, failure);
+    if (!plan)
+        return QtFuture::makeExceptionalFuture<QByteArray>(failure);
+    if (refreshWatermark) {
+        // Only the components change; the preview keeps its image, so there is
+        // nothing to read or compose.
+        return layoutComponents(photo, plan->geometry).then(RenderThreads::uiContext(), [] {
+            return QByteArray();
+        });
+    }
+    return composeFrame(photo, plan->geometry, *plan, isExport)
+        .then(RenderThreads::pool(), [](const ImageExTool::FramedExport& framed) { return framed.bytes; });
+}
+
+QFuture<ExportedFrame> createExportImage(const ImageDetailInfoPtr& photo, const ExportOptions& options) {
+    std::exception_ptr failure;
+    const std::optional<CanvasPlan> plan = plannedFrame(photo, options, failure);
+    if (!plan)
+        return QtFuture::makeExceptionalFuture<ExportedFrame>(failure);
+    return composeFrame(photo, plan->geometry, *plan, true)
+        .then(RenderThreads::pool(), [file = photo->file](const ImageExTool::FramedExport& framed) {
+            if (framed.bytes.isEmpty() && !framed.error.isEmpty())
+                qCWarning(lcTemplateComposer).noquote() << file << framed.error;
+            if (!framed.whyNotLossless.isEmpty())
+                qCDebug(lcTemplateComposer).noquote()
+                    << QStringLiteral("%1 re-encoded: %2").arg(file, framed.whyNotLossless);
+            return ExportedFrame{framed.bytes, framed.lossless, framed.whyNotLossless};
+        });
 }
 
 QFuture<QByteArray> _createWatermarkImage(const ImageDetailInfoPtr& photo, int canvasWidth,

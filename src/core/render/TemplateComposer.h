@@ -24,8 +24,16 @@
 // state happen on the UI thread.
 
 // The frame of a w x h photo (upright) in a template. An absent or unknown key
-// gives the bottom template's frame.
-FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photoWidth, int photoHeight);
+// gives the bottom template's frame. `blockGrid` (see keptDataGrid): the
+// borders of the bordered templates are rounded to it, so that an export can
+// keep the photo's JPEG data.
+FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photoWidth, int photoHeight,
+                            int blockGrid = 0);
+
+// The block grid (8 or 16 pixels) of a JPEG photo whose coded data can be
+// placed on a frame as it is: its upright size is on its grid. 0 for any
+// other photo.
+int keptDataGrid(const PhotoBasicEntity& entity);
 
 // Why a frame cannot be made at this size: the photo or its canvas exceeds
 // what the image library handles. Empty when it fits.
@@ -47,6 +55,20 @@ QString frameSizeProblem(const FrameGeometry& geometry);
 QFuture<QByteArray> createTemplateImage(const ImageDetailInfoPtr& photo, bool isExport = false,
                                         bool refreshWatermark = false, const ExportOptions& options = {});
 
+// An exported frame: the JPEG, and whether the photo's JPEG data was kept
+// (else why not, when it was asked).
+struct ExportedFrame {
+    QByteArray bytes; // empty when the image library could not compose it
+    bool lossless = false;
+    QString whyNotLossless;
+};
+
+// createTemplateImage for an export (texts, logo and line drawn in when the
+// photo shows them), with what the image library reports: the export keeps
+// a JPEG photo's data where the options ask for it and the frame allows it
+// (asksToKeepJpegData). Fails as createTemplateImage fails.
+QFuture<ExportedFrame> createExportImage(const ImageDetailInfoPtr& photo, const ExportOptions& options);
+
 // Places the texts, logo and line of the frame's template; completes when
 // they are in place. Texts are placed at once; only a logo is waited for.
 QFuture<void> placeComponents(const ImageDetailInfoPtr& photo, const FrameGeometry& geometry,
@@ -54,7 +76,7 @@ QFuture<void> placeComponents(const ImageDetailInfoPtr& photo, const FrameGeomet
 
 // The frame of the photo's chosen template for an upright photo of `size`,
 // unchecked (see checkedFrameGeometry).
-FrameGeometry chosenFrameGeometry(const TemplateSettingInfo& settings, const QSize& size);
+FrameGeometry chosenFrameGeometry(const TemplateSettingInfo& settings, const QSize& size, int blockGrid = 0);
 
 // The upright photo's size as the import read it; throws RenderError for a
 // photo the import could not read or whose size is unknown.

@@ -25,6 +25,8 @@ const QString kTemplate = QStringLiteral("frame/template");
 const QString kQuality = QStringLiteral("export/quality");
 const QString kLongEdge = QStringLiteral("export/longEdge");
 const QString kRatio = QStringLiteral("export/ratio");
+const QString kKeepJpegData = QStringLiteral("export/keepJpegData");
+const QString kConvertToSrgb = QStringLiteral("export/convertToSrgb");
 const QString kShowTextAndLogo = QStringLiteral("frame/showTextAndLogo");
 const QString kGaussShootDateTime = QStringLiteral("frame/gaussShootDateTime");
 const QString kGaussLensParameters = QStringLiteral("frame/gaussLensParameters");
@@ -150,22 +152,25 @@ void AppSettings::setShowFrame(bool on) {
 ExportOptions AppSettings::exportOptions() {
     ExportOptions options;
     bool ok = false;
-    const int quality = read(kQuality).toInt(&ok);
-    if (ok && quality >= ExportOptions::kMinQuality && quality <= ExportOptions::kMaxQuality)
-        options.quality = quality;
+    if (const std::optional<int> quality = ExportOptions::parseQuality(read(kQuality).toString()))
+        options.quality = *quality;
     const int longEdge = read(kLongEdge).toInt(&ok);
     if (ok && longEdge > 0 && longEdge <= ExportOptions::kMaxLongEdge)
         options.longEdge = longEdge;
     if (const std::optional<QSize> ratio = ExportOptions::parseRatio(read(kRatio).toString()))
         options.ratio = *ratio;
+    options.keepJpegData = readBool(kKeepJpegData, options.keepJpegData);
+    options.convertToSrgb = readBool(kConvertToSrgb, options.convertToSrgb);
     return options;
 }
 
 void AppSettings::setExportOptions(const ExportOptions& options) {
     const std::unique_ptr<QSettings> settings = open();
-    settings->setValue(kQuality, options.quality);
+    settings->setValue(kQuality, ExportOptions::qualityText(options.quality));
     settings->setValue(kLongEdge, options.longEdge);
     settings->setValue(kRatio, ExportOptions::ratioText(options.ratio));
+    settings->setValue(kKeepJpegData, options.keepJpegData);
+    settings->setValue(kConvertToSrgb, options.convertToSrgb);
     settings->sync();
 }
 

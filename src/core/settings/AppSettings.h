@@ -59,9 +59,9 @@ public:
         bool operator==(const TemplateChoice&) const = default;
     };
     static TemplateChoice templateChoice();
-    // The export options chosen last: a quality outside 60–100, a long edge
-    // that is not a whole number of pixels up to the largest frame, or a
-    // ratio that is not W:H reads as the default.
+    // The export options chosen last: a quality that is neither "same" nor
+    // 60–100, a long edge that is not a whole number of pixels up to the
+    // largest frame, or a ratio that is not W:H reads as the default.
     static ExportOptions exportOptions();
     static void setExportOptions(const ExportOptions& options);
     static void setTemplateChoice(const TemplateChoice& choice);

@@ -15,6 +15,7 @@
 #include "ui/widgets/CommonTwoCellRow.h"
 #include "ui/widgets/InterfaceTextStyle.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -38,12 +39,23 @@ QList<DropdownOption> namingOptions() {
     };
 }
 
-// Quality in steps a photographer tells apart, with the default among them.
+// The photo's own quality first (the default), then steps a photographer
+// tells apart.
 QList<DropdownOption> qualityOptions() {
-    QList<DropdownOption> options;
-    for (int quality : {100, 95, ExportOptions::kDefaultQuality, 90, 85, 80, 75, 70, 65, 60})
-        options.append({QString::number(quality), QString::number(quality)});
+    QList<DropdownOption> options{
+        {S::current().qualitySameAsPhoto(), ExportOptions::qualityText(ExportOptions::kSameAsPhoto)}};
+    for (int quality : {100, 95, ExportOptions::kPlainQuality, 90, 85, 80, 75, 70, 65, 60})
+        options.append({QString::number(quality), ExportOptions::qualityText(quality)});
     return options;
+}
+
+// A choice of the written files, in the look of the row labels.
+QCheckBox* makeChoiceBox(const QWidget* styleSource) {
+    auto* box = new QCheckBox;
+    box->setFont(styleSource->font());
+    box->setPalette(styleSource->palette());
+    box->setCursor(Qt::PointingHandCursor);
+    return box;
 }
 
 QList<DropdownOption> longEdgeOptions() {
@@ -121,7 +133,7 @@ ExportConfiguration::ExportConfiguration(PhotoService& service, QWidget* parent)
     addOptionRow(_ratioRow, _ratio, s.canvasRatio(), ratioOptions());
     connect(_quality, &CommonDropdown::changed, this, [this](const QString& value) {
         ExportOptions options = _service.exportOptions;
-        options.quality = std::clamp(value.toInt(), ExportOptions::kMinQuality, ExportOptions::kMaxQuality);
+        options.quality = ExportOptions::parseQuality(value).value_or(ExportOptions::kDefaultQuality);
         _service.setExportOptions(options);
     });
     connect(_longEdge, &CommonDropdown::changed, this, [this](const QString& value) {
@@ -132,6 +144,32 @@ ExportConfiguration::ExportConfiguration(PhotoService& service, QWidget* parent)
     connect(_ratio, &CommonDropdown::changed, this, [this](const QString& value) {
         ExportOptions options = _service.exportOptions;
         options.ratio = ExportOptions::parseRatio(value).value_or(QSize());
+        _service.setExportOptions(options);
+    });
+
+    // Under the dropdowns, in their column: how the photo itself is written.
+    _colourRow = new CommonTwoCellRow(QString(), labelWidth, {});
+    auto* choices = new QWidget;
+    auto* choiceColumn = new QVBoxLayout(choices);
+    choiceColumn->setContentsMargins(0, 0, 0, 0);
+    choiceColumn->setSpacing(6);
+    _keepJpegData = makeChoiceBox(_qualityRow->labelWidget());
+    _convertToSrgb = makeChoiceBox(_qualityRow->labelWidget());
+    choiceColumn->addWidget(_keepJpegData);
+    choiceColumn->addWidget(_convertToSrgb);
+    _colourRow->addSpacing(10);
+    _colourRow->addWidget(choices);
+    _colourRow->addStretch();
+    column->addWidget(_colourRow);
+    // clicked() comes from the user only, never from a refresh.
+    connect(_keepJpegData, &QCheckBox::clicked, this, [this](bool checked) {
+        ExportOptions options = _service.exportOptions;
+        options.keepJpegData = checked;
+        _service.setExportOptions(options);
+    });
+    connect(_convertToSrgb, &QCheckBox::clicked, this, [this](bool checked) {
+        ExportOptions options = _service.exportOptions;
+        options.convertToSrgb = checked;
         _service.setExportOptions(options);
     });
 
@@ -170,7 +208,8 @@ void ExportConfiguration::refresh() {
     _longEdgeRow->setLabel(rowLabel(s.longEdge()));
     _ratioRow->setLabel(rowLabel(s.canvasRatio()));
     CommonTwoCellRow::fitLabelColumn(
-        {_targetRow, _locationRow, _namingRow, _qualityRow, _longEdgeRow, _ratioRow}, labelWidth, 100);
+        {_targetRow, _locationRow, _namingRow, _qualityRow, _longEdgeRow, _ratioRow, _colourRow}, labelWidth,
+        100);
     _selectPhoto->setText(s.selectPhoto());
     _browse->setText(s.browse());
     _export->setText(s.executeExport());
@@ -178,11 +217,17 @@ void ExportConfiguration::refresh() {
     _naming->setValue(_namingOption);
     const ExportOptions& options = _service.exportOptions;
     _quality->setOptions(qualityOptions());
-    _quality->setValue(QString::number(options.quality));
+    _quality->setValue(ExportOptions::qualityText(options.quality));
     _longEdge->setOptions(longEdgeOptions());
     _longEdge->setValue(QString::number(options.longEdge));
     _ratio->setOptions(ratioOptions());
     _ratio->setValue(ExportOptions::ratioText(options.ratio));
+    _keepJpegData->setText(s.keepJpegData());
+    _keepJpegData->setToolTip(s.keepJpegDataTip());
+    _keepJpegData->setChecked(options.keepJpegData);
+    _convertToSrgb->setText(s.convertToSrgb());
+    _convertToSrgb->setToolTip(s.convertToSrgbTip());
+    _convertToSrgb->setChecked(options.convertToSrgb);
     // One run at a time: a second one would write the same files at once.
     _export->setEnabled(!_service.exportRunning());
     const QString progress = _service.exportNum == -1
@@ -270,6 +315,9 @@ void ExportConfiguration::onExportFinished(const ExportResult& result) {
     PromptIcon icon = PromptIcon::None;
     if (result.allWritten()) {
         message = s.messageExportSuccess();
+        // Those whose JPEG data was kept: only their frame was encoded.
+        if (result.lossless > 0)
+            message += QLatin1Char('\n') + s.messageExportLossless(result.lossless);
     } else {
         // One file name a line; the prompt grows to show them. A folder that
         // went away during the run is the reason for all of them: say so first.

@@ -10,12 +10,14 @@ class CommonDropdown;
 class CommonTextField;
 class CommonTwoCellRow;
 class PhotoService;
+class QCheckBox;
 class QLabel;
 struct ExportResult;
 
 // The import and export panel: Select Photo (file dialog import), the target
 // folder, the file naming rule, the JPEG quality, long edge and canvas ratio
-// of the written files, Export, and the progress line of a run.
+// of the written files, whether a JPEG photo's data is kept and whether the
+// files are converted to sRGB, Export, and the progress line of a run.
 class ExportConfiguration : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +42,8 @@ public:
     CommonDropdown* qualityDropdown() const { return _quality; }
     CommonDropdown* longEdgeDropdown() const { return _longEdge; }
     CommonDropdown* ratioDropdown() const { return _ratio; }
+    QCheckBox* keepJpegDataBox() const { return _keepJpegData; }
+    QCheckBox* convertToSrgbBox() const { return _convertToSrgb; }
     CommonTextField* folderBox() const { return _folderBox; }
     QLabel* progressLine() const { return _progress; }
 
@@ -63,6 +67,7 @@ private:
     CommonTwoCellRow* _qualityRow;
     CommonTwoCellRow* _longEdgeRow;
     CommonTwoCellRow* _ratioRow;
+    CommonTwoCellRow* _colourRow;
     CommonButton* _selectPhoto;
     CommonTextField* _folderBox;
     CommonButton* _browse;
@@ -70,6 +75,8 @@ private:
     CommonDropdown* _quality;
     CommonDropdown* _longEdge;
     CommonDropdown* _ratio;
+    QCheckBox* _keepJpegData;
+    QCheckBox* _convertToSrgb;
     CommonButton* _export;
     QLabel* _progress;
 };

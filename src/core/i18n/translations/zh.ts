@@ -901,6 +901,42 @@
     </message>
     <message>
         <location filename="../S.cpp" line="1"/>
+        <source>Same as the photo</source>
+        <comment>qualitySameAsPhoto</comment>
+        <translation>与照片相同</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="1"/>
+        <source>Keep the photo&apos;s JPEG data</source>
+        <comment>keepJpegData</comment>
+        <translation>保留照片的 JPEG 数据</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="1"/>
+        <source>A JPEG photo placed on a light frame is written as the camera made it: only the frame is encoded.</source>
+        <comment>keepJpegDataTip</comment>
+        <translation>放在浅色边框上的 JPEG 照片按相机原样写入：只编码边框。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="1"/>
+        <source>Convert to sRGB</source>
+        <comment>convertToSrgb</comment>
+        <translation>转换为 sRGB</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="1"/>
+        <source>For sharing sites that ignore colour profiles. Otherwise a wide-gamut photo keeps its profile and the frame&apos;s colours are converted into it.</source>
+        <comment>convertToSrgbTip</comment>
+        <translation>适用于忽略色彩配置文件的分享网站。否则广色域照片保留其配置文件，边框颜色转换到该色彩空间。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="1"/>
+        <source>%1 written losslessly</source>
+        <comment>messageExportLossless</comment>
+        <translation>%1 张无损写入</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="1"/>
         <source>Long Edge</source>
         <comment>longEdge</comment>
         <translation>长边</translation>

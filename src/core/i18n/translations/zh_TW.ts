@@ -901,6 +901,42 @@
     </message>
     <message>
         <location filename="../S.cpp" line="1"/>
+        <source>Same as the photo</source>
+        <comment>qualitySameAsPhoto</comment>
+        <translation>與照片相同</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="1"/>
+        <source>Keep the photo&apos;s JPEG data</source>
+        <comment>keepJpegData</comment>
+        <translation>保留照片的 JPEG 資料</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="1"/>
+        <source>A JPEG photo placed on a light frame is written as the camera made it: only the frame is encoded.</source>
+        <comment>keepJpegDataTip</comment>
+        <translation>放在淺色邊框上的 JPEG 照片依相機原樣寫入：只編碼邊框。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="1"/>
+        <source>Convert to sRGB</source>
+        <comment>convertToSrgb</comment>
+        <translation>轉換為 sRGB</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="1"/>
+        <source>For sharing sites that ignore colour profiles. Otherwise a wide-gamut photo keeps its profile and the frame&apos;s colours are converted into it.</source>
+        <comment>convertToSrgbTip</comment>
+        <translation>適用於忽略色彩描述檔的分享網站。否則廣色域照片保留其描述檔，邊框顏色轉換到該色彩空間。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="1"/>
+        <source>%1 written losslessly</source>
+        <comment>messageExportLossless</comment>
+        <translation>%1 張無損寫入</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="1"/>
         <source>Long Edge</source>
         <comment>longEdge</comment>
         <translation>長邊</translation>
