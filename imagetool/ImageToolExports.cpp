@@ -216,8 +216,9 @@ IMAGE_TOOL_EXPORT uint8_t* composeBlurredFramedExport(const uint8_t* photo, cons
     uint8_t* out = guarded(outLength, errorOut, [&] {
         const size_t overlaySize =
             overlay != nullptr && overlayLength > 0 ? static_cast<size_t>(overlayLength) : 0;
-        return blurredExport(photo, inputSize(photo, photoLength), overlay, overlaySize, left, top, right,
-                             bottom, shadowValue1, shadowValue2, blur, overlayX, overlayY,
+        const PhotoBytes bytes(photo, inputSize(photo, photoLength));
+        return blurredExport(bytes.data(), bytes.size(), overlay, overlaySize, left, top, right, bottom,
+                             shadowValue1, shadowValue2, blur, overlayX, overlayY,
                              choicesOf(quality, longEdge, flags), report);
     });
     if (reportOut) {
