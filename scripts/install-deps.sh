@@ -7,6 +7,8 @@ packages=(
   # build
   cmake ninja-build ccache g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
+  # the makers' marks are SVGs, drawn by Qt SVG
+  qt6-svg-dev
   libvips-dev libexiv2-dev
   # lossless frames (a JPEG's coded blocks through libjpeg-turbo's libjpeg API)
   # and the frame's colours converted into the photo's ICC profile
