@@ -107,13 +107,17 @@ foreach(size ${QUORVEL_ICON_SIZES})
 endforeach()
 install(FILES ${QUORVEL_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # Fonts, logos and translations are compiled into the programs; the font
-# licences travel with the documentation.
+# licences and the makers' marks' licence and disclaimer travel with the
+# documentation.
 set(QUORVEL_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/quorvel)
 install(FILES ${QUORVEL_PACKAGING_DIR}/copyright ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
               ${QUORVEL_GENERATED_DIR}/changelog.gz DESTINATION ${QUORVEL_DOC_DIR})
 file(GLOB QUORVEL_FONT_LICENCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/fonts/*-LICENSE.txt
      ${CMAKE_CURRENT_SOURCE_DIR}/assets/fonts/*-OFL.txt)
 install(FILES ${QUORVEL_FONT_LICENCES} DESTINATION ${QUORVEL_DOC_DIR}/fonts)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/assets/camera/marks/LICENSE.md
+              ${CMAKE_CURRENT_SOURCE_DIR}/assets/camera/marks/DISCLAIMER.md
+              ${CMAKE_CURRENT_SOURCE_DIR}/assets/camera/marks/SOURCES.md DESTINATION ${QUORVEL_DOC_DIR}/marks)
 
 # ---- the Debian package (scripts/build-deb.sh)
 set(CPACK_GENERATOR DEB)

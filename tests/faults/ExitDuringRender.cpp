@@ -1,4 +1,4 @@
-// A program that leaves while logo resizes are still running on the render
+// A program that leaves while logo drawings are still running on the render
 // threads, as the window does when it is closed in the middle of a preview.
 // It must end with status 0, not crash in its exit.
 #include "core/layouts/WatermarkLayout.h"
@@ -16,15 +16,17 @@ int main(int argc, char* argv[]) {
     std::atexit([] { QThread::msleep(300); });
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const CammeraLogo logo = CommonUtils::cameraLogoOptions().at(1);
-    if (logo.imageData.isEmpty()) {
+    // Canon's wordmark picture and Nikon's SVG mark.
+    const CammeraLogo picture = CommonUtils::cameraLogoOptions().at(1);
+    const CammeraLogo svg = CommonUtils::cameraLogoOptions().at(2);
+    if (picture.imageData.isEmpty() || svg.imageData.isEmpty()) {
         return 3;
     }
     QList<QFuture<LogoPaintInfoPtr>> jobs;
     for (int i = 0; i < 200; ++i) {
-        jobs << getLogoPaintInfo(logo, 6000 + i, 400 + i);
+        jobs << getLogoPaintInfo(i % 2 ? svg : picture, LogoFit{60.0 + i, 2.0}, QColor(Qt::black));
     }
-    // Let the first resizes get under way, then leave.
+    // Let the first drawings get under way, then leave.
     while (!jobs.first().isRunning() && !jobs.first().isFinished()) {
         QThread::msleep(1);
     }

@@ -23,7 +23,8 @@ for f in bin/quorvel bin/quorvel-batch lib/quorvel/extlib/libimage-tool.so \
          share/icons/hicolor/16x16/apps/io.github.quorvel.Quorvel.png \
          share/icons/hicolor/512x512/apps/io.github.quorvel.Quorvel.png \
          share/man/man1/quorvel.1.gz share/man/man1/quorvel-batch.1.gz \
-         share/doc/quorvel/copyright share/doc/quorvel/changelog.gz share/doc/quorvel/LICENSE share/doc/quorvel/fonts/Inter-OFL.txt; do
+         share/doc/quorvel/copyright share/doc/quorvel/changelog.gz share/doc/quorvel/LICENSE share/doc/quorvel/fonts/Inter-OFL.txt \
+         share/doc/quorvel/marks/LICENSE.md share/doc/quorvel/marks/DISCLAIMER.md; do
   [ -s "$prefix/$f" ] || fail "$f is not installed"
 done
 # The installed programs must not lean on the build tree's library.

@@ -2,10 +2,10 @@
 #include "support/Wait.h"
 
 #include "core/frame/BorderSettingInfo.h"
+#include "core/logos/LogoMarks.h"
 #include "core/util/CommonUtils.h"
 
 #include <QImage>
-#include <QRegularExpression>
 
 #include <optional>
 
@@ -22,27 +22,31 @@ InfoRowList rows(std::initializer_list<std::pair<const char*, const char*>> pair
 
 } // namespace
 
-TEST(BuiltInLogos, SixteenEntriesWithTheirImagesLoaded) {
+TEST(BuiltInLogos, OthersAndEveryMakersMarkWithTheirImagesLoaded) {
     const QList<CammeraLogo>& logos = CommonUtils::cameraLogoOptions();
-    ASSERT_EQ(logos.size(), 16);
+    // "Others", the sixteen long-standing makers with OM System, and the
+    // twelve phone and action camera makers.
+    ASSERT_EQ(logos.size(), 29);
     EXPECT_EQ(logos.first().value, "Others");
+    EXPECT_EQ(logos[1].value, "Canon");
     EXPECT_EQ(logos[7].label, "Panasonic-E");
     EXPECT_EQ(logos[7].value, "PanasonicE");
     EXPECT_EQ(logos[8].value, "Panasonic");
+    EXPECT_EQ(logos[15].value, "PhaseOne");
     EXPECT_EQ(&logos, &CommonUtils::cameraLogoOptions()); // created once
-    // The pixel size of each image is the one its file name carries.
-    static const QRegularExpression sizeInName(QStringLiteral("[-_](\\d+)[-_](\\d+)\\.png$"));
     for (const CammeraLogo& logo : logos) {
         SCOPED_TRACE(logo.assetPath.toStdString());
         EXPECT_FALSE(logo.isCustom);
         ASSERT_FALSE(logo.imageData.isEmpty());
-        const QImage image = QImage::fromData(logo.imageData);
-        EXPECT_EQ(image.size(), QSize(logo.width, logo.height));
-        EXPECT_TRUE(image.hasAlphaChannel());
-        const auto match = sizeInName.match(logo.assetPath);
-        if (match.hasMatch()) {
-            EXPECT_EQ(logo.width, match.captured(1).toInt());
-            EXPECT_EQ(logo.height, match.captured(2).toInt());
+        // The size is that of the mark's ink, without its file's margin.
+        const LogoMark mark = LogoMarks::markOf(logo, logo.imageData);
+        ASSERT_FALSE(mark.isNull());
+        EXPECT_EQ(QSize(logo.width, logo.height), mark.inkSize().toSize());
+        if (!mark.isSvg()) {
+            const QImage image = QImage::fromData(logo.imageData);
+            EXPECT_TRUE(image.hasAlphaChannel());
+            EXPECT_LE(logo.width, image.width());
+            EXPECT_LE(logo.height, image.height());
         }
     }
 }
@@ -60,7 +64,16 @@ TEST_F(BorderSettingInfoTest, MatchesTheMakerAgainstTheCatalog) {
         {"FUJIFILM", "Fujifilm"},
         {"SONY", "Sony"},
         {"OLYMPUS IMAGING CORP.", "Olympus"},
-        {"Apple", "Others"},
+        // Phone and action camera makers have their marks too.
+        {"Apple", "Apple"},
+        {"samsung", "Samsung"},
+        {"HUAWEI", "Huawei"},
+        // Company names that are not the brand.
+        {"Arashi Vision", "Insta360"},
+        {"FUJI PHOTO FILM CO., LTD.", "Fujifilm"},
+        {"OM Digital Solutions", "OMSystem"},
+        {"Phase One A/S", "PhaseOne"},
+        {"RECONYX", "Others"},
         {"", "Others"},
         {std::nullopt, "Others"},
     };
@@ -88,7 +101,8 @@ TEST_F(BorderSettingInfoTest, InitDataDerivesTextsAndLogoFromTheSharedRows) {
         const char* brand;
     };
     const Case cases[] = {
-        {"apple", rows({{"cameraMake", "Apple"}, {"cameraBrand", "Apple"}}), "Others", "Apple"},
+        {"apple", rows({{"cameraMake", "Apple"}, {"cameraBrand", "Apple"}}), "Apple", "Apple"},
+        {"no mark", rows({{"cameraMake", "RECONYX"}, {"cameraBrand", "RECONYX"}}), "Others", "RECONYX"},
         {"no maker", rows({{"cameraMake", ""}, {"cameraBrand", ""}}), "Others", "Others"},
         {"brand emptied by the user", rows({{"cameraMake", "Canon"}, {"cameraBrand", ""}}), "Canon", "Canon"},
         {"edited brand kept", rows({{"cameraMake", "Canon"}, {"cameraBrand", "My Canon"}}), "Canon",
@@ -177,8 +191,11 @@ TEST_F(BorderSettingInfoTest, SelectLogoGivesTheCatalogEntryOrAbsent) {
     BorderSettingInfo border;
     const auto canon = border.setSelectLogo(QStringLiteral("Canon"));
     ASSERT_TRUE(canon.has_value());
-    EXPECT_EQ(canon->width, 1440);
-    EXPECT_EQ(canon->height, 301);
+    // The size of the wordmark's ink, inside its 1440 x 301 picture.
+    EXPECT_EQ(QSize(canon->width, canon->height),
+              LogoMarks::markOf(*canon, canon->imageData).inkSize().toSize());
+    EXPECT_LT(canon->width, 1440);
+    EXPECT_LT(canon->height, 301);
     EXPECT_FALSE(border.setSelectLogo(QStringLiteral("canon")).has_value()); // exact match only
     EXPECT_EQ(border.selectLogo, "canon");
     EXPECT_FALSE(border.setSelectLogo(QStringLiteral("Deleted")).has_value());

@@ -6,6 +6,7 @@
 #include "core/util/CommonUtils.h"
 #include "core/util/Constants.h"
 
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,6 +20,11 @@ const QByteArray kTwoLogos =
     R"("label":"Studio","value":"Studio","isCustom":true},)"
     R"({"id":1718000000001,"assetPath":"","width":12,"height":34,"label":"Lab","value":"LabValue","isCustom":true}])";
 
+// The built-in logos come first in every catalog.
+qsizetype builtIns() {
+    return CommonUtils::cameraLogoOptions().size();
+}
+
 int catalogSize() {
     BorderSettingInfo border; // construction rebuilds the merged catalog
     return BorderSettingInfo::cameraLogoOptions().size();
@@ -27,7 +33,7 @@ int catalogSize() {
 } // namespace
 
 TEST_F(LogoFile, UnusableFilesGiveOnlyTheBuiltIns) {
-    EXPECT_EQ(catalogSize(), 16) << "no config folder";
+    EXPECT_EQ(catalogSize(), builtIns()) << "no config folder";
     const QByteArray contents[] = {
         "",
         "  \n",
@@ -44,7 +50,7 @@ TEST_F(LogoFile, UnusableFilesGiveOnlyTheBuiltIns) {
         SCOPED_TRACE(content.toStdString());
         writeLogoFile(content);
         EXPECT_TRUE(CommonUtils::loadLogoList().isEmpty());
-        EXPECT_EQ(catalogSize(), 16);
+        EXPECT_EQ(catalogSize(), builtIns());
         EXPECT_EQ(BorderSettingInfo::cameraLogoOptions().first().value, "Others");
     }
 }
@@ -53,15 +59,16 @@ TEST_F(LogoFile, CustomLogosFollowTheBuiltInsInFileOrder) {
     writeLogoFile(kTwoLogos);
     BorderSettingInfo border;
     const QList<CammeraLogo>& catalog = BorderSettingInfo::cameraLogoOptions();
-    ASSERT_EQ(catalog.size(), 18);
-    EXPECT_EQ(catalog[16].label, "Studio (Custom Logo)");
-    EXPECT_EQ(catalog[16].value, "Studio");
-    EXPECT_EQ(catalog[16].id, 1718000000000);
-    EXPECT_TRUE(catalog[16].isCustom);
-    EXPECT_EQ(catalog[17].label, "Lab (Custom Logo)");
-    EXPECT_EQ(catalog[17].value, "LabValue");
-    EXPECT_EQ(catalog[17].width, 12);
-    EXPECT_EQ(catalog[17].height, 34);
+    const qsizetype first = builtIns();
+    ASSERT_EQ(catalog.size(), first + 2);
+    EXPECT_EQ(catalog[first].label, "Studio (Custom Logo)");
+    EXPECT_EQ(catalog[first].value, "Studio");
+    EXPECT_EQ(catalog[first].id, 1718000000000);
+    EXPECT_TRUE(catalog[first].isCustom);
+    EXPECT_EQ(catalog[first + 1].label, "Lab (Custom Logo)");
+    EXPECT_EQ(catalog[first + 1].value, "LabValue");
+    EXPECT_EQ(catalog[first + 1].width, 12);
+    EXPECT_EQ(catalog[first + 1].height, 34);
     // The plain list, as the logo dialog reads it, keeps the stored labels.
     const QList<CammeraLogo> plain = CommonUtils::loadLogoList();
     ASSERT_EQ(plain.size(), 2);
@@ -70,7 +77,7 @@ TEST_F(LogoFile, CustomLogosFollowTheBuiltInsInFileOrder) {
     // A later rebuild drops entries that left the file.
     writeLogoFile("[]");
     border.loadCameraLogo();
-    EXPECT_EQ(BorderSettingInfo::cameraLogoOptions().size(), 16);
+    EXPECT_EQ(BorderSettingInfo::cameraLogoOptions().size(), builtIns());
 }
 
 TEST_F(LogoFile, WrittenListReadsBackCompactAndInFieldOrder) {
@@ -136,9 +143,12 @@ TEST_F(LogoFile, LogoBytesComeFromTheAssetOrTheCustomFile) {
     EXPECT_EQ(QImage::fromData(*custom).size(), QSize(8, 4));
     EXPECT_FALSE(ImageUtils::getLogoBytesData(logos[1]).has_value());
 
-    const auto builtIn = ImageUtils::getLogoBytesData(CommonUtils::cameraLogoOptions()[2]);
+    const CammeraLogo& nikon = CommonUtils::cameraLogoOptions()[2];
+    const auto builtIn = ImageUtils::getLogoBytesData(nikon);
     ASSERT_TRUE(builtIn.has_value());
-    EXPECT_EQ(QImage::fromData(*builtIn).size(), QSize(700, 700));
+    QFile asset(QStringLiteral(":/") + nikon.assetPath);
+    ASSERT_TRUE(asset.open(QIODevice::ReadOnly));
+    EXPECT_EQ(*builtIn, asset.readAll());
 }
 
 TEST_F(LogoFile, DeleteFileReportsOnlyRealFailures) {

@@ -126,7 +126,7 @@ TEST_F(PhotoServiceSettings, ReloadingLogosPicksUpTheFileAndNotifies) {
     border.selectLogo = QStringLiteral("Mine");
     service.reloadLogoOptions();
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(BorderSettingInfo::cameraLogoOptions().size(), 17);
+    EXPECT_EQ(BorderSettingInfo::cameraLogoOptions().size(), CommonUtils::cameraLogoOptions().size() + 1);
     EXPECT_EQ(BorderSettingInfo::cameraLogoOptions().last().label, "Mine (Custom Logo)");
     EXPECT_EQ(border.selectLogo, "Canon"); // re-derived; the built-in wins
 }

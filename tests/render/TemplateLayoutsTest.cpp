@@ -4,6 +4,7 @@
 #include "core/fonts/FontRegistry.h"
 #include "core/frame/FrameKeys.h"
 #include "core/layouts/WatermarkLayout.h"
+#include "core/logos/LogoMark.h"
 #include "core/render/TemplateComposer.h"
 #include "core/render/WatermarkPainter.h"
 #include "core/util/CommonUtils.h"
@@ -120,7 +121,7 @@ TEST_F(TemplateLayouts, CentredLogoOrBrandTextSitsInTheMiddleOfTheLogoRow) {
     EXPECT_LE(logo->height, rows.logoHeight + 1);
     EXPECT_NEAR(logo->position.x() + logo->width / 2, g.canvasWidth / 2.0, 1.0);
     EXPECT_NEAR(logo->position.y() + logo->height / 2, rows.logoTop + rows.logoHeight / 2, 1.0);
-    EXPECT_FALSE(logo->white);
+    EXPECT_EQ(logo->color, QColor(Qt::black));
     EXPECT_FALSE(text(FrameKeys::cameraBrand));
 
     // "Others": the brand as text in the logo's place, no picture.
@@ -230,7 +231,7 @@ TEST_F(TemplateLayouts, OnPhotoTextsAreTheBottomTemplatesInWhiteInsideTheShade) 
 
     ASSERT_EQ(settings.logoPaintInfoList.size(), 1);
     const LogoPaintInfoPtr logo = settings.logoPaintInfoList.first();
-    EXPECT_TRUE(logo->white);
+    EXPECT_EQ(logo->color, QColor(Qt::white));
     const QImage picture = QImage::fromData(logo->bytes).convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(picture.isNull());
     int opaque = 0;
@@ -292,7 +293,7 @@ TEST(WhiteLogo, EveryPixelWhiteWithItsAlphaKept) {
         logo.setPixel(x, 0, pixels[x]);
     // Premultiplied input too: what a decoded PNG often is.
     for (const QImage& source : {logo, logo.convertToFormat(QImage::Format_ARGB32_Premultiplied)}) {
-        const QImage white = WatermarkPainter::whitened(source).convertToFormat(QImage::Format_ARGB32);
+        const QImage white = LogoMark::recolored(source, Qt::white).convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(white.size(), logo.size());
         for (int x = 0; x < 4; ++x) {
             SCOPED_TRACE(x);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <sys/stat.h>
 
 using namespace render_test;
@@ -72,6 +74,13 @@ protected:
     }
 
     double rightColumnX() const { return text(QStringLiteral("rightInfo"))->position.x(); }
+
+    // The bar's mark stands beside the exposure facts with letters twice
+    // their capitals, within 0.8 of the bar and a sixth of the canvas.
+    LogoFit barFit() const {
+        return {WatermarkPainter::capHeight(text(QStringLiteral("rightInfo"))->textStyle), 2.0, 0.8 * B,
+                W / 6.0};
+    }
 
     QTemporaryDir dir;
     ImageDetailInfoPtr photo;
@@ -154,32 +163,25 @@ TEST_F(BarLayout, OnlyTheTwoBarTemplatesAreLaidOut) {
     EXPECT_TRUE(text(QStringLiteral("cameraModel")));
 }
 
-TEST(LogoDrawHeight, WideLogosSpanASixthOfTheCanvasAtMost) {
-    struct Case {
-        int w, h;
-        double expected;
-    };
-    for (const Case& c : {Case{1100, 194, 194.0 * 1000 / 1100}, Case{700, 700, 432},
-                          Case{1440, 301, 301.0 * 1000 / 1440}, Case{200, 100, 432}, Case{0, 0, 432}}) {
-        CammeraLogo logo;
-        logo.width = c.w;
-        logo.height = c.h;
-        EXPECT_NEAR(logoDrawHeight(logo, W, B), c.expected, 0.01) << c.w << "x" << c.h;
-    }
-}
-
-TEST_F(BarLayout, WideLogoIsResizedTo176AndEndsTwoUnitsBeforeTheRightColumn) {
+TEST_F(BarLayout, WideLogoIsSizedAsAWordmarkAndEndsTwoUnitsBeforeTheRightColumn) {
     layout(customLogo(1100, 194, 1100, 194));
     ASSERT_EQ(photo->templateSettingInfo.logoPaintInfoList.size(), 1);
     const LogoPaintInfo& logo = *photo->templateSettingInfo.logoPaintInfoList.first();
-    EXPECT_EQ(logo.height, 176);
-    EXPECT_EQ(logo.standardHeight, 176);
-    EXPECT_NEAR(logo.width, 1100.0 * 176 / 194, 1.0);
-    EXPECT_EQ(QImage::fromData(logo.bytes).height(), 176);
-    const double v = 194.0 * 1000 / 1100;
-    EXPECT_NEAR(logo.position.x(), rightColumnX() - 2 * u - v / logo.height * logo.width, 1e-6);
-    EXPECT_NEAR(logo.position.y(), 4000 + (540 - v) / 2, 1e-6);
+    // A 5.7:1 picture reads as a wordmark: a little lower than the facts'
+    // capitals times two, as a long name is.
+    const double expected = LogoMarks::inkHeight(LogoMark::Kind::wordmark, 1100.0 / 194, barFit());
+    EXPECT_LT(expected, 2 * barFit().capHeight);
+    EXPECT_GT(expected, 1.8 * barFit().capHeight);
+    EXPECT_EQ(logo.height, qRound(expected));
+    EXPECT_EQ(logo.standardHeight, logo.height);
+    EXPECT_NEAR(logo.width, 1100.0 * logo.height / 194, 1.0);
+    EXPECT_EQ(QImage::fromData(logo.bytes).size(), QSize(logo.width, logo.height));
+    EXPECT_NEAR(logo.position.x(), rightColumnX() - 2 * u - logo.width, 1e-6);
+    EXPECT_NEAR(logo.position.y(), 4000 + (540 - logo.height) / 2, 1e-6);
     EXPECT_FALSE(text(QStringLiteral("cameraBrand")));
+    // The user's own logo keeps its colours.
+    EXPECT_FALSE(logo.color);
+    EXPECT_EQ(QColor(QImage::fromData(logo.bytes).pixel(logo.width / 2, logo.height / 2)), QColor(200, 0, 0));
 
     ASSERT_EQ(photo->templateSettingInfo.lineInfoList.size(), 1);
     const LineInfo& line = *photo->templateSettingInfo.lineInfoList.first();
@@ -188,11 +190,28 @@ TEST_F(BarLayout, WideLogoIsResizedTo176AndEndsTwoUnitsBeforeTheRightColumn) {
     EXPECT_EQ(QImage::fromData(line.bytes).size(), QSize(9, 333));
 }
 
-TEST_F(BarLayout, SquareLogoAndLogoOfUnknownSizeTakeFourFifthsOfTheBar) {
-    layout(customLogo(700, 700, 700, 700));
-    EXPECT_EQ(photo->templateSettingInfo.logoPaintInfoList.first()->height, 432);
-    layout(customLogo(700, 700, 0, 0));
-    EXPECT_EQ(photo->templateSettingInfo.logoPaintInfoList.first()->height, 432);
+TEST_F(BarLayout, SquareLogoStandsTallerThanAWideOneWhateverItsCatalogSize) {
+    layout(customLogo(1100, 194, 1100, 194));
+    const double wide = photo->templateSettingInfo.logoPaintInfoList.first()->height;
+    // A square is a symbol: the area of a 3:1 box of letters twice the
+    // facts' capitals, so sqrt(3) times as tall as such letters.
+    for (const QSize catalog : {QSize(700, 700), QSize(0, 0), QSize(1100, 194)}) {
+        SCOPED_TRACE(catalog.width());
+        layout(customLogo(700, 700, catalog.width(), catalog.height()));
+        const LogoPaintInfo& square = *photo->templateSettingInfo.logoPaintInfoList.first();
+        EXPECT_EQ(square.height, qRound(2 * barFit().capHeight * std::sqrt(3.0)));
+        EXPECT_EQ(square.width, square.height);
+        EXPECT_GT(square.height, 1.5 * wide);
+    }
+}
+
+TEST_F(BarLayout, WideLogoSpansASixthOfTheCanvasAtMost) {
+    // 25:1: as a wordmark it would be 3000 pixels wide.
+    layout(customLogo(2500, 100, 2500, 100));
+    const LogoPaintInfo& logo = *photo->templateSettingInfo.logoPaintInfoList.first();
+    EXPECT_NEAR(logo.width, W / 6.0, 1.0);
+    EXPECT_EQ(logo.height, 40);
+    EXPECT_NEAR(logo.position.x(), rightColumnX() - 2 * u - logo.width, 1e-6);
 }
 
 TEST_F(BarLayout, OthersPrintsTheBrandWhereTheLogoWouldBeAndKeepsTheLine) {
@@ -315,25 +334,27 @@ TEST_F(BarLayout, RegeneratedLogoFollowsItsScaleAndKeepsItsPlace) {
     const QPointF place = logo->position;
     logo->scale = 0.5;
     QFuture<LogoPaintInfoPtr> resized = reGenerateLogoInfo(logo);
+    const double standard = logo->standardHeight;
     ASSERT_TRUE(waitFor(resized));
     EXPECT_EQ(resized.result(), logo);
-    EXPECT_EQ(logo->height, 216);
-    EXPECT_EQ(logo->standardHeight, 432);
+    EXPECT_EQ(logo->height, qRound(standard / 2));
+    EXPECT_EQ(logo->standardHeight, standard);
     EXPECT_EQ(logo->position, place);
-    EXPECT_EQ(QImage::fromData(logo->bytes).height(), 216);
+    EXPECT_EQ(QImage::fromData(logo->bytes).height(), qRound(standard / 2));
 }
 
 TEST_F(BarLayout, AReSizingOvertakenByANewerSizeIsNotApplied) {
     layout(customLogo(700, 700, 700, 700));
     const LogoPaintInfoPtr logo = photo->templateSettingInfo.logoPaintInfoList.first();
+    const double standard = logo->standardHeight;
     logo->scale = 0.5;
     QFuture<LogoPaintInfoPtr> stale = reGenerateLogoInfo(logo);
     logo->scale = 0.25; // the user typed on before the first re-sizing ended
     ASSERT_TRUE(waitFor(stale));
-    EXPECT_EQ(logo->height, 432);
+    EXPECT_EQ(logo->height, standard);
     QFuture<LogoPaintInfoPtr> fresh = reGenerateLogoInfo(logo);
     ASSERT_TRUE(waitFor(fresh));
-    EXPECT_EQ(logo->height, 108);
+    EXPECT_EQ(logo->height, qRound(standard / 4));
 }
 
 // The blurred template on a 6000 x 4000 photo: canvas 6960 x 4850, band 580
@@ -404,6 +425,40 @@ TEST_F(BlurLayout, BothOptionsOnPlaceFourWhiteTextsTightly) {
     EXPECT_NEAR(brand->position.x() + (brandWidth + 1.2 * d + modelWidth) / 2, 6960 / 2.0, 1e-6);
     EXPECT_NEAR(centre(info), 6960 / 2.0, 1e-6);
     EXPECT_NEAR(centre(date), 6960 / 2.0, 1e-6);
+}
+
+// "Canon  Canon EOS 40D" said the brand twice: the model is printed without
+// the brand it starts with, the border settings keep it whole, and the pair
+// stays centred.
+TEST_F(BlurLayout, ABrandTheModelStartsWithIsPrintedOnce) {
+    const struct {
+        const char* brand;
+        const char* model;
+        const char* printed;
+    } cases[] = {
+        {"Canon", "Canon EOS 40D", "EOS 40D"},
+        {"Nikon", "NIKON D70", "D70"},
+        {"Sony", "ILCE-7M3", "ILCE-7M3"},
+        {"Canon", "Canonet QL17", "Canonet QL17"},
+        {"Canon", "Canon", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        photo->templateSettingInfo.reset();
+        photo->borderSettingInfo.cameraBrand = QString::fromUtf8(c.brand);
+        photo->borderSettingInfo.cameraModel = QString::fromUtf8(c.model);
+        layout(true, true);
+        const auto brand = text(QStringLiteral("cameraBrand"));
+        const auto model = text(QStringLiteral("cameraModel"));
+        ASSERT_TRUE(brand && model);
+        EXPECT_EQ(brand->text, QString::fromUtf8(c.brand));
+        EXPECT_EQ(model->text, QString::fromUtf8(c.printed));
+        EXPECT_EQ(photo->borderSettingInfo.cameraModel, QString::fromUtf8(c.model));
+        const double left = brand->position.x();
+        const double right =
+            model->position.x() + WatermarkPainter::measureText(model->text, model->textStyle).width();
+        EXPECT_NEAR((left + right) / 2, 6960 / 2.0, 1e-6);
+    }
 }
 
 TEST_F(BlurLayout, OptionsPlaceOrDropTheLowerRows) {

@@ -22,22 +22,18 @@ struct Logo {
 };
 
 // "others.png" carries no size in its name; it is a neutral placeholder.
+// Makers whose mark ships as an SVG (assets/camera/marks, fetched by
+// tools/logos/fetch-simple-icons.sh) have no wordmark here.
 const Logo kLogos[] = {
     {"others.png", 700, 200, "Others"},
     {"Canon_1440_301.png", 1440, 301, "Canon"},
-    {"Nikon-700-700.png", 700, 700, "Nikon"},
-    {"sony-logo-1100-194.png", 1100, 194, "SONY"},
-    {"fujifilm-logo-1100-183.png", 1100, 183, "FUJIFILM"},
-    {"leica-logo-700-700.png", 700, 700, "Leica"},
     {"Olympus-Logo-1440-331.png", 1440, 331, "OLYMPUS"},
-    {"panasonic-logo2-1603-245.png", 1603, 245, "Panasonic"},
-    {"panasonic-logo-1440-228.png", 1440, 228, "Panasonic"},
+    {"om-system-logo-1440-240.png", 1440, 240, "OM SYSTEM"},
     {"hasselblad-logo-2500-260.png", 2500, 260, "HASSELBLAD"},
     {"Pentax_Logo-662-133.png", 662, 133, "PENTAX"},
     {"sigma-logo-2500-532.png", 2500, 532, "SIGMA"},
     {"ricoh-logo-1440-260.png", 1440, 260, "RICOH"},
     {"gopro-logo-1600-492.png", 1600, 492, "GoPro"},
-    {"dji-logo-700-413.png", 700, 413, "DJI"},
     {"Phase_One_logo-1280-177.png", 1280, 177, "PHASE ONE"},
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/frame/FrameKeys.h"
 #include "core/i18n/S.h"
+#include "core/logos/LogoMarks.h"
 #include "core/util/CommonUtils.h"
 
 namespace {
@@ -95,6 +96,14 @@ QString BorderSettingInfo::_getMatchLogo(const std::optional<QString>& make) con
         // An empty value would be "contained" in every maker.
         if (!logo.value.isEmpty() && maker.contains(logo.value.toLower()))
             return logo.value;
+    }
+    // Makers whose EXIF name is not the brand ("Arashi Vision" for Insta360,
+    // "FUJI PHOTO FILM CO., LTD." for Fujifilm, "Phase One A/S").
+    if (const std::optional<BuiltInMark> mark = LogoMarks::forMaker(*make)) {
+        for (const CammeraLogo& logo : catalog) {
+            if (logo.value == mark->value)
+                return logo.value;
+        }
     }
     return others;
 }

@@ -63,9 +63,10 @@ public:
     double standardHeight = 0;
     CammeraLogo logo;
     double scale = 1.0;
-    // Drawn white (alpha kept), also when it is resized again: the logo of a
-    // frame whose texts lie on the photo.
-    bool white = false;
+    // The colour every pixel of the picture takes (alpha kept), also when it
+    // is resized again: a built-in mark is drawn in the frame's text colour.
+    // None: the picture's own colours (the user's own logos).
+    std::optional<QColor> color;
 };
 
 class LineInfo : public DrawComponent {

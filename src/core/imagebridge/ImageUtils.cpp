@@ -1,5 +1,7 @@
 #include "core/imagebridge/ImageUtils.h"
 
+#include "core/logos/LogoMarks.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -35,6 +37,10 @@ std::optional<QByteArray> ImageUtils::getLogoBytesData(const CammeraLogo& logo) 
 
 namespace {
 
+// The height a built-in mark is drawn at for a preview: a few times the logo
+// box of the border settings, so it stays sharp on a high-density screen.
+constexpr double kLogoPreviewHeight = 240;
+
 QImage decodePicture(const QByteArray& bytes, const QString& path) {
     QImage image = QImage::fromData(bytes);
     if (image.isNull())
@@ -47,10 +53,9 @@ QImage decodePicture(const QByteArray& bytes, const QString& path) {
 QFuture<QImage> ImageUtils::loadLogoPicture(const CammeraLogo& logo) {
     return QtConcurrent::run(QThreadPool::globalInstance(), [logo]() -> QImage {
         if (!logo.isCustom) {
-            QImage image = QImage::fromData(logo.imageData);
-            if (image.isNull())
-                image.load(QStringLiteral(":/") + logo.assetPath);
-            return image;
+            // A built-in mark may be an SVG: drawn large enough for a
+            // preview box, cut to its ink like in the frame.
+            return LogoMarks::markOf(logo, logo.imageData).render(kLogoPreviewHeight);
         }
         const std::optional<QByteArray> bytes = getLogoBytesData(logo);
         if (!bytes)

@@ -1,8 +1,8 @@
 #include "core/layouts/WatermarkLayout.h"
 
 #include "core/frame/FrameKeys.h"
-#include "core/imagebridge/ImageExTool.h"
 #include "core/imagebridge/ImageUtils.h"
+#include "core/logos/LogoMarks.h"
 #include "core/render/RenderError.h"
 #include "core/render/RenderThreads.h"
 #include "core/render/WatermarkPainter.h"
@@ -27,15 +27,26 @@ const QColor kWhite(0xFF, 0xFF, 0xFF);
 const QString kHandwriting = QStringLiteral("Sheftira");
 
 // The colours of the bottom template's texts, line and logo: dark on the
-// light bar, white on the photo's shade.
+// light bar, white on the photo's shade. The maker's mark takes the strong
+// texts' colour.
 struct BarLook {
-    QColor strong; // model, exposure line, brand
+    QColor strong; // model, exposure line, brand, maker's mark
     QColor detail; // lens, date, custom texts
     QColor line;
-    bool whiteLogo = false;
 };
-const BarLook kLightBar{kBlack, kDarkGrey, kGrey, false};
-const BarLook kOnPhoto{kWhite, kWhite, kWhite, true};
+const BarLook kLightBar{kBlack, kDarkGrey, kGrey};
+const BarLook kOnPhoto{kWhite, kWhite, kWhite};
+
+// How big each layout draws the maker's mark, in cap heights of the text it
+// stands beside (LogoMarks::inkHeight turns that into the mark's height by
+// its shape). In the bar the mark stands beside the two lines of exposure
+// facts and carries the frame, so its letters are twice the facts' capitals;
+// in the centred layout it heads the title and stands half as big again as
+// it; on the instant film it keeps to the side of the handwritten lines, a
+// little lower than their tall capitals, so that it does not shout over them.
+constexpr double kBarLogoEmphasis = 2.0;
+constexpr double kCenterLogoEmphasis = 1.5;
+constexpr double kInstantLogoEmphasis = 0.8;
 
 TextStyle frameStyle(const QColor& color, double fontSize, bool bold, bool italic = false,
                      const QString& family = QStringLiteral("Aileron")) {
@@ -82,23 +93,20 @@ void ensureCustomTexts(QList<TextWatermarkPtr>& list, const QList<CustomText>& c
     }
 }
 
-// A logo picture resized by the image library, with its decoded size.
-struct ResizedLogo {
+// A logo drawn for the frame, trimmed to its ink, with its size.
+struct DrawnLogo {
     QByteArray bytes;
     int width = 0;
     int height = 0;
 };
 
-// Runs on a render thread.
-ResizedLogo resizeLogo(const QByteArray& bytes, double drawHeight, bool white) {
-    const int height = std::isfinite(drawHeight) ? static_cast<int>(drawHeight) : 0;
-    const CompressImageResult result = ImageExTool::compressImage(bytes, 0, height, 100);
-    const QImage image = QImage::fromData(result.imageBytes);
+// The mark drawn with its ink inkHeight pixels tall, in `color` or in its
+// own colours. Runs on a render thread.
+DrawnLogo drawMark(const LogoMark& mark, double inkHeight, const std::optional<QColor>& color) {
+    const QImage image = mark.render(inkHeight, color);
     if (image.isNull())
-        throw RenderError(QStringLiteral("The logo picture could not be resized"));
-    if (white)
-        return {ImageUtils::encodePng(WatermarkPainter::whitened(image)), image.width(), image.height()};
-    return {result.imageBytes, image.width(), image.height()};
+        throw RenderError(QStringLiteral("The logo picture could not be drawn"));
+    return {ImageUtils::encodePng(image), image.width(), image.height()};
 }
 
 // Ensures a text centred on centreX. A new one starts with its top at `top`.
@@ -125,20 +133,16 @@ void ensureCentredText(QList<TextWatermarkPtr>& list, const QString& key, const 
 
 // Where the logo of a layout goes and what stands in for it.
 struct LogoSlot {
-    // The logo is sized as for a bar of this height on a canvas this wide.
-    int canvasWidth = 0;
-    int barHeight = 0;
-    bool white = false;
+    // The logo is sized beside the text this fit names, and a built-in mark
+    // drawn in this colour.
+    LogoFit fit;
+    std::optional<QColor> color;
     // The "Others" logo, and a logo whose picture cannot be used: the brand
     // text (made when it is missing), cut to this width.
     std::function<TextWatermarkPtr(const QString& brand)> makeBrand;
     double brandRoom = 1e9;
     // The top-left corner of a logo drawn drawWidth x drawHeight.
     std::function<QPointF(double drawWidth, double drawHeight)> logoPosition;
-    // Placed by the picture's real pixel size rather than the computed
-    // height: a centred or right-aligned logo must not be off by the
-    // rounding of its resized picture.
-    bool placeByPictureSize = false;
     // After the logo or the brand text is in place (the bar's line).
     std::function<void(TemplateSettingInfo&)> placed;
 };
@@ -187,17 +191,15 @@ QFuture<void> placeLogoOrBrand(const ImageDetailInfoPtr& photo, const CammeraLog
                       return QtFuture::makeReadyFuture();
                   }
                   removeTextWatermarkByKey(s.textWatermarkList, FrameKeys::cameraBrand);
-                  const double v = logoDrawHeight(chosen, slot.canvasWidth, slot.barHeight);
-                  return getLogoPaintInfo(chosen, slot.canvasWidth, slot.barHeight, slot.white)
+                  return getLogoPaintInfo(chosen, slot.fit, slot.color)
                       .then(context,
                             [=](const LogoPaintInfoPtr& info) {
                                 if (superseded())
                                     return;
-                                const double drawWidth =
-                                    info->height > 0 ? v / info->height * info->width : 0;
-                                info->position = slot.placeByPictureSize
-                                                     ? slot.logoPosition(info->width, info->height)
-                                                     : slot.logoPosition(drawWidth, v);
+                                // Placed by the drawn picture, which is its
+                                // ink: a centred or right-aligned mark is
+                                // where its visible pixels are.
+                                info->position = slot.logoPosition(info->width, info->height);
                                 TemplateSettingInfo& settings = photo->templateSettingInfo;
                                 settings.logoPaintInfoList = {info};
                                 if (slot.placed)
@@ -212,20 +214,6 @@ QFuture<void> placeLogoOrBrand(const ImageDetailInfoPtr& photo, const CammeraLog
 }
 
 } // namespace
-
-double logoDrawHeight(const CammeraLogo& logo, double canvasWidth, double barHeight) {
-    double v = barHeight * 4 / 5;
-    const double width = logo.width;
-    const double height = logo.height;
-    if (width / 2 >= height) {
-        // The height at which the logo spans a sixth of the canvas. A logo of
-        // unknown size (0 x 0) gives no number here and keeps 0.8 of the bar.
-        const double c = height * (canvasWidth / 6) / width;
-        if (c < v)
-            v = c;
-    }
-    return v;
-}
 
 LineInfoPtr createSeparatorLine(double barHeight, const QPointF& position, const QColor& color) {
     const double u = barHeight / 5;
@@ -276,13 +264,15 @@ QFuture<void> layoutBar(const ImageDetailInfoPtr& photo, const std::optional<Cam
                       margin;
     const TextStyle brandStyle = frameStyle(look.strong, 1.7 * u, true);
     const double brandRoom = W / 4;
+    // The mark stands beside the exposure facts, within 0.8 of the bar's
+    // height and a sixth of the canvas' width.
+    const LogoFit logoFit{WatermarkPainter::capHeight(infoStyle), kBarLogoEmphasis, 0.8 * B, W / 6};
     double logoArea = 0;
     if (logo && logo->value.toLower() == QStringLiteral("others")) {
         logoArea = widthIn(borderSettings.cameraBrand, brandStyle, brandRoom);
     } else if (logo) {
-        // The picture is sized later; its catalog size tells its shape.
-        const double v = logoDrawHeight(*logo, W, B);
-        logoArea = logo->width > 0 && logo->height > 0 ? v * logo->width / logo->height : v;
+        // The picture is drawn later; its catalog size tells its shape.
+        logoArea = LogoMarks::expectedSize(*logo, logoFit).width();
     }
     const double leftRoom = std::max(0.0, xr - g - logoArea - u - margin);
 
@@ -318,9 +308,8 @@ QFuture<void> layoutBar(const ImageDetailInfoPtr& photo, const std::optional<Cam
 
     const QPointF linePosition(xr - u, barTop + u);
     LogoSlot slot;
-    slot.canvasWidth = canvasWidth;
-    slot.barHeight = barHeight;
-    slot.white = look.whiteLogo;
+    slot.fit = logoFit;
+    slot.color = look.strong;
     slot.brandRoom = brandRoom;
     slot.makeBrand = [=](const QString& brand) {
         const double width = widthIn(brand, brandStyle, brandRoom);
@@ -414,17 +403,16 @@ QFuture<void> layoutCenterTemplate(const ImageDetailInfoPtr& photo, const std::o
         return QtFuture::makeReadyFuture();
     const TextStyle brandStyle = frameStyle(kBlack, rows.brandSize, true);
     LogoSlot slot;
-    slot.canvasWidth = geometry.canvasWidth;
-    // Sized to fill the logo row (0.8 of this bar), a wide logo to a sixth of
-    // the canvas.
-    slot.barHeight = static_cast<int>(rows.logoHeight / 0.8);
+    // Sized by the title beneath it, within the logo row and a third of the
+    // canvas' width.
+    slot.fit = LogoFit{WatermarkPainter::capHeight(titleStyle), kCenterLogoEmphasis, rows.logoHeight, W / 3};
+    slot.color = kBlack;
     slot.makeBrand = [=](const QString& brand) {
         const QSizeF size = WatermarkPainter::measureText(brand, brandStyle);
         return std::make_shared<TextWatermark>(
             FrameKeys::cameraBrand, brandStyle, brand,
             QPointF(centreX - size.width() / 2, rows.logoTop + (rows.logoHeight - size.height()) / 2));
     };
-    slot.placeByPictureSize = true;
     slot.logoPosition = [=](double drawWidth, double drawHeight) {
         return QPointF(centreX - drawWidth / 2, rows.logoTop + (rows.logoHeight - drawHeight) / 2);
     };
@@ -442,7 +430,9 @@ InstantBandRows instantBandRows(const FrameGeometry& geometry) {
     rows.modelTop = bandTop + 0.265 * b;
     rows.dateTop = rows.modelTop + rows.modelSize + 0.02 * b;
     rows.exposureTop = rows.dateTop + rows.dateSize + 0.05 * b;
-    rows.logoHeight = 0.16 * b;
+    // The logo's room: 0.3 of the border high, so that a symbol, which
+    // stands taller than a wordmark, is not cut down to a wordmark's height.
+    rows.logoHeight = 0.3 * b;
     rows.logoCentreY = bandTop + b / 2;
     rows.logoRight = geometry.canvasWidth - geometry.sideBorder;
     return rows;
@@ -477,15 +467,17 @@ QFuture<void> layoutInstantTemplate(const ImageDetailInfoPtr& photo, const std::
     if (!logo)
         return QtFuture::makeReadyFuture();
     LogoSlot slot;
-    slot.canvasWidth = geometry.canvasWidth;
-    slot.barHeight = static_cast<int>(rows.logoHeight / 0.8);
+    // Sized by the model's handwriting, within the logo's room at the
+    // border's end.
+    slot.fit = LogoFit{WatermarkPainter::capHeight(modelStyle), kInstantLogoEmphasis, rows.logoHeight,
+                       geometry.canvasWidth / 4.0};
+    slot.color = kDarkGrey;
     slot.makeBrand = [=](const QString& brand) {
         const QSizeF size = WatermarkPainter::measureText(brand, dateStyle);
         return std::make_shared<TextWatermark>(
             FrameKeys::cameraBrand, dateStyle, brand,
             QPointF(rows.logoRight - size.width(), rows.logoCentreY - size.height() / 2));
     };
-    slot.placeByPictureSize = true;
     slot.logoPosition = [=](double drawWidth, double drawHeight) {
         return QPointF(rows.logoRight - drawWidth, rows.logoCentreY - drawHeight / 2);
     };
@@ -514,8 +506,12 @@ void createImageWithTextForBlurBackgroud(int canvasWidth, int bandHeight, int ca
         const QSizeF size = WatermarkPainter::measureText(text, style);
         return QSizeF(std::min(size.width(), std::max(0.0, room)), size.height());
     };
+    // The brand stands for the maker's mark here; a model that starts with
+    // it ("Canon EOS 5D" after "Canon") is printed without it, so the brand
+    // is not said twice in a row.
+    const QString model = LogoMarks::withoutLeadingBrand(border.cameraModel, border.cameraBrand);
     const QSizeF brandSize = placed(border.cameraBrand, brandStyle, pairRoom);
-    const QSizeF modelSize = placed(border.cameraModel, modelStyle, pairRoom);
+    const QSizeF modelSize = placed(model, modelStyle, pairRoom);
     const QSizeF rightInfoSize = placed(rightInfo, smallStyle, lineRoom);
     const QSizeF dateSize = placed(border.shootDateTime, smallStyle, lineRoom);
 
@@ -525,8 +521,9 @@ void createImageWithTextForBlurBackgroud(int canvasWidth, int bandHeight, int ca
     const double k = showLens && showDate ? 0.3 : 0.5;
 
     const double bandTop = canvasHeight - b;
-    const double xBrand = (W - brandSize.width() - modelSize.width() - 1.2 * d) / 2;
-    const double xModel = xBrand + brandSize.width() + 1.2 * d;
+    const double gap = model.isEmpty() || border.cameraBrand.isEmpty() ? 0.0 : 1.2 * d;
+    const double xBrand = (W - brandSize.width() - modelSize.width() - gap) / 2;
+    const double xModel = xBrand + brandSize.width() + gap;
     const double rowA = top + brandSize.height() + k * d;
     const double rowB = rowA + rightInfoSize.height() + k * d;
 
@@ -535,9 +532,9 @@ void createImageWithTextForBlurBackgroud(int canvasWidth, int bandHeight, int ca
         return std::make_shared<TextWatermark>(FrameKeys::cameraBrand, brandStyle, border.cameraBrand,
                                                QPointF(xBrand, bandTop + top));
     });
-    ensureText(texts, FrameKeys::cameraModel, border.cameraModel, pairRoom, [&] {
+    ensureText(texts, FrameKeys::cameraModel, model, pairRoom, [&] {
         return std::make_shared<TextWatermark>(
-            FrameKeys::cameraModel, modelStyle, border.cameraModel,
+            FrameKeys::cameraModel, modelStyle, model,
             QPointF(xModel, bandTop + top + (brandSize.height() - modelSize.height()) / 2));
     });
     ensureText(texts, FrameKeys::rightInfo, rightInfo, lineRoom, [&] {
@@ -557,21 +554,22 @@ void createImageWithTextForBlurBackgroud(int canvasWidth, int bandHeight, int ca
     ensureCustomTexts(texts, border.customTextList, smallStyle, W - 10);
 }
 
-QFuture<LogoPaintInfoPtr> getLogoPaintInfo(const CammeraLogo& logo, int canvasWidth, int barHeight,
-                                           bool white) {
-    const double v = logoDrawHeight(logo, canvasWidth, barHeight);
-    return QtConcurrent::run(RenderThreads::pool(), [logo, v, white]() {
+QFuture<LogoPaintInfoPtr> getLogoPaintInfo(const CammeraLogo& logo, const LogoFit& fit,
+                                           const std::optional<QColor>& color) {
+    return QtConcurrent::run(RenderThreads::pool(), [logo, fit, color]() {
         auto info = std::make_shared<LogoPaintInfo>();
         info->logo = logo;
-        info->white = white;
+        if (!logo.isCustom)
+            info->color = color;
         const std::optional<QByteArray> bytes = ImageUtils::getLogoBytesData(logo);
         if (!bytes || bytes->isEmpty())
             return info;
-        const ResizedLogo resized = resizeLogo(*bytes, v, white);
-        info->width = resized.width;
-        info->height = resized.height;
-        info->standardHeight = resized.height;
-        info->bytes = resized.bytes;
+        const LogoMark mark = LogoMarks::markOf(logo, *bytes);
+        const DrawnLogo drawn = drawMark(mark, LogoMarks::inkHeight(mark, fit), info->color);
+        info->width = drawn.width;
+        info->height = drawn.height;
+        info->standardHeight = drawn.height;
+        info->bytes = drawn.bytes;
         return info;
     });
 }
@@ -579,32 +577,31 @@ QFuture<LogoPaintInfoPtr> getLogoPaintInfo(const CammeraLogo& logo, int canvasWi
 QFuture<LogoPaintInfoPtr> reGenerateLogoInfo(const LogoPaintInfoPtr& logoPaintInfo) {
     const CammeraLogo logo = logoPaintInfo->logo;
     const double drawHeight = logoPaintInfo->standardHeight * logoPaintInfo->scale;
-    const bool white = logoPaintInfo->white;
+    const std::optional<QColor> color = logoPaintInfo->color;
     return QtConcurrent::run(RenderThreads::pool(),
-                             [logo, drawHeight, white]() -> std::optional<ResizedLogo> {
+                             [logo, drawHeight, color]() -> std::optional<DrawnLogo> {
                                  const std::optional<QByteArray> bytes = ImageUtils::getLogoBytesData(logo);
                                  if (!bytes || bytes->isEmpty())
                                      return std::nullopt;
                                  try {
-                                     return resizeLogo(*bytes, drawHeight, white);
+                                     return drawMark(LogoMarks::markOf(logo, *bytes), drawHeight, color);
                                  } catch (const RenderError& error) {
                                      // The logo keeps the size it has.
                                      qCWarning(lcWatermarkLayout).noquote() << error.what();
                                      return std::nullopt;
                                  }
                              })
-        .then(RenderThreads::uiContext(),
-              [logoPaintInfo, drawHeight](const std::optional<ResizedLogo>& resized) {
-                  // Quick edits of the size start several re-sizings that may end in
-                  // any order: only the one for the size now asked for is applied.
-                  const bool current = logoPaintInfo->standardHeight * logoPaintInfo->scale == drawHeight;
-                  if (resized && current) {
-                      logoPaintInfo->width = resized->width;
-                      logoPaintInfo->height = resized->height;
-                      logoPaintInfo->bytes = resized->bytes;
-                  }
-                  return logoPaintInfo;
-              });
+        .then(RenderThreads::uiContext(), [logoPaintInfo, drawHeight](const std::optional<DrawnLogo>& drawn) {
+            // Quick edits of the size start several re-sizings that may end in
+            // any order: only the one for the size now asked for is applied.
+            const bool current = logoPaintInfo->standardHeight * logoPaintInfo->scale == drawHeight;
+            if (drawn && current) {
+                logoPaintInfo->width = drawn->width;
+                logoPaintInfo->height = drawn->height;
+                logoPaintInfo->bytes = drawn->bytes;
+            }
+            return logoPaintInfo;
+        });
 }
 
 TextWatermarkPtr getTextWatermarkListByKey(const QList<TextWatermarkPtr>& list, const QString& key) {

@@ -4,6 +4,7 @@
 #include "core/frame/DrawComponent.h"
 #include "core/layouts/FrameGeometry.h"
 #include "core/logos/CammeraLogo.h"
+#include "core/logos/LogoMarks.h"
 #include "core/photos/ImageDetailInfo.h"
 
 #include <QFuture>
@@ -88,23 +89,19 @@ InstantBandRows instantBandRows(const FrameGeometry& geometry);
 // "model · lens", or the one of them that is not empty.
 QString modelAndLensText(const BorderSettingInfo& borderSettings);
 
-// A new logo component sized for a canvas of canvasWidth with a bar of
-// barHeight (at position (0, 0)). With `white` every pixel of the picture
-// becomes white, its alpha kept (a logo on a dark photo). A logo without
-// picture gives a component of size 0 without bytes; a picture the image
-// library cannot resize fails the future (RenderError).
-QFuture<LogoPaintInfoPtr> getLogoPaintInfo(const CammeraLogo& logo, int canvasWidth, int barHeight,
-                                           bool white = false);
+// A new logo component (at position (0, 0)): the logo's mark trimmed to its
+// ink and sized for `fit` by LogoMarks::inkHeight, so its width and height
+// are those of its visible pixels. A built-in mark is drawn in `color` (the
+// frame's text colour), alpha kept; the user's own logo keeps its colours. A
+// logo without picture gives a component of size 0 without bytes; a picture
+// that cannot be drawn fails the future (RenderError).
+QFuture<LogoPaintInfoPtr> getLogoPaintInfo(const CammeraLogo& logo, const LogoFit& fit,
+                                           const std::optional<QColor>& color = std::nullopt);
 
-// Resizes the given logo component to standardHeight x scale; position and
-// standardHeight stay. Completes with the same object, updated on the UI
-// thread.
+// Draws the given logo component again at standardHeight x scale, in its
+// colour; position and standardHeight stay. Completes with the same object,
+// updated on the UI thread.
 QFuture<LogoPaintInfoPtr> reGenerateLogoInfo(const LogoPaintInfoPtr& logoPaintInfo);
-
-// The height at which a logo is drawn in a bar of barHeight on a canvas
-// canvasWidth wide: 0.8 of the bar, or less for a wide logo so that it spans
-// at most a sixth of the canvas.
-double logoDrawHeight(const CammeraLogo& logo, double canvasWidth, double barHeight);
 
 // The separator line of a bar of barHeight at `position`, grey unless another
 // colour is given.

@@ -1,11 +1,11 @@
 #include "core/logos/CammeraLogo.h"
 
 #include "core/files/RegularFile.h"
+#include "core/logos/LogoMarks.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QLoggingCategory>
 
 #include <cmath>
@@ -41,12 +41,14 @@ void CammeraLogo::loadAsset() {
                 continue;
             bytes = std::move(read.bytes);
         }
-        const QImage image = QImage::fromData(bytes);
-        if (image.isNull())
+        // Sized by its ink, without the margin round it: the box the frame
+        // sizes and places it by.
+        const LogoMark mark = LogoMarks::markOf(*this, bytes);
+        if (mark.isNull())
             continue;
         imageData = bytes;
-        width = image.width();
-        height = image.height();
+        width = qRound(mark.inkSize().width());
+        height = qRound(mark.inkSize().height());
         return;
     }
     qCWarning(lcCammeraLogo).noquote() << "Built-in logo image could not be loaded:" << assetPath;

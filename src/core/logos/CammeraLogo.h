@@ -14,6 +14,9 @@ class CammeraLogo : public DropdownOption {
 public:
     qint64 id = 0;
     QString assetPath;
+    // A built-in logo: the size of its inked box (without the transparent
+    // margin round the mark), in its picture's pixels or, for an SVG mark, at
+    // LogoMark::kSvgReferenceHeight. A custom logo: as stored.
     int width = 0;
     int height = 0;
     bool isCustom = false;
@@ -21,7 +24,7 @@ public:
 
     CammeraLogo() = default;
     // A built-in entry (not custom, with an asset path) loads its image at once
-    // and takes its pixel size from it; a custom entry loads nothing.
+    // and takes its inked size from it; a custom entry loads nothing.
     CammeraLogo(QString assetPath, qint64 id, QString label, QString value, int height = 0, int width = 0,
                 bool isCustom = false);
 

@@ -31,7 +31,7 @@ bool sameComponent(const TextWatermark& a, const TextWatermark& b) {
 
 bool sameComponent(const LogoPaintInfo& a, const LogoPaintInfo& b) {
     return samePlace(a, b) && a.logo.value == b.logo.value && a.width == b.width && a.height == b.height &&
-           a.standardHeight == b.standardHeight && a.scale == b.scale && a.white == b.white &&
+           a.standardHeight == b.standardHeight && a.scale == b.scale && a.color == b.color &&
            a.bytes == b.bytes;
 }
 

@@ -104,6 +104,11 @@ QSizeF WatermarkPainter::measureText(const QString& text, const TextStyle& style
     return {paragraph.width, paragraph.height};
 }
 
+double WatermarkPainter::capHeight(const TextStyle& style) {
+    const QPaintDevice* device = measuringDevice();
+    return QFontMetricsF(fontFor(style, device), device).capHeight();
+}
+
 void WatermarkPainter::paintText(QPainter& painter, const QString& text, const TextStyle& style,
                                  const QPointF& topLeft) {
     Paragraph paragraph(text, style, painter.device(), std::nullopt);
@@ -202,18 +207,6 @@ QImage WatermarkPainter::renderSeparatorLine(double length, double strokeWidth, 
     painter.drawLine(QPointF(0, 0), QPointF(0, length));
     painter.end();
     return image;
-}
-
-QImage WatermarkPainter::whitened(const QImage& image) {
-    if (image.isNull())
-        return image;
-    QImage white = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < white.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(white.scanLine(y));
-        for (int x = 0; x < white.width(); ++x)
-            row[x] = qRgba(255, 255, 255, qAlpha(row[x]));
-    }
-    return white;
 }
 
 void WatermarkPainter::paintShade(QPainter& painter, const QRectF& area) {

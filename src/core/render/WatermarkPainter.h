@@ -47,6 +47,10 @@ public:
     // no wider than its maxWidth.
     static QString shownText(const TextWatermark& text);
 
+    // The height of the capital letters of the style's font, in framed-image
+    // pixels: the measure a logo standing beside the text is sized by.
+    static double capHeight(const TextStyle& style);
+
     // Paints `text` as a right-aligned paragraph without width limit, its
     // top-left corner at topLeft, in the style's colour.
     static void paintText(QPainter& painter, const QString& text, const TextStyle& style,
@@ -76,10 +80,6 @@ public:
     // pixels.
     static QImage renderSeparatorLine(double length, double strokeWidth,
                                       const QColor& color = QColor(0x5A, 0x5A, 0x5A));
-
-    // The picture with every pixel white and its alpha kept: a dark logo
-    // becomes a white one of the same shape.
-    static QImage whitened(const QImage& image);
 
     // The on-photo template's shade over `area`: black, from fully
     // transparent at the top edge to 45% opaque at the bottom edge.

@@ -5,6 +5,7 @@
 #include "core/frame/BorderSettingInfo.h"
 #include "core/frame/ExposureFields.h"
 #include "core/frame/FrameKeys.h"
+#include "core/logos/LogoMarks.h"
 #include "core/util/Constants.h"
 
 #include <QDateTime>
@@ -127,34 +128,11 @@ QString CommonUtils::getRightInfo(const BorderSettingInfo& borderSettings) {
 
 const QList<CammeraLogo>& CommonUtils::cameraLogoOptions() {
     static const QList<CammeraLogo> options = [] {
-        struct Entry {
-            QString label;
-            QString value;
-            const char* file;
-        };
-        static const Entry entries[] = {
-            {FrameKeys::othersLogo, FrameKeys::othersLogo, "others.png"},
-            {"Canon", "Canon", "Canon_1440_301.png"},
-            {"Nikon", "Nikon", "Nikon-700-700.png"},
-            {"Sony", "Sony", "sony-logo-1100-194.png"},
-            {"Fujifilm", "Fujifilm", "fujifilm-logo-1100-183.png"},
-            {"Leica", "Leica", "leica-logo-700-700.png"},
-            {"Olympus", "Olympus", "Olympus-Logo-1440-331.png"},
-            {"Panasonic-E", "PanasonicE", "panasonic-logo2-1603-245.png"},
-            {"Panasonic-S", "Panasonic", "panasonic-logo-1440-228.png"},
-            {"Hasselblad", "Hasselblad", "hasselblad-logo-2500-260.png"},
-            {"Pentax", "Pentax", "Pentax_Logo-662-133.png"},
-            {"Sigma", "Sigma", "sigma-logo-2500-532.png"},
-            {"Ricoh", "Ricoh", "ricoh-logo-1440-260.png"},
-            {"GoPro", "GoPro", "gopro-logo-1600-492.png"},
-            {"DJI", "DJI", "dji-logo-700-413.png"},
-            {"PhaseOne", "PhaseOne", "Phase_One_logo-1280-177.png"},
-        };
         QList<CammeraLogo> list;
-        for (const Entry& entry : entries) {
-            list.append(CammeraLogo(QStringLiteral("assets/camera/logo/") + QLatin1String(entry.file),
-                                    generateUniqueId(), entry.label, entry.value));
-        }
+        list.append(CammeraLogo(QStringLiteral("assets/camera/logo/others.png"), generateUniqueId(),
+                                FrameKeys::othersLogo, FrameKeys::othersLogo));
+        for (const BuiltInMark& mark : LogoMarks::builtIns())
+            list.append(CammeraLogo(mark.assetPath, generateUniqueId(), mark.label, mark.value));
         return list;
     }();
     return options;

@@ -24,8 +24,9 @@ public:
     // left out with its blanks; with none the line is empty.
     static QString getRightInfo(const BorderSettingInfo& borderSettings);
 
-    // The sixteen built-in logos, "Others" first. Created once, on first use,
-    // with their images loaded; shared for the life of the program.
+    // The built-in logos: "Others" first, then the makers' marks in the order
+    // of LogoMarks::builtIns(). Created once, on first use, with their images
+    // loaded; shared for the life of the program.
     static const QList<CammeraLogo>& cameraLogoOptions();
 
     // The user's own logos from the logo data file, in file order. A missing,
