@@ -31,6 +31,7 @@ struct ReferenceCase {
     const char* file;
     int width; // upright
     int height;
+    const char* logo; // the maker's mark it is framed with
 };
 
 // Mean difference per colour channel of two pictures of one size.
@@ -40,12 +41,15 @@ TEST_P(ExportReference, ExportEqualsTheReferencePixelForPixel) {
     const QString key = GetParam();
     // A small photo in every template; a larger one stored sideways (the
     // export turns it) in the bottom and the blurred frame.
-    QList<ReferenceCase> cases{{"Canon_40D.jpg", 100, 68}};
+    // The Canon wordmark is a picture; the larger photo gets an SVG mark.
+    QList<ReferenceCase> cases{{"Canon_40D.jpg", 100, 68, "Canon"}};
     if (key == FrameKeys::templateBottomNormal || key == FrameKeys::templateGaussianBlur)
-        cases.append({"orientation-landscape_6.jpg", 600, 450});
-    for (const auto& [file, width, height] : cases) {
+        cases.append({"orientation-landscape_6.jpg", 600, 450, "Nikon"});
+    for (const auto& [file, width, height, logo] : cases) {
         SCOPED_TRACE(file);
         auto photo = makePhoto(testPhoto(QString::fromLatin1(file)), width, height, key);
+        photo->borderSettingInfo.setSelectLogo(QString::fromLatin1(logo));
+        photo->templateSettingInfo.instantOptionShowLogo = true;
         QFuture<QByteArray> future = createTemplateImage(photo, true);
         ASSERT_TRUE(waitFor(future));
         const QByteArray exported = future.result();
