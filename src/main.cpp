@@ -95,7 +95,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     AppPaths::moveOldConfig(QDir::currentPath());
-    const bool settingsSetAside = AppSettings::setAsideUnreadable();
+    const AppSettings::StartCheck settingsCheck = AppSettings::checkAtStart();
     AppSettings::restoreInto(PhotoService::instance());
     AppSettings::rememberFrom(PhotoService::instance());
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.quorvel.Quorvel"), bundledIcon()));
@@ -110,12 +110,15 @@ int main(int argc, char* argv[]) {
     window.setCloseHandler([home] { home->requestClose(); });
     window.setCentralWidget(root);
     window.prepareAndShow();
-    if (settingsSetAside) {
+    if (settingsCheck != AppSettings::StartCheck::fine) {
         // Once the window is up, so the prompt has a window to sit on.
-        QTimer::singleShot(0, home, [home] {
+        QTimer::singleShot(0, home, [home, settingsCheck] {
+            const QString path = AppSettings::filePath();
             DialogHost::instance().prompt(
                 home->window(),
-                S::current().messageSettingsReset(AppSettings::filePath() + QStringLiteral(".bak")),
+                settingsCheck == AppSettings::StartCheck::setAside
+                    ? S::current().messageSettingsReset(path + QStringLiteral(".bak"))
+                    : S::current().messageSettingsNotAFile(path),
                 PromptIcon::Warning, 2);
         });
     }

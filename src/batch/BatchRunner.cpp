@@ -79,20 +79,33 @@ QString placeOf(const PhotoBasicEntity& photo) {
 }
 
 // The preset --preset names: a file when the argument is one, else a saved
-// preset by its name.
-std::optional<FramePreset> findPreset(const QString& argument, QString* error) {
+// preset by its name. What was left out of it goes to *warnings.
+std::optional<FramePreset> findPreset(const QString& argument, QString* error, QStringList* warnings) {
     const QFileInfo file(argument);
     if (argument.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive) || file.isFile()) {
         QString reason;
-        std::optional<FramePreset> preset = FramePresets::loadFile(argument, &reason);
+        std::optional<FramePreset> preset = FramePresets::loadFile(argument, &reason, warnings);
         if (!preset)
             *error = QStringLiteral("the preset file %1 cannot be used: %2").arg(argument, reason);
         return preset;
     }
-    std::optional<FramePreset> preset = FramePresets::find(argument);
+    std::optional<FramePreset> preset = FramePresets::find(argument, warnings);
     if (!preset)
         *error = QStringLiteral("there is no preset \"%1\" (see --list-presets).").arg(argument);
     return preset;
+}
+
+// Why a photo was written under a numbered name.
+QString renameReason(ExportRename::Reason reason) {
+    switch (reason) {
+    case ExportRename::Reason::sameNameInRun:
+        break;
+    case ExportRename::Reason::foreignFile:
+        return QStringLiteral("a file of that name that Quorvel did not export is never replaced");
+    case ExportRename::Reason::readOnlyFile:
+        return QStringLiteral("a read-only file of that name is never replaced");
+    }
+    return QStringLiteral("an earlier photo of this run has its name");
 }
 
 } // namespace
@@ -115,7 +128,10 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
     std::optional<FramePreset> preset;
     if (!options.preset.isEmpty() && options.action == BatchOptions::Action::Export) {
         QString problem;
-        preset = findPreset(options.preset, &problem);
+        QStringList warnings;
+        preset = findPreset(options.preset, &problem, &warnings);
+        for (const QString& warning : std::as_const(warnings))
+            err << "quorvel-batch: warning: " << warning << Qt::endl;
         if (!preset) {
             err << "quorvel-batch: " << problem << Qt::endl;
             return 2;
@@ -134,7 +150,6 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
         return 2;
     }
     const bool info = options.action == BatchOptions::Action::Info;
-    const QString& templateKey = options.templateKey;
     const QString& naming = options.naming;
     const QString& folder = options.outFolder;
     if (!info) {
@@ -147,7 +162,30 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
 
     PhotoService& service = PhotoService::instance();
     service.previewEnabled = false;
+    service.newPhotoPreset = std::nullopt;
+    if (!info) {
+        // Every photo starts with the preset, or with the template chosen,
+        // exactly as new photos do in the window.
+        FramePreset start = preset ? *preset : FramePresets::builtInDefault();
+        if (!preset)
+            start.templateKey = options.templateKey;
+        if (!options.showText)
+            start.showTextAndLogo = false;
+        service.newPhotoPreset = start;
+        // Address texts are named offline below, at once, not by a lookup
+        // that could answer during the export.
+        service.setPlaceNameLookup(
+            [](const QString&, const QString&) { return QtFuture::makeReadyFuture(QVariantMap()); });
+    }
+    // Connected for this run only.
+    QObject run;
+    QObject::connect(&service, &PhotoService::warned, &run, [&err](const QString& warning) {
+        err << "quorvel-batch: warning: " << warning << Qt::endl;
+    });
     service.loadSelectedFiles(photos);
+    if (service.imageList.size() < photos.size())
+        err << "quorvel-batch: " << photos.size() - service.imageList.size()
+            << " photos were given more than once; each is framed once." << Qt::endl;
     waitForImport(service);
 
     if (info) {
@@ -166,7 +204,7 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
                 rows.append(
                     QJsonObject{{QStringLiteral("Label"), row.label}, {QStringLiteral("Value"), value}});
             }
-            QJsonObject line{{QStringLiteral("file"), FilePath::printable(photos.at(i))},
+            QJsonObject line{{QStringLiteral("file"), FilePath::printable(photo->file)},
                              {QStringLiteral("rows"), rows}};
             if (!photo->thumbnail.error.isEmpty()) {
                 line.insert(QStringLiteral("error"), FilePath::printable(photo->thumbnail.error));
@@ -181,29 +219,13 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
         return unread == 0 && given.refused.isEmpty() ? 0 : 1;
     }
 
-    // The template goes to every photo, the automatically selected one included.
-    const bool showText = options.showText;
-    if (preset) {
-        for (const ImageDetailInfoPtr& photo : std::as_const(service.imageList)) {
-            FramePresets::apply(*photo, *preset);
-            if (!showText)
-                photo->templateSettingInfo.showTemplateTextAndLogo = false;
-            // Address texts name the place at once, offline.
-            const QString place = placeOf(photo->basicEntity);
-            for (CustomText& custom : photo->borderSettingInfo.customTextList) {
-                if (custom.type == CustomText::addressType && !place.isEmpty())
-                    custom.text = place;
-            }
+    // Address texts name the place at once, offline.
+    for (const ImageDetailInfoPtr& photo : std::as_const(service.imageList)) {
+        const QString place = placeOf(photo->basicEntity);
+        for (CustomText& custom : photo->borderSettingInfo.customTextList) {
+            if (custom.type == CustomText::addressType && !place.isEmpty())
+                custom.text = place;
         }
-    } else {
-        service.setTemplateForAllImages(templateKey, showText);
-    }
-    if (service.selectItem && !preset) {
-        service.setSelectTemplateValue(templateKey);
-        service.selectItem->templateSettingInfo.showTemplateTextAndLogo = showText;
-        service.selectItem->templateSettingInfo.textWatermarkList.clear();
-        service.selectItem->templateSettingInfo.logoPaintInfoList.clear();
-        service.selectItem->templateSettingInfo.lineInfoList.clear();
     }
 
     const int total = service.imageList.size();
@@ -250,9 +272,13 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
         out << QStringLiteral(" (%1 written losslessly)").arg(result.lossless);
     out << Qt::endl;
     for (const ExportRename& rename : result.renamed) {
-        out << QStringLiteral("%1 was written as %2: an earlier photo of this run has its name")
+        out << QStringLiteral("%1 was written as %2: %3")
                    .arg(FilePath::printable(rename.fileName),
-                        FilePath::printable(QFileInfo(rename.path).fileName()))
+                        FilePath::printable(QFileInfo(rename.path).fileName()), renameReason(rename.reason))
+            << Qt::endl;
+    }
+    for (const ExportWarning& warning : result.warnings) {
+        err << "quorvel-batch: warning: " << FilePath::printable(warning.fileName) << ": " << warning.text
             << Qt::endl;
     }
     for (qsizetype i = 0; i < result.failed.size(); ++i) {

@@ -172,6 +172,11 @@ const CatalogRow kCatalog[] = {
      "The settings could not be read, so Quorvel starts with its defaults. The old file is kept as {0}.",
      "无法读取设置，Quorvel 将使用默认设置启动。旧文件已保存为 {0}。",
      "無法讀取設定，Quorvel 將使用預設設定啟動。舊檔案已保存為 {0}。"},
+    {"messageSettingsNotAFile",
+     "The settings file {0} is not a regular file, so Quorvel starts with its defaults and remembers no "
+     "changes while it is there.",
+     "设置文件 {0} 不是普通文件，Quorvel 将使用默认设置启动；该文件存在期间不会保存任何更改。",
+     "設定檔 {0} 不是一般檔案，Quorvel 將使用預設設定啟動；該檔案存在期間不會保存任何變更。"},
     {"nameOverridesTitle", "Camera and lens names", "相机和镜头名称", "相機和鏡頭名稱"},
     {"labelNameInPhoto", "In the photo", "照片中的名称", "照片中的名稱"},
     {"labelNameOnFrame", "On the frame", "边框上显示", "邊框上顯示"},
@@ -187,6 +192,18 @@ const CatalogRow kCatalog[] = {
     {"messageExportRenamed", "Saved under a new name: an earlier photo of this export has the same name.",
      "以下照片与本次导出中较早的照片同名，已加编号保存。",
      "以下照片與本次匯出中較早的照片同名，已加編號儲存。"},
+    {"messageExportRenamedForeign",
+     "Saved under a new name: a file of the same name in the folder was not written by a Quorvel export, and "
+     "such files are never replaced.",
+     "以下照片已加编号保存：文件夹中的同名文件不是 Quorvel 导出的，这样的文件不会被覆盖。",
+     "以下照片已加編號儲存：資料夾中的同名檔案不是 Quorvel 匯出的，這樣的檔案不會被覆蓋。"},
+    {"messageExportRenamedReadOnly",
+     "Saved under a new name: a read-only file of the same name is in the folder, and it is never replaced.",
+     "以下照片已加编号保存：文件夹中有同名的只读文件，它不会被覆盖。",
+     "以下照片已加編號儲存：資料夾中有同名的唯讀檔案，它不會被覆蓋。"},
+    {"messageExportLogoNotDrawn",
+     "The logo could not be drawn on these photos; the brand name is printed in its place.",
+     "以下照片的标志无法绘制，已在其位置印上品牌名称。", "以下照片的標誌無法繪製，已在其位置印上品牌名稱。"},
     {"messageExportSuccess", "Export completed!", "导出完成！", "匯出完成！"},
     {"messageFailed", "Process Failed!", "操作失败!", "操作失敗！"},
     {"messageFileTypeRestrict", "Only JPEG, HEIC, PNG, TIFF, WebP and camera RAW photos are supported.",
@@ -204,6 +221,18 @@ const CatalogRow kCatalog[] = {
     {"messageFontNotSaved", "\"{0}\" could not be copied into Quorvel's font folder. It was not added.",
      "无法将“{0}”复制到 Quorvel 的字体文件夹，未添加。",
      "無法將「{0}」複製到 Quorvel 的字體資料夾，未新增。"},
+    {"messageFontTooLarge", "\"{0}\" is larger than {1} MB, the most a font file may be. It was not added.",
+     "“{0}”大于 {1} MB，超过了字体文件的上限，未添加。",
+     "「{0}」大於 {1} MB，超過了字體檔案的上限，未新增。"},
+    {"messageFontFolderFull",
+     "With \"{0}\" Quorvel's fonts would take more than {1} MB together. Remove a font first. It was not "
+     "added.",
+     "加上“{0}”后，Quorvel 的字体合计将超过 {1} MB。请先删除一个字体。未添加。",
+     "加上「{0}」後，Quorvel 的字體合計將超過 {1} MB。請先刪除一個字體。未新增。"},
+    {"messageFontDrawsNothing",
+     "\"{0}\" draws no visible letters (its glyphs are empty or broken). It was not added.",
+     "“{0}”无法绘制出可见的字母（字形为空或已损坏），未添加。",
+     "「{0}」無法繪製出可見的字母（字形為空或已損壞），未新增。"},
     {"messageRemoveFont", "Remove the font \"{0}\"? Texts that use it change to the default font.",
      "删除字体“{0}”？使用该字体的文本将改用默认字体。", "刪除字體「{0}」？使用該字體的文字將改用預設字體。"},
     {"messageUpdateSuccess", "Updated successfully!", "修改成功！", "修改成功！"},
@@ -278,6 +307,7 @@ const QString kDegrees = QStringLiteral("43.4674");
 const QString kFontFile = QStringLiteral("Hand.ttf");
 const QString kFontFamily = QStringLiteral("Hand Script");
 const QString kWord = QStringLiteral("Street");
+const int kMegabytes = 32;
 
 QString fillPattern(const QString& pattern, const QStringList& args) {
     QString filled = pattern;
@@ -296,12 +326,15 @@ QStringList patternArguments(const std::string& key) {
     if (key == "messageConfirmDeletePreset" || key == "messagePresetExists" ||
         key == "messagePresetNameReserved" || key == "messagePresetNotSaved" ||
         key == "messageApplyPresetToAll" || key == "messageSettingsReset" ||
-        key == "messageNameOverrideDuplicate" || key == "messageNameOverridesNotSaved")
+        key == "messageSettingsNotAFile" || key == "messageNameOverrideDuplicate" ||
+        key == "messageNameOverridesNotSaved")
         return {kWord};
     if (key == "messageExportProcessInfo")
         return {kPercent, kProgress};
-    if (key == "messageFontNotAdded" || key == "messageFontNotSaved")
+    if (key == "messageFontNotAdded" || key == "messageFontNotSaved" || key == "messageFontDrawsNothing")
         return {kFontFile};
+    if (key == "messageFontTooLarge" || key == "messageFontFolderFull")
+        return {kFontFile, QString::number(kMegabytes)};
     if (key == "messageRemoveFont")
         return {kFontFamily};
     if (key == "placeEast" || key == "placeNorth" || key == "placeSouth" || key == "placeWest")
@@ -412,6 +445,7 @@ const std::map<std::string, Accessor>& accessors() {
         {"messagePresetNotSaved", [](const S& s) { return s.messagePresetNotSaved(kWord); }},
         {"messageApplyPresetToAll", [](const S& s) { return s.messageApplyPresetToAll(kWord); }},
         {"messageSettingsReset", [](const S& s) { return s.messageSettingsReset(kWord); }},
+        {"messageSettingsNotAFile", [](const S& s) { return s.messageSettingsNotAFile(kWord); }},
         TEXT(nameOverridesTitle),
         TEXT(labelNameInPhoto),
         TEXT(labelNameOnFrame),
@@ -422,6 +456,9 @@ const std::map<std::string, Accessor>& accessors() {
         {"messageExportProcessInfo",
          [](const S& s) { return s.messageExportProcessInfo(kPercent, kProgress); }},
         TEXT(messageExportRenamed),
+        TEXT(messageExportRenamedForeign),
+        TEXT(messageExportRenamedReadOnly),
+        TEXT(messageExportLogoNotDrawn),
         TEXT(messageExportKeepsOriginal),
         TEXT(exportQuality),
         TEXT(qualitySameAsPhoto),
@@ -444,6 +481,9 @@ const std::map<std::string, Accessor>& accessors() {
         TEXT(messageSaveLocationGone),
         {"messageFontNotAdded", [](const S& s) { return s.messageFontNotAdded(kFontFile); }},
         {"messageFontNotSaved", [](const S& s) { return s.messageFontNotSaved(kFontFile); }},
+        {"messageFontTooLarge", [](const S& s) { return s.messageFontTooLarge(kFontFile, kMegabytes); }},
+        {"messageFontFolderFull", [](const S& s) { return s.messageFontFolderFull(kFontFile, kMegabytes); }},
+        {"messageFontDrawsNothing", [](const S& s) { return s.messageFontDrawsNothing(kFontFile); }},
         {"messageRemoveFont", [](const S& s) { return s.messageRemoveFont(kFontFamily); }},
         TEXT(messageUpdateSuccess),
         TEXT(modify),
@@ -536,8 +576,8 @@ TEST(Catalog, LocaleChoiceAndFallback) {
 }
 
 TEST(Catalog, EveryKeyHasTheTableTextInEveryLanguage) {
-    ASSERT_EQ(std::size(kCatalog), 163u);
-    ASSERT_EQ(accessors().size(), 163u);
+    ASSERT_EQ(std::size(kCatalog), 170u);
+    ASSERT_EQ(accessors().size(), 170u);
     struct Language {
         QLocale locale;
         const char* CatalogRow::*text;

@@ -17,6 +17,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
 
 namespace {
 
@@ -24,6 +29,61 @@ const QString kFamily = QStringLiteral("Qvhand");
 
 QString fixtureFont() {
     return QStringLiteral(QUORVEL_TEST_DATA "/fonts/Qvhand.ttf");
+}
+
+quint32 bigEndian32(const QByteArray& bytes, qsizetype at) {
+    return (quint32(uchar(bytes[at])) << 24) | (quint32(uchar(bytes[at + 1])) << 16) |
+           (quint32(uchar(bytes[at + 2])) << 8) | quint32(uchar(bytes[at + 3]));
+}
+
+void putBigEndian(QByteArray& bytes, qsizetype at, quint32 value, int length) {
+    for (int i = 0; i < length; ++i)
+        bytes[at + i] = char((value >> (8 * (length - 1 - i))) & 0xFF);
+}
+
+// The font with every glyph's outline gone (its "glyf" table zeroed): its
+// tables are sound, its letters draw nothing.
+QByteArray withoutGlyphs(QByteArray font) {
+    const int tables = (uchar(font[4]) << 8) | uchar(font[5]);
+    for (int i = 0; i < tables; ++i) {
+        const qsizetype entry = 12 + 16 * i;
+        if (font.mid(entry, 4) == "glyf")
+            font.replace(bigEndian32(font, entry + 8), bigEndian32(font, entry + 12),
+                         QByteArray(bigEndian32(font, entry + 12), '\0'));
+    }
+    return font;
+}
+
+// Writes the font with one more table of zeros at its end, `size` bytes in
+// all: a sound font of any size (the zeros are a hole in the file where the
+// file system has them).
+void writePaddedFont(const QString& path, const QByteArray& font, qint64 size) {
+    const int tables = (uchar(font[4]) << 8) | uchar(font[5]);
+    const int count = tables + 1;
+    int power = 1;
+    while (power * 2 <= count)
+        power *= 2;
+    QByteArray head = font.left(12);
+    putBigEndian(head, 4, quint32(count), 2);
+    putBigEndian(head, 6, quint32(power * 16), 2);
+    putBigEndian(head, 8, quint32(std::log2(power)), 2);
+    putBigEndian(head, 10, quint32(count * 16 - power * 16), 2);
+    for (int i = 0; i < tables; ++i) {
+        QByteArray entry = font.mid(12 + 16 * i, 16);
+        putBigEndian(entry, 8, bigEndian32(entry, 8) + 16, 4); // the directory grew by one entry
+        head += entry;
+    }
+    QByteArray padding("zzzz\0\0\0\0", 8);
+    padding += QByteArray(8, '\0');
+    head += padding;
+    head += font.mid(12 + 16 * tables);
+    head += QByteArray((4 - head.size() % 4) % 4, '\0');
+    putBigEndian(head, 12 + 16 * tables + 8, quint32(head.size()), 4);
+    putBigEndian(head, 12 + 16 * tables + 12, quint32(size - head.size()), 4);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(head), head.size());
+    ASSERT_TRUE(file.resize(size));
 }
 
 class CustomFontsTest : public InTempWorkingDir {
@@ -164,12 +224,14 @@ TEST_F(CustomFontsTest, AFileNamedToEscapeStaysInTheFontFolder) {
 TEST_F(CustomFontsTest, AddFontInTheListCopiesTheChosenFilesAndStylesTheText) {
     DrawComponentEditor editor(service);
     select(text);
-    host.files = {writeFile(QStringLiteral("broken.ttf"), QByteArray(1000, '\0')), fixtureFont()};
+    // Sound tables but empty glyphs: every text would print blank.
+    host.files = {writeFile(QStringLiteral("broken.ttf"), QByteArray(1000, '\0')),
+                  writeFile(QStringLiteral("blank.ttf"), withoutGlyphs(fontBytes())), fixtureFont()};
     editor.chooseFontFamily(DrawComponentEditor::addFontValue);
 
     EXPECT_EQ(host.lastExtensions, (QStringList{"ttf", "otf", "ttc"}));
-    ASSERT_EQ(host.prompts.size(), 1);
-    EXPECT_EQ(host.prompts.first(), S::current().messageFontNotAdded(QStringLiteral("broken.ttf")));
+    EXPECT_EQ(host.prompts, (QStringList{S::current().messageFontNotAdded(QStringLiteral("broken.ttf")),
+                                         S::current().messageFontDrawsNothing(QStringLiteral("blank.ttf"))}));
     EXPECT_EQ(text->textStyle.fontFamily, kFamily);
     EXPECT_EQ(storedFiles(), QStringList{QStringLiteral("Qvhand.ttf")});
     EXPECT_EQ(editor.fontFamilyDropdown()->value(), kFamily);
@@ -222,17 +284,68 @@ TEST_F(CustomFontsTest, RemovedFontIsGoneAndItsTextsFallBackToTheDefaultFace) {
     EXPECT_TRUE(editor.removeFontIcon()->isHidden());
 }
 
-TEST_F(CustomFontsTest, StoredFontsAreRegisteredAgainAtStart) {
+// At start the stored fonts are only listed: a font the index knows costs
+// nothing until a text uses it; one copied in by hand is looked at once and
+// goes into the index.
+TEST_F(CustomFontsTest, StoredFontsAreListedAtStartAndLoadedWhenATextUsesThem) {
     ASSERT_TRUE(QDir().mkpath(CustomFonts::folder()));
-    ASSERT_TRUE(QFile::copy(fixtureFont(), CustomFonts::folder() + QStringLiteral("/Qvhand.ttf")));
+    const QString stored = CustomFonts::folder() + QStringLiteral("/Qvhand.ttf");
+    ASSERT_TRUE(QFile::copy(fixtureFont(), stored));
     // A stray file of another kind is left alone.
     QFile stray(CustomFonts::folder() + QStringLiteral("/readme.txt"));
     ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
     stray.close();
+    const QFileInfo copied(stored);
+    const QJsonObject index{
+        {"version", 1},
+        {"fonts", QJsonObject{{"Qvhand.ttf",
+                               QJsonObject{{"size", double(copied.size())},
+                                           {"modified", double(copied.lastModified().toMSecsSinceEpoch())},
+                                           {"families", QJsonArray{kFamily}}}}}}};
+    QFile indexFile(CustomFonts::folder() + QStringLiteral("/.families.json"));
+    ASSERT_TRUE(indexFile.open(QIODevice::WriteOnly));
+    indexFile.write(QJsonDocument(index).toJson());
+    indexFile.close();
+
     EXPECT_EQ(CustomFonts::registerStored(), QStringList{kFamily});
+    EXPECT_TRUE(CustomFonts::isCustomFamily(kFamily));
+    EXPECT_FALSE(QFontDatabase::families().contains(kFamily)) << "loaded before any text used it";
+    EXPECT_EQ(FontRegistry::resolveFamily(kFamily), kFamily);
     EXPECT_TRUE(QFontDatabase::families().contains(kFamily));
     // Again: nothing is registered twice.
     EXPECT_EQ(CustomFonts::registerStored(), QStringList{kFamily});
+
+    // A font the index does not know is looked at once, and remembered.
+    ASSERT_TRUE(QFile::copy(fixtureFont(), CustomFonts::folder() + QStringLiteral("/copied.ttf")));
+    EXPECT_EQ(CustomFonts::registerStored(), QStringList{kFamily});
+    const QJsonObject written = QJsonDocument::fromJson(readFile(indexFile.fileName())).object();
+    EXPECT_EQ(written.value("fonts").toObject().keys(), (QStringList{"Qvhand.ttf", "copied.ttf"}));
+}
+
+// A font file may weigh 32 MB, the folder's fonts 128 MB together: a larger
+// file is refused before it is read, the fonts beyond the folder's share are
+// left out at start, and a font that would pass it is not added.
+TEST_F(CustomFontsTest, FontFilesAndTheFontFolderAreCapped) {
+    const QString huge = writeFile(QStringLiteral("huge.ttf"), QByteArray());
+    writePaddedFont(huge, fontBytes(), CustomFonts::maxFontFileSize + 1);
+    EXPECT_EQ(CustomFonts::add(huge).status, CustomFonts::AddStatus::tooLarge);
+    EXPECT_TRUE(storedFiles().isEmpty());
+
+    // Five fonts of 30 MB in the folder: four fit.
+    ASSERT_TRUE(QDir().mkpath(CustomFonts::folder()));
+    const qint64 share = 30LL * 1024 * 1024;
+    for (int i = 1; i <= 5; ++i)
+        writePaddedFont(CustomFonts::folder() + QStringLiteral("/font%1.ttf").arg(i), fontBytes(), share + i);
+    EXPECT_EQ(CustomFonts::registerStored(), QStringList{kFamily});
+    const QJsonObject index =
+        QJsonDocument::fromJson(readFile(CustomFonts::folder() + QStringLiteral("/.families.json"))).object();
+    EXPECT_EQ(index.value("fonts").toObject().keys(),
+              (QStringList{"font1.ttf", "font2.ttf", "font3.ttf", "font4.ttf"}));
+
+    const QString more = writeFile(QStringLiteral("more.ttf"), QByteArray());
+    writePaddedFont(more, fontBytes(), 9LL * 1024 * 1024);
+    EXPECT_EQ(CustomFonts::add(more).status, CustomFonts::AddStatus::folderFull);
+    EXPECT_EQ(storedFiles().size(), 5);
 }
 
 } // namespace

@@ -4,7 +4,16 @@
 #include "core/settings/AppSettings.h"
 #include "support/InTempWorkingDir.h"
 
+#include <QThread>
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -90,6 +99,54 @@ TEST_F(AppSettingsTest, AnUnparsableFileIsSetAsideAndDefaultsAreUsed) {
     EXPECT_FALSE(AppSettings::setAsideUnreadable()) << "the fresh file is readable";
     EXPECT_EQ(AppSettings::naming(), FrameKeys::namingFilenameNo);
     EXPECT_EQ(readFile(AppSettings::filePath() + ".bak"), broken);
+}
+
+// A pipe, a device or a folder where the settings file belongs is never
+// opened (a pipe would block the window from ever appearing): the program
+// starts with its defaults, says so, writes nothing and leaves it as it is.
+TEST_F(AppSettingsTest, SettingsThatAreNoRegularFileAreNeitherReadNorWritten) {
+    const QString path = AppSettings::filePath();
+    const struct {
+        const char* name;
+        std::function<bool()> make;
+    } cases[] = {
+        {"pipe", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {"device", [&] { return QFile::link("/dev/null", path); }},
+        {"folder", [&] { return QDir().mkpath(path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make());
+        std::atomic<bool> done{false};
+        AppSettings::StartCheck check = AppSettings::StartCheck::fine;
+        QString naming;
+        std::thread reader([&] {
+            check = AppSettings::checkAtStart();
+            naming = AppSettings::naming();
+            AppSettings::setNaming(FrameKeys::namingFilenameNo);
+            AppSettings::setExportOptions(ExportOptions{});
+            done = true;
+        });
+        // A reader blocked on the pipe is let go by a writer that closes at
+        // once (the test then fails instead of hanging).
+        for (int i = 0; i < 100 && !done; ++i)
+            QThread::msleep(50);
+        const bool blocked = !done;
+        for (int i = 0; i < 400 && !done; ++i) {
+            ::close(::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK));
+            QThread::msleep(50);
+        }
+        reader.join();
+        EXPECT_FALSE(blocked) << "the settings were read from a pipe";
+        ASSERT_TRUE(done);
+        EXPECT_EQ(check, AppSettings::StartCheck::notAFile);
+        EXPECT_EQ(naming, FrameKeys::namingDatetimeFilename);
+        const QFileInfo left(path);
+        EXPECT_FALSE(left.isFile() && !left.isSymLink()) << "replaced by a settings file";
+        EXPECT_FALSE(QFileInfo::exists(path + ".bak"));
+        ASSERT_TRUE(QFile::remove(path) || QDir().rmdir(path));
+    }
+    EXPECT_EQ(AppSettings::checkAtStart(), AppSettings::StartCheck::fine);
 }
 
 TEST(AppSettingsPath, FollowsTheXdgConfigLocation) {

@@ -3,9 +3,11 @@
 #include "core/files/AtomicFile.h"
 #include "core/files/FilePath.h"
 #include "core/photos/PhotoService.h"
+#include "support/InTempWorkingDir.h"
 #include "support/TestPhotos.h"
 #include "support/Wait.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -223,6 +225,138 @@ TEST(BatchRunner, NamesThatAreNotUtf8AndNamesTakenTwice) {
     struct stat written {};
     EXPECT_EQ(::stat((outFolder + "/" + date.toLatin1() + "-bad\xff\xfe.jpg").constData(), &written), 0);
     EXPECT_TRUE(QFileInfo::exists(QDir(out.path()).filePath(date + "-x (2).jpg")));
+}
+
+// The user's own DSC_0042-1.JPG beside DSC_0042.JPG: an export into that
+// folder never replaces it; the framed photo is written as
+// "DSC_0042-1 (2).JPG", and a second run replaces that one, its own.
+TEST(BatchRunner, ExportIntoThePhotosFolderKeepsTheUsersOwnFiles) {
+    QTemporaryDir folder;
+    const QString photo = writeJpeg(folder.path(), "DSC_0042.JPG", 300, 200);
+    const QString own = writeJpeg(folder.path(), "DSC_0042-1.JPG", 200, 300);
+    QFile ownFile(own);
+    ASSERT_TRUE(ownFile.open(QIODevice::ReadOnly));
+    const QByteArray ownBytes = ownFile.readAll();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const Outcome o = runBatch({"--naming", "filename_no", "--out", folder.path(), photo});
+        ASSERT_EQ(o.status, 0) << o.err.toStdString();
+        EXPECT_TRUE(o.out.contains("DSC_0042.JPG was written as DSC_0042-1 (2).JPG: a file of that name that "
+                                   "Quorvel did not export is never replaced"))
+            << o.out.toStdString();
+        QFile after(own);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), ownBytes);
+        EXPECT_EQ(QImage(QDir(folder.path()).filePath("DSC_0042-1 (2).JPG")).width(), 300);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3);
+    }
+}
+
+// The same photo named three times (and once more through a link) is framed
+// and written once, and the run says so.
+TEST(BatchRunner, APhotoGivenSeveralTimesIsWrittenOnce) {
+    QTemporaryDir in, out;
+    const QString photo = writeJpeg(in.path(), "a.jpg", 300, 200);
+    const QString link = QDir(in.path()).filePath("link.jpg");
+    ASSERT_TRUE(QFile::link(photo, link));
+    const QString roundabout = in.path() + "/../" + QFileInfo(in.path()).fileName() + "/a.jpg";
+    const Outcome o =
+        runBatch({"--naming", "filename_no", "--out", out.path(), photo, roundabout, photo, link});
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{"a-1.jpg"});
+    EXPECT_TRUE(o.out.contains("Wrote 1 of 1 photos")) << o.out.toStdString();
+    EXPECT_TRUE(o.err.contains("3 photos were given more than once")) << o.err.toStdString();
+}
+
+// Photos too small to carry a frame fail with the reason instead of being
+// written as they are or with a one-pixel bar.
+TEST(BatchRunner, PhotosTooSmallToFrameFail) {
+    QTemporaryDir in, out;
+    const struct {
+        int width;
+        int height;
+        bool framed;
+    } cases[] = {{1, 1, false}, {16, 16, false}, {63, 400, false}, {400, 63, false}, {64, 64, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(c.width).arg(c.height).toStdString());
+        const QString name = QStringLiteral("p%1x%2.jpg").arg(c.width).arg(c.height);
+        const Outcome o = runBatch(
+            {"--naming", "filename_no", "--out", out.path(), writeJpeg(in.path(), name, c.width, c.height)});
+        EXPECT_EQ(o.status, c.framed ? 0 : 1);
+        if (c.framed) {
+            const QImage framed(QDir(out.path()).filePath(QFileInfo(name).completeBaseName() + "-1.jpg"));
+            EXPECT_EQ(framed.width(), c.width);
+            EXPECT_GT(framed.height(), c.height);
+        } else {
+            EXPECT_EQ(o.err,
+                      "quorvel-batch: could not export " + name + ": The photo is too small to frame\n");
+        }
+    }
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 1);
+}
+
+class BatchLogos : public InTempWorkingDir {};
+
+// A custom logo that cannot be drawn (its picture gone, truncated or
+// damaged) never leaves an empty place or a grey box: the brand is printed
+// instead, the photo is written, and the batch program warns on stderr.
+TEST_F(BatchLogos, ALogoThatCannotBeDrawnIsReplacedByTheBrandWithAWarning) {
+    QByteArray png;
+    {
+        QImage picture(400, 200, QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgba(x % 256, y % 256, 90, 255));
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "png");
+    }
+    ASSERT_TRUE(QDir().mkpath("config/images"));
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write("config/images/truncated.png", png.left(png.size() / 2));
+    write("config/images/damaged.png", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(500, 'x'));
+    QJsonArray logos;
+    int id = 1;
+    for (const char* name : {"gone", "truncated", "damaged"}) {
+        logos.append(QJsonObject{{"id", id++},
+                                 {"assetPath", QStringLiteral("config/images/%1.png").arg(name)},
+                                 {"width", 400},
+                                 {"height", 200},
+                                 {"label", name},
+                                 {"value", name},
+                                 {"isCustom", true}});
+    }
+    writeLogoFile(QJsonDocument(logos).toJson());
+
+    QTemporaryDir out;
+    for (const char* name : {"gone", "truncated", "damaged"}) {
+        SCOPED_TRACE(name);
+        const QString preset = dir.filePath(QStringLiteral("%1.json").arg(name));
+        write(preset, QJsonDocument(QJsonObject{{"version", 1},
+                                                {"name", name},
+                                                {"template", "templateBottomNormal"},
+                                                {"logo", QJsonObject{{"fixed", name}}}})
+                          .toJson());
+        const Outcome o = runBatch({"--preset", preset, "--out", out.path(), testPhoto("Canon_40D.jpg")});
+        EXPECT_EQ(o.status, 0) << o.err.toStdString();
+        EXPECT_TRUE(
+            o.err.startsWith(QStringLiteral("quorvel-batch: warning: Canon_40D.jpg: The logo %1 could not "
+                                            "be drawn (")
+                                 .arg(name)))
+            << o.err.toStdString();
+        const ImageDetailInfoPtr photo = PhotoService::instance().imageList.value(0);
+        ASSERT_TRUE(photo);
+        EXPECT_EQ(photo->borderSettingInfo.selectLogo, name);
+        EXPECT_TRUE(photo->templateSettingInfo.logoPaintInfoList.isEmpty());
+        bool brand = false;
+        for (const TextWatermarkPtr& text : photo->templateSettingInfo.textWatermarkList)
+            brand = brand || (text && text->key == FrameKeys::cameraBrand && text->text == "Canon");
+        EXPECT_TRUE(brand) << "the brand is printed in the logo's place";
+    }
 }
 
 // Stopped by a signal mid-run, the program leaves no temporary file and says

@@ -260,6 +260,92 @@ TEST_F(FramePresetsTest, NewPhotosStartWithThePresetChosenForThem) {
               service.imageList.at(1)->borderSettingInfo.customTextList.first().id);
 }
 
+// A preset that names a logo gives it to every new photo, the one shown
+// first included, in the window as in the batch program (one path: the
+// preset for new photos).
+TEST_F(FramePresetsTest, APresetsFixedLogoStaysOnEveryNewPhoto) {
+    FramePreset preset = FramePresets::builtInDefault();
+    preset.name = "Leica look";
+    preset.fixedLogo = "Leica";
+    service.newPhotoPreset = preset;
+    const QStringList photos{testPhoto("Nikon_D70.jpg"), testPhoto("Canon_40D.jpg")};
+    const ImageDetailInfoPtr shown = importAndSelect(photos);
+    ASSERT_TRUE(shown);
+    layOut(shown);
+    const auto logoOf = [](const ImageDetailInfoPtr& photo) {
+        const QList<LogoPaintInfoPtr>& logos = photo->templateSettingInfo.logoPaintInfoList;
+        return logos.isEmpty() || !logos.first() ? QString() : logos.first()->logo.value;
+    };
+    for (const ImageDetailInfoPtr& photo : service.imageList)
+        EXPECT_EQ(photo->borderSettingInfo.selectLogo, "Leica") << photo->file.toStdString();
+    EXPECT_EQ(logoOf(shown), "Leica");
+    // Selected again, it keeps it; a logo gone from the catalog gives way to
+    // the maker's.
+    ASSERT_TRUE(waitFor(service.setSelectFileIndex(1)));
+    ASSERT_TRUE(waitFor(service.setSelectFileIndex(0)));
+    EXPECT_EQ(service.imageList.at(0)->borderSettingInfo.selectLogo, "Leica");
+    service.imageList.at(0)->borderSettingInfo.selectLogo = "Gone";
+    ASSERT_TRUE(waitFor(service.setSelectFileIndex(0)));
+    EXPECT_EQ(service.imageList.at(0)->borderSettingInfo.selectLogo, "Nikon");
+
+    ASSERT_TRUE(FramePresets::save(preset, nullptr));
+    QTemporaryDir out;
+    QString text, errors;
+    QTextStream o(&text), e(&errors);
+    ASSERT_EQ(BatchRunner::run(
+                  QStringList{"quorvel-batch", "--preset", "Leica look", "--out", out.path()} + photos, o, e),
+              0)
+        << errors.toStdString();
+    for (const ImageDetailInfoPtr& photo : PhotoService::instance().imageList)
+        EXPECT_EQ(logoOf(photo), "Leica") << photo->file.toStdString();
+}
+
+// A preset of thousands of custom texts (made by a script, or by an
+// attacker) brings the five a frame holds, with a warning, in the window
+// and in the batch program.
+TEST_F(FramePresetsTest, APresetWithMoreCustomTextsThanAFrameHoldsGivesTheFirstFive) {
+    QJsonArray customTexts;
+    for (int i = 0; i < 40; ++i)
+        customTexts.append(QJsonObject{{"type", "common"}, {"text", QStringLiteral("text %1").arg(i)}});
+    customTexts.insert(2, QJsonObject{{"type", "unknown kind"}, {"text", "skipped"}});
+    const QJsonObject file{{"version", 1},
+                           {"name", "Crowded"},
+                           {"template", FrameKeys::templateBottomNormal},
+                           {"customTexts", customTexts}};
+    writePreset("crowded.json", QJsonDocument(file).toJson());
+    const QString path = FramePresets::folder() + "/crowded.json";
+
+    QStringList warnings;
+    QString error;
+    const std::optional<FramePreset> read = FramePresets::loadFile(path, &error, &warnings);
+    ASSERT_TRUE(read) << error.toStdString();
+    ASSERT_EQ(read->customTexts.size(), CustomText::maxPerFrame);
+    for (int i = 0; i < CustomText::maxPerFrame; ++i)
+        EXPECT_EQ(read->customTexts.at(i).text, QStringLiteral("text %1").arg(i));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.first().contains("40 custom texts")) << warnings.first().toStdString();
+    warnings.clear();
+    ASSERT_TRUE(FramePresets::find("Crowded", &warnings));
+    EXPECT_EQ(warnings.size(), 1);
+
+    service.newPhotoPreset = *read;
+    const ImageDetailInfoPtr photo = importAndSelect({testPhoto("Canon_40D.jpg")});
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->borderSettingInfo.customTextList.size(), CustomText::maxPerFrame);
+
+    QTemporaryDir out;
+    QString text, errors;
+    QTextStream o(&text), e(&errors);
+    ASSERT_EQ(BatchRunner::run(
+                  {"quorvel-batch", "--preset", path, "--out", out.path(), testPhoto("Canon_40D.jpg")}, o, e),
+              0)
+        << errors.toStdString();
+    EXPECT_TRUE(errors.contains("quorvel-batch: warning: ") && errors.contains("40 custom texts"))
+        << errors.toStdString();
+    EXPECT_EQ(PhotoService::instance().imageList.value(0)->borderSettingInfo.customTextList.size(),
+              CustomText::maxPerFrame);
+}
+
 TEST_F(FramePresetsTest, TheBatchProgramListsAndAppliesPresets) {
     FramePreset preset = FramePresets::builtInDefault();
     preset.name = "Around";

@@ -79,7 +79,7 @@ TEST(ImportRun, SevenPhotosNotifyAtTheFifthAnswerTheEndAndTheSelection) {
     QTemporaryDir dir;
     QStringList paths;
     for (int i = 0; i < 7; ++i) {
-        paths << writeJpeg(dir.path(), QStringLiteral("p%1.jpg").arg(i), 64 + i, 48);
+        paths << writeJpeg(dir.path(), QStringLiteral("p%1.jpg").arg(i), 64 + i, 64);
     }
     PhotoService service;
     QSignalSpy spy(&service, &PhotoService::changed);

@@ -102,6 +102,39 @@ TEST_F(NameOverridesTest, CheckFindsIncompleteAndDuplicateEntries) {
     EXPECT_EQ(NameOverrides::check({{"Canon", "a"}, {"B", "b"}, {" CANON", "c"}}).duplicate, "CANON");
 }
 
+// A table of tens of thousands of names (written by a script, or by an
+// attacker) is read in linear time and cut at maxEntries with a warning; the
+// first of a name listed twice still wins, also past the cut, and the batch
+// program says what was left out.
+TEST_F(NameOverridesTest, AHugeTableIsCutAndTheFirstOfANameWins) {
+    const int listed = NameOverrides::maxEntries + 2500;
+    QJsonArray overrides;
+    overrides.append(QJsonObject{{"from", "NIKON D70"}, {"to", "D70"}});
+    for (int i = 1; i < listed; ++i)
+        overrides.append(
+            QJsonObject{{"from", QStringLiteral("Camera %1").arg(i)}, {"to", QString::number(i)}});
+    // Listed again, far down: the first entry stays the one that counts.
+    overrides.append(QJsonObject{{"from", " nikon d70 "}, {"to", "not this"}});
+    writeTable(QJsonDocument(QJsonObject{{"version", 1}, {"overrides", overrides}}).toJson());
+
+    QStringList warnings;
+    const NameOverrides table = NameOverrides::load(&warnings);
+    ASSERT_EQ(table.entries().size(), NameOverrides::maxEntries);
+    EXPECT_EQ(table.replacement("NIKON D70"), QStringLiteral("D70"));
+    EXPECT_EQ(table.replacement(QStringLiteral("camera %1").arg(NameOverrides::maxEntries - 1)),
+              QString::number(NameOverrides::maxEntries - 1));
+    EXPECT_FALSE(table.replacement(QStringLiteral("Camera %1").arg(NameOverrides::maxEntries)).has_value());
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.first().contains(QString::number(listed))) << warnings.first().toStdString();
+    EXPECT_TRUE(NameOverrides::check(table.entries()).duplicate.isEmpty());
+
+    QString text, errors;
+    QTextStream o(&text), e(&errors);
+    EXPECT_EQ(BatchRunner::run({"quorvel-batch", "--info", testPhoto("Nikon_D70.jpg")}, o, e), 0);
+    EXPECT_TRUE(errors.contains("quorvel-batch: warning: ") && errors.contains(QString::number(listed)))
+        << errors.toStdString();
+}
+
 TEST_F(NameOverridesTest, ImportedPhotoShowsItsOwnNamesAndItsFramePrintsTheReplacements) {
     writeTable(nikonTable());
     PhotoService service;

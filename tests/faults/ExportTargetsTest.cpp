@@ -4,6 +4,7 @@
 #include "BrokenFiles.h"
 #include "FaultsSupport.h"
 
+#include "core/export/ExportMark.h"
 #include "core/export/ExportRun.h"
 #include "core/files/AtomicFile.h"
 #include "core/files/FilePath.h"
@@ -70,7 +71,7 @@ TEST(ExportTargets, NumberedNameGoesBeforeTheExtension) {
 
 // Two cards with a reset counter both hold IMG_0001.JPG: within one run the
 // later photo gets " (2)", " (3)" (also when only the letter case differs),
-// and the result says so; a file from an earlier run is replaced as ever.
+// and the result says so; a file an earlier export wrote is replaced.
 TEST(ExportTargets, SameNameTwiceInOneRunIsNumberedNotOverwritten) {
     QTemporaryDir in, out;
     QStringList paths;
@@ -83,8 +84,9 @@ TEST(ExportTargets, SameNameTwiceInOneRunIsNumberedNotOverwritten) {
         paths << writeFile(folder, QString::fromLatin1(names[i]),
                            jpegOf(sizes[i].width(), sizes[i].height(), Qt::gray));
     }
-    const QString earlier =
-        writeFile(out.path(), datePrefix() + QStringLiteral("IMG_0001.JPG"), QByteArray("old"));
+    // An earlier export's file (it carries the mark) is replaced.
+    const QString earlier = writeFile(out.path(), datePrefix() + QStringLiteral("IMG_0001.JPG"),
+                                      ExportMark::marked(jpegOf(64, 64, Qt::black)));
 
     PhotoService service;
     ASSERT_TRUE(importAndWait(service, paths));
@@ -106,6 +108,71 @@ TEST(ExportTargets, SameNameTwiceInOneRunIsNumberedNotOverwritten) {
     }
     EXPECT_EQ(expected.first(), earlier);
     EXPECT_EQ(entriesOf(out.path()).size(), 3);
+}
+
+// A file of a target's name is replaced only when an export wrote it (it
+// carries the mark) and it may be written; any other file (the user's own
+// photo, a read-only export, a link, a folder) stays as it is and the photo
+// is written as " (2)", " (3)", with the reason in the result.
+TEST(ExportTargets, FilesNotWrittenByAnExportAreNeverReplaced) {
+    QTemporaryDir in, out;
+    using Reason = ExportRename::Reason;
+    const QByteArray ownPhoto = jpegOf(300, 200, Qt::yellow);
+    const QByteArray earlierExport = ExportMark::marked(jpegOf(64, 64, Qt::black));
+    const QString target = out.path() + QLatin1Char('/');
+    writeFile(out.path(), QStringLiteral("a-1.jpg"), ownPhoto);
+    writeFile(out.path(), QStringLiteral("b-2.jpg"), earlierExport);
+    const QString readOnly = writeFile(out.path(), QStringLiteral("c-3.jpg"), earlierExport);
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const QString linked = writeFile(in.path(), QStringLiteral("elsewhere.jpg"), earlierExport);
+    ASSERT_TRUE(QFile::link(linked, target + QStringLiteral("d-4.jpg")));
+    writeFile(out.path(), QStringLiteral("e-5.jpg"), ownPhoto);
+    writeFile(out.path(), QStringLiteral("e-5 (2).jpg"), ownPhoto);
+    ASSERT_TRUE(QDir().mkpath(target + QStringLiteral("f-6.jpg")));
+    const auto contents = [&] {
+        QMap<QString, QByteArray> files;
+        for (const QFileInfo& entry : entriesOf(out.path()))
+            files.insert(entry.fileName(), entry.isDir() ? QByteArray("folder") : readFile(entry.filePath()));
+        return files;
+    };
+    const QMap<QString, QByteArray> before = contents();
+
+    QStringList paths;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"})
+        paths << writeFile(in.path(), QString::fromLatin1(name) + QStringLiteral(".jpg"),
+                           jpegOf(320, 240, Qt::red));
+    PhotoService service;
+    ASSERT_TRUE(importAndWait(service, paths));
+    const ExportOutcome exported = exportAndWait(service, out.path());
+    ASSERT_TRUE(exported.finished);
+    EXPECT_TRUE(exported.result.failed.isEmpty()) << exported.result.failedReasons.join(", ").toStdString();
+    const QStringList written{target + "a-1 (2).jpg", target + "b-2.jpg",     target + "c-3 (2).jpg",
+                              target + "d-4 (2).jpg", target + "e-5 (3).jpg", target + "f-6 (2).jpg"};
+    EXPECT_EQ(exported.result.written, written);
+    EXPECT_EQ(exported.result.renamed, (QList<ExportRename>{{"a.jpg", written.at(0), Reason::foreignFile},
+                                                            {"c.jpg", written.at(2), Reason::readOnlyFile},
+                                                            {"d.jpg", written.at(3), Reason::foreignFile},
+                                                            {"e.jpg", written.at(4), Reason::foreignFile},
+                                                            {"f.jpg", written.at(5), Reason::foreignFile}}));
+    // Every file that was there before is as it was, but the export's own.
+    QMap<QString, QByteArray> after = contents();
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (it.key() != QStringLiteral("b-2.jpg"))
+            EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+    }
+    EXPECT_EQ(QFileInfo(target + "d-4.jpg").symLinkTarget(), linked);
+    EXPECT_EQ(readFile(linked), earlierExport);
+    // Each written file is a framed photo that carries the mark, so the next
+    // export replaces it rather than numbering again.
+    for (const QString& path : written) {
+        const QImage framed(path);
+        EXPECT_EQ(framed.width(), 320) << path.toStdString();
+        EXPECT_GT(framed.height(), 240) << path.toStdString();
+        EXPECT_TRUE(ExportMark::fileIsMarked(path)) << path.toStdString();
+    }
+    const ExportOutcome again = exportAndWait(service, out.path());
+    EXPECT_EQ(again.result.written, written);
+    EXPECT_EQ(entriesOf(out.path()).size(), after.size());
 }
 
 // Exporting into the photos' own folder: a target that is one of the
@@ -218,6 +285,39 @@ TEST(ExportTargets, PhotoReplacedAfterTheImportIsFramedAsItIsNow) {
     EXPECT_EQ(service.imageList.first()->basicEntity.height.value_or(0), 1000);
     EXPECT_EQ(exported.result.failed, QStringList{QStringLiteral("broken.jpg")});
     EXPECT_EQ(exported.result.failedReasons.value(0), QStringLiteral("The photo could not be decoded"));
+}
+
+// The photo on screen was replaced on disk: the export reads it again, and
+// the preview shows it as it is now, framed and with its texts, rather than
+// the old picture with an empty bar.
+TEST(ExportTargets, PreviewFollowsAPhotoTheExportReadAgain) {
+    QTemporaryDir in, out;
+    const QString file = writeFile(in.path(), QStringLiteral("shown.jpg"), jpegOf(1200, 800, Qt::white));
+    PhotoService service;
+    service.loadSelectedFiles({file});
+    ASSERT_TRUE(waitUntil(
+        [&] { return !service.processingThumbnail && service.previewImage && !service.rendering(); }));
+    ASSERT_EQ(service.previewImage->frameSize.width(), 1200);
+
+    writeFile(in.path(), QStringLiteral("shown.jpg"), jpegOf(640, 1000, Qt::red));
+    QFile touched(file);
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    touched.close();
+    const ExportOutcome exported = exportAndWait(service, out.path());
+    ASSERT_EQ(exported.result.written.size(), 1);
+    const QSize framed = QImage(exported.result.written.first()).size();
+    ASSERT_TRUE(waitUntil([&] { return service.previewImage && service.previewImage->frameSize == framed; }))
+        << "the preview still shows the old photo";
+    ASSERT_TRUE(waitUntil([&] { return !service.rendering(); }));
+    const TemplateSettingInfo& frame = service.selectItem->templateSettingInfo;
+    EXPECT_FALSE(frame.textWatermarkList.isEmpty());
+    // The picture is the new photo's: red at its centre.
+    const QImage& picture = service.previewImage->image;
+    const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() * 500 / framed.height());
+    EXPECT_GT(centre.red(), 200);
+    EXPECT_LT(centre.green(), 80);
 }
 
 // Temporary files of an earlier run whose process is gone are removed when a

@@ -117,7 +117,7 @@ TEST(HostileFiles, SpecialAndOversizedFilesFailWithTheirReasonAndNothingBlocks) 
     const QString pipe = makeFifo(in.path(), QStringLiteral("pipe.jpg"));
     const QString zeros = makeLink(in.path(), QStringLiteral("zeros.jpg"), QStringLiteral("/dev/zero"));
     const QString giant = writeFile(in.path(), QStringLiteral("giant.jpg"), declaringSize(65000, 65000));
-    QImage line(50000, 1, QImage::Format_RGB32);
+    QImage line(60000, 64, QImage::Format_RGB32);
     line.fill(Qt::darkGreen);
     const QString wide = writeFile(in.path(), QStringLiteral("wide.jpg"), jpegOf(line));
     const QStringList paths{pipe, healthy, zeros, giant, wide};
@@ -143,5 +143,5 @@ TEST(HostileFiles, SpecialAndOversizedFilesFailWithTheirReasonAndNothingBlocks) 
                                                    QStringLiteral("giant.jpg"), QStringLiteral("wide.jpg")}));
     EXPECT_EQ(exported.result.failedReasons,
               (QStringList{notAFile, notAFile, QStringLiteral("The photo is too large (65000 x 65000)"),
-                           QStringLiteral("The framed photo would be too large (50000 x 4501)")}));
+                           QStringLiteral("The framed photo would be too large (60000 x 5464)")}));
 }

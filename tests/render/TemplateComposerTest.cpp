@@ -58,7 +58,8 @@ QString renderError(QFuture<QByteArray> future) {
 
 // Sizes come from a photo's header, which may declare anything: each is
 // checked against the image library's limits (200 megapixels, 65500 a side)
-// before a pixel is allocated.
+// before a pixel is allocated; a photo needs 64 pixels on its shorter side to
+// carry a frame.
 TEST(FrameSize, PhotosAndFramesBeyondTheLibraryLimitsAreNamed) {
     const struct {
         const char* templateKey;
@@ -70,7 +71,12 @@ TEST(FrameSize, PhotosAndFramesBeyondTheLibraryLimitsAreNamed) {
         {"templateGaussianBlur", 10000, 10000, ""},
         {"templateBottomNormal", 65000, 65000, "The photo is too large (65000 x 65000)"},
         {"templateBottomNormal", 70000, 10, "The photo is too large (70000 x 10)"},
-        {"templateBottomNormal", 50000, 1, "The framed photo would be too large (50000 x 4501)"},
+        {"templateBottomNormal", 60000, 64, "The framed photo would be too large (60000 x 5464)"},
+        // Too small to carry a frame: its bar would be a few pixels of noise.
+        {"templateBottomNormal", 50000, 1, "The photo is too small to frame"},
+        {"templateBottomNormal", 1, 1, "The photo is too small to frame"},
+        {"templateGaussianBlur", 63, 400, "The photo is too small to frame"},
+        {"templateBottomNormal", 64, 64, ""},
         {"templateBottomNormal", 14000, 14000, "The framed photo would be too large (14000 x 15400)"},
         {"templateAroundBoder", 13000, 14000, "The framed photo would be too large (13520 x 15560)"},
         {"templateGaussianBlur", 12000, 15000, "The framed photo would be too large (13920 x 16950)"},

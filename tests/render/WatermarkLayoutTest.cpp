@@ -234,39 +234,50 @@ TEST_F(BarLayout, OthersPrintsTheBrandWhereTheLogoWouldBeAndKeepsTheLine) {
     EXPECT_FALSE(text(QStringLiteral("cameraBrand")));
 }
 
-TEST_F(BarLayout, LogoWithoutPictureLeavesLogoLineAndBrandAsTheyAre) {
-    layout(customLogo(700, 700, 700, 700));
-    const LogoPaintInfoPtr before = photo->templateSettingInfo.logoPaintInfoList.first();
-    CammeraLogo missing = customLogo(10, 10, 10, 10);
-    missing.assetPath = dir.filePath(QStringLiteral("gone.png"));
-    layout(missing);
-    ASSERT_EQ(photo->templateSettingInfo.logoPaintInfoList.size(), 1);
-    EXPECT_EQ(photo->templateSettingInfo.logoPaintInfoList.first(), before);
-    EXPECT_EQ(photo->templateSettingInfo.lineInfoList.size(), 1);
-}
-
-// A logo whose file is there but unusable costs the frame its logo picture,
-// never the photo: the brand is printed in its place, as for "Others".
-TEST_F(BarLayout, UnusableLogoPicturePrintsTheBrandInItsPlace) {
-    const QString damaged = dir.filePath(QStringLiteral("damaged.png"));
+// A logo that cannot be drawn, whatever the reason (its file gone, damaged,
+// truncated, empty, no regular file), costs the frame its logo picture, never
+// the photo: the brand is printed in its place, as for "Others", and the
+// frame says why for the export to warn.
+TEST_F(BarLayout, ALogoThatCannotBeDrawnGivesWayToTheBrand) {
+    const auto writeBytes = [&](const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    };
+    QByteArray png;
     {
-        QFile file(damaged);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(300, '\x42'));
+        QImage picture(700, 700, QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgba(x % 256, y % 256, (x * y) % 256, 255));
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "png");
     }
-    const QString empty = dir.filePath(QStringLiteral("empty.png"));
-    ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
     const QString pipe = dir.filePath(QStringLiteral("pipe.png"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const QString zeros = dir.filePath(QStringLiteral("zeros.png"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeros));
-
-    for (const QString& path : {damaged, empty, pipe, zeros}) {
-        SCOPED_TRACE(path.toStdString());
+    const struct {
+        const char* name;
+        QString path;
+    } cases[] = {
+        {"gone", dir.filePath(QStringLiteral("gone.png"))},
+        {"damaged", writeBytes("damaged.png", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(300, '\x42'))},
+        {"truncated", writeBytes("truncated.png", png.left(png.size() * 6 / 10))},
+        {"empty", writeBytes("empty.png", QByteArray())},
+        {"pipe", pipe},
+        {"device", zeros},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         layout(customLogo(700, 700, 700, 700));
         ASSERT_EQ(photo->templateSettingInfo.logoPaintInfoList.size(), 1);
+        EXPECT_TRUE(photo->templateSettingInfo.logoProblem.isEmpty());
         CammeraLogo unusable = customLogo(10, 10, 10, 10);
-        unusable.assetPath = path;
+        unusable.assetPath = c.path;
         layout(unusable);
         EXPECT_TRUE(photo->templateSettingInfo.logoPaintInfoList.isEmpty());
         EXPECT_EQ(photo->templateSettingInfo.lineInfoList.size(), 1);
@@ -274,6 +285,9 @@ TEST_F(BarLayout, UnusableLogoPicturePrintsTheBrandInItsPlace) {
         ASSERT_TRUE(brand);
         EXPECT_EQ(brand->text, QStringLiteral("Canon"));
         EXPECT_DOUBLE_EQ(*brand->textStyle.fontSize, 1.7 * u);
+        EXPECT_TRUE(photo->templateSettingInfo.logoProblem.startsWith(
+            QStringLiteral("The logo Studio could not be drawn")))
+            << photo->templateSettingInfo.logoProblem.toStdString();
     }
 }
 

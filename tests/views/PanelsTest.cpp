@@ -130,6 +130,47 @@ TEST_F(PanelsTest, ExportNamesThePhotosSavedUnderANumberedName) {
     EXPECT_EQ(QDir(tmp.filePath("out")).entryList(QDir::Files).size(), 2);
 }
 
+// The summary says which photos were written under another name because a
+// file of the user's had theirs, and on which the logo could not be drawn.
+TEST_F(PanelsTest, ExportSummaryNamesKeptFilesAndLogosThatCouldNotBeDrawn) {
+    TestDialogHost host;
+    const QByteArray home = qgetenv("QUORVEL_HOME");
+    qputenv("QUORVEL_HOME", QFile::encodeName(tmp.path()));
+    QDir(tmp.path()).mkpath("config");
+    QDir(tmp.path()).mkpath("out");
+    {
+        QFile logos(tmp.filePath("config/logo_data.json"));
+        ASSERT_TRUE(logos.open(QIODevice::WriteOnly));
+        logos.write(R"([{"id": 1, "assetPath": "config/images/gone.png", "width": 400, "height": 200,
+                         "label": "Gone", "value": "Gone", "isCustom": true}])");
+    }
+    const QString date = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString own = copyPhoto("Nikon_D70.jpg", "out/" + date + "-Canon_40D.jpg");
+    importPhotos(service, {photo("Canon_40D.jpg")});
+    service.chooseLogo("Gone");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.rendering(); }, 60000));
+    ExportConfiguration panel(service);
+    host.folder = tmp.filePath("out");
+    host.answer = DialogHost::Answer::Dismissed;
+    panel.exportImages();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.prompts.isEmpty(); }, 60000));
+    qputenv("QUORVEL_HOME", home);
+    const QStringList lines = host.prompts[0].message.split('\n');
+    ASSERT_EQ(lines.size(), 5) << host.prompts[0].message.toStdString();
+    EXPECT_EQ(lines.mid(0, 4),
+              (QStringList{S::current().messageExportSuccess(), S::current().messageExportRenamedForeign(),
+                           "Canon_40D.jpg → " + date + "-Canon_40D (2).jpg",
+                           S::current().messageExportLogoNotDrawn()}));
+    EXPECT_TRUE(lines[4].startsWith("Canon_40D.jpg: The logo Gone could not be drawn ("))
+        << lines[4].toStdString();
+    EXPECT_EQ(host.prompts[0].icon, PromptIcon::Warning);
+    QFile kept(own);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    QFile nikon(photo("Nikon_D70.jpg"));
+    ASSERT_TRUE(nikon.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), nikon.readAll());
+}
+
 TEST_F(PanelsTest, ExportWithoutPhotosOnlySaysSo) {
     TestDialogHost host;
     ExportConfiguration panel(service);

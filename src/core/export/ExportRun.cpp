@@ -1,11 +1,13 @@
 #include "core/export/ExportRun.h"
 
+#include "core/export/ExportMark.h"
 #include "core/files/AtomicFile.h"
 #include "core/files/FilePath.h"
 #include "core/frame/FrameKeys.h"
 #include "core/i18n/S.h"
 #include "core/imagebridge/ImageLimits.h"
 #include "core/photos/ImportRun.h"
+#include "core/render/PreviewRenderer.h"
 #include "core/render/RenderError.h"
 #include "core/render/RenderThreads.h"
 #include "core/render/TemplateComposer.h"
@@ -19,6 +21,7 @@
 #include <atomic>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPhotoService)
 
@@ -89,14 +92,82 @@ QString ExportRun::numberedPath(const QString& path, int number) {
     return path.left(at) + QStringLiteral(" (%1)").arg(number) + path.mid(at);
 }
 
-QString ExportRun::takeTargetPath(const QString& path) {
-    // Case-insensitively: on vfat and exFAT cards IMG_0001.JPG and
-    // img_0001.jpg are one file.
-    QString candidate = path;
-    for (int number = 2; _taken.contains(candidate.toCaseFolded()); ++number)
-        candidate = numberedPath(path, number);
-    _taken.insert(candidate.toCaseFolded());
-    return candidate;
+ExportRun::Target ExportRun::inspectTarget(const QString& path) const {
+    const QByteArray native = FilePath::toNative(path);
+    struct stat entry {};
+    if (::lstat(native.constData(), &entry) != 0)
+        return Target::free; // a folder that cannot be read says so when the file is written
+    // By identity: a link, a hard link or another letter case on a vfat card
+    // names the same file.
+    if (const std::optional<FileId> id = fileIdOf(path); id && _originals.contains(*id))
+        return Target::original;
+    // Links, folders, pipes and devices are never replaced, nor files that
+    // are not ours.
+    if (!S_ISREG(entry.st_mode))
+        return Target::foreign;
+    if ((entry.st_mode & 0222) == 0 || ::access(native.constData(), W_OK) != 0)
+        return Target::readOnly;
+    return ExportMark::fileIsMarked(path) ? Target::ours : Target::foreign;
+}
+
+ExportRun::Placement ExportRun::place(const QString& plain, const QByteArray& composed) {
+    Placement placement;
+    if (plain.isEmpty()) {
+        placement.error = AtomicFile::write(plain, composed);
+        return placement;
+    }
+    const QByteArray bytes = ExportMark::marked(composed);
+    // Far more than a folder holds of one photo's names; a bound all the same.
+    constexpr int maxNumber = 10000;
+    int lookedAgain = 0;
+    for (int number = 1; number <= maxNumber; ++number) {
+        const QString candidate = number == 1 ? plain : numberedPath(plain, number);
+        // Case-insensitively: on vfat and exFAT cards IMG_0001.JPG and
+        // img_0001.jpg are one file.
+        const QString folded = candidate.toCaseFolded();
+        std::optional<ExportRename::Reason> reason;
+        Target target = Target::free;
+        if (_taken.contains(folded)) {
+            reason = ExportRename::Reason::sameNameInRun;
+        } else {
+            target = inspectTarget(candidate);
+            if (target == Target::original) {
+                // An export into the photos' own folder never replaces one
+                // of them: that photo fails, the original stays.
+                placement.path = candidate;
+                placement.keptOriginal = true;
+                return placement;
+            }
+            if (target == Target::foreign)
+                reason = ExportRename::Reason::foreignFile;
+            else if (target == Target::readOnly)
+                reason = ExportRename::Reason::readOnlyFile;
+        }
+        if (reason) {
+            if (!placement.renamed)
+                placement.renamed = reason;
+            continue;
+        }
+        bool existed = false;
+        const QString error = AtomicFile::write(
+            candidate, bytes,
+            target == Target::ours ? AtomicFile::IfExists::replace : AtomicFile::IfExists::keep, &existed);
+        if (existed && ++lookedAgain < 100) {
+            // Made by someone else since it was looked at: look again.
+            --number;
+            continue;
+        }
+        _taken.insert(folded);
+        placement.path = candidate;
+        placement.error = error;
+        if (number == 1)
+            placement.renamed.reset();
+        return placement;
+    }
+    placement.path = plain;
+    placement.error =
+        QStringLiteral("No free file name: %1 and %2 numbered names exist").arg(plain).arg(maxNumber);
+    return placement;
 }
 
 namespace {
@@ -221,13 +292,14 @@ void ExportRun::compose(int position, const ImageDetailInfoPtr& photo, bool mayR
 
     createExportImage(photo, _options)
         .then(this,
-              [this, position, fileName, fail](const ExportedFrame& frame) {
+              [this, position, photo, fileName, fail](const ExportedFrame& frame) {
                   if (frame.bytes.isEmpty()) {
                       // An empty composition is a failure, not an empty file.
                       fail(QStringLiteral("the framed image could not be composed"));
                       return;
                   }
-                  composed(position, {fileName, frame.bytes, {}, frame.lossless});
+                  composed(position,
+                           {fileName, frame.bytes, {}, frame.lossless, photo->templateSettingInfo.logoProblem});
               })
         .onFailed(this,
                   [this, position, photo, mayRefresh, fail](const PhotoChangedError& changed) {
@@ -262,21 +334,7 @@ void ExportRun::deliverReady() {
 
 void ExportRun::deliver(int position, const Outcome& outcome) {
     const QString& fileName = outcome.fileName;
-    QString error = outcome.error;
-    QString path;
-    QString plain;
-    if (error.isEmpty()) {
-        plain = targetPath(_folder, _namingOption, _date, fileName, position);
-        // A name an earlier photo of this run took (100CANON and 101CANON both
-        // hold IMG_0001.JPG) gets a number; files of earlier runs are replaced
-        // as ever. Taken in the photos' order, so the numbers follow it.
-        path = plain.isEmpty() ? plain : takeTargetPath(plain);
-        // An export into the photos' own folder must never replace one of
-        // them: that photo fails, the original stays.
-        const std::optional<FileId> target = path.isEmpty() ? std::nullopt : fileIdOf(path);
-        if (target && _originals.contains(*target))
-            error = S::current().messageExportKeepsOriginal();
-    }
+    const QString& error = outcome.error;
     ++_pendingWrites;
     if (!error.isEmpty()) {
         _heldBytes -= outcome.bytes.size();
@@ -288,15 +346,25 @@ void ExportRun::deliver(int position, const Outcome& outcome) {
         });
         return;
     }
+    const QString plain = targetPath(_folder, _namingOption, _date, fileName, position);
     const qint64 bytes = outcome.bytes.size();
-    QtConcurrent::run(&_writer, &ExportRun::writeFileAtomically, path, outcome.bytes)
-        .then(this, [this, position, path, plain, fileName, bytes,
-                     lossless = outcome.lossless](const QString& writeError) {
-            _heldBytes -= bytes;
-            if (writeError.isEmpty() && path != plain)
-                _result.renamed.append({fileName, path});
-            onWritten(position, path, fileName, writeError, lossless);
-        });
+    // Names are taken in the photos' order, on the writer, which also looks
+    // at what a target name holds now.
+    QtConcurrent::run(&_writer, [this, plain, composed = outcome.bytes] {
+        return place(plain, composed);
+    }).then(this, [this, position, fileName, bytes, warning = outcome.warning,
+                      lossless = outcome.lossless](const Placement& placement) {
+        _heldBytes -= bytes;
+        if (placement.error.isEmpty() && !placement.keptOriginal && !warning.isEmpty())
+            _result.warnings.append({fileName, warning});
+        if (placement.keptOriginal) {
+            onWritten(position, placement.path, fileName, S::current().messageExportKeepsOriginal(), false);
+            return;
+        }
+        if (placement.error.isEmpty() && placement.renamed)
+            _result.renamed.append({fileName, placement.path, *placement.renamed});
+        onWritten(position, placement.path, fileName, placement.error, lossless);
+    });
 }
 
 void ExportRun::refreshChangedPhoto(int position, const ImageDetailInfoPtr& photo,
@@ -341,6 +409,11 @@ void ExportRun::refreshChangedPhoto(int position, const ImageDetailInfoPtr& phot
             settings.textWatermarkList.clear();
             settings.logoPaintInfoList.clear();
             settings.lineInfoList.clear();
+        }
+        // The preview shows the file as it is now, laid out anew.
+        if (photo == _service.selectItem) {
+            _service.previewRenderer().forgetPicture();
+            _service.createTemplateImageWithSelectItem(false);
         }
         _service.notifyListeners();
         compose(position, photo, false);

@@ -68,6 +68,7 @@ private:
         QByteArray bytes;
         QString error;
         bool lossless = false; // the photo's JPEG data kept
+        QString warning; // written, but with something left out
     };
 
     // Starts photos while a slot is free and the budget allows.
@@ -82,8 +83,21 @@ private:
     // Hands the waiting outcomes on in the photos' order.
     void deliverReady();
     void deliver(int position, const Outcome& outcome);
-    // The path, numbered when an earlier photo of this run took its name.
-    QString takeTargetPath(const QString& path);
+    // Where a composed photo went, decided and written on the writer thread.
+    struct Placement {
+        QString path;              // the file written, or tried
+        QString error;             // why it was not written
+        bool keptOriginal = false; // not written: the name is an imported photo's
+        std::optional<ExportRename::Reason> renamed;
+    };
+    // Runs on the writer thread: marks the photo as Quorvel's export and
+    // writes it under `plain` or, when that name is taken by an earlier photo
+    // of this run or by a file no export may replace, under the first free
+    // "plain (2)", "plain (3)", ...
+    Placement place(const QString& plain, const QByteArray& composed);
+    // What is at a target path now, as far as an export is concerned.
+    enum class Target { free, original, ours, foreign, readOnly };
+    Target inspectTarget(const QString& path) const;
     void onWritten(int position, const QString& path, const QString& fileName, const QString& error,
                    bool lossless);
     void onFailureReported(int position, const QString& fileName, const QString& error);
@@ -96,8 +110,8 @@ private:
     ExportOptions _options;
     QElapsedTimer _timer;
     QThreadPool _writer;
-    QSet<QString> _taken;    // target paths of this run, case-folded
-    QSet<FileId> _originals; // the imported photos' files
+    QSet<QString> _taken;    // target paths of this run, case-folded (writer thread)
+    QSet<FileId> _originals; // the imported photos' files (fixed once the run started)
     int _photosAtOnce = 1;
     int _nextStart = 1;          // position of the next photo to start
     int _nextDelivery = 1;       // position of the next outcome to hand on

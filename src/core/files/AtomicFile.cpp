@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
@@ -83,17 +84,49 @@ QString writeAll(int fd, const QByteArray& bytes, const std::optional<mode_t>& m
         }
         done += wrote;
     }
-    if (mode && ::fchmod(fd, *mode) != 0)
+    // File systems without modes (vfat through FUSE, some shares) refuse to
+    // set them; the file is written all the same.
+    if (mode && ::fchmod(fd, *mode) != 0 && errno != ENOSYS && errno != EPERM && errno != EOPNOTSUPP)
         return errorText();
     if (::fsync(fd) != 0 && errno != EINVAL)
         return errorText();
     return {};
 }
 
-// Renames the complete temporary file over the target; removes it on failure.
-QString moveIntoPlace(const QByteArray& temporary, const QByteArray& target) {
-    if (::rename(temporary.constData(), target.constData()) != 0) {
-        const QString error = errorText();
+const QString kExists = QStringLiteral("A file of that name exists");
+
+// Gives the complete temporary file the target's name without replacing a
+// file that has it: atomically where the file system can, else by a hard
+// link, else (vfat) after a last look. 0 or an errno value.
+int renameWithoutReplacing(const QByteArray& temporary, const QByteArray& target) {
+    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    if (::link(temporary.constData(), target.constData()) == 0) {
+        ::unlink(temporary.constData());
+        return 0;
+    }
+    if (errno == EEXIST)
+        return EEXIST;
+    struct stat existing {};
+    if (::lstat(target.constData(), &existing) == 0)
+        return EEXIST;
+    return ::rename(temporary.constData(), target.constData()) == 0 ? 0 : errno;
+}
+
+// Renames the complete temporary file over the target (or, keeping an
+// existing target, to it); removes it on failure.
+QString moveIntoPlace(const QByteArray& temporary, const QByteArray& target, AtomicFile::IfExists ifExists,
+                      bool* existed) {
+    const int failure = ifExists == AtomicFile::IfExists::keep
+                            ? renameWithoutReplacing(temporary, target)
+                            : (::rename(temporary.constData(), target.constData()) == 0 ? 0 : errno);
+    if (failure != 0) {
+        errno = failure;
+        const QString error = failure == EEXIST ? kExists : errorText();
+        if (failure == EEXIST && existed)
+            *existed = true;
         ::unlink(temporary.constData());
         unregisterPending(temporary);
         return error;
@@ -108,14 +141,17 @@ bool unnamedUnsupported(int error) {
 
 } // namespace
 
-QString AtomicFile::write(const QString& path, const QByteArray& bytes) {
+QString AtomicFile::write(const QString& path, const QByteArray& bytes, IfExists ifExists, bool* existed) {
+    if (existed)
+        *existed = false;
     if (path.isEmpty())
         return QStringLiteral("No target path");
     const QByteArray target = FilePath::toNative(path);
     const QByteArray folder = folderOf(target);
     std::optional<mode_t> mode;
     struct stat existing {};
-    if (::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+    if (ifExists == IfExists::replace && ::stat(target.constData(), &existing) == 0 &&
+        S_ISREG(existing.st_mode))
         mode = existing.st_mode & 07777;
 
     const std::function<void(const QByteArray&)> hook = currentHook();
@@ -126,8 +162,25 @@ QString AtomicFile::write(const QString& path, const QByteArray& bytes) {
             const QString error = writeAll(fd.get(), bytes, mode);
             if (!error.isEmpty())
                 return error;
-            const QByteArray temporary = temporaryPath(folder);
             const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd.get());
+            if (ifExists == IfExists::keep) {
+                // Linking the finished file to its name never replaces one.
+                if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) ==
+                    0) {
+                    if (fd.close() == 0)
+                        return {};
+                    const QString closeError = errorText();
+                    ::unlink(target.constData());
+                    return closeError;
+                }
+                if (errno == EEXIST) {
+                    if (existed)
+                        *existed = true;
+                    return kExists;
+                }
+                // No /proc: written again under a name below.
+            }
+            const QByteArray temporary = temporaryPath(folder);
             registerPending(temporary);
             if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) ==
                 0) {
@@ -137,7 +190,7 @@ QString AtomicFile::write(const QString& path, const QByteArray& bytes) {
                     unregisterPending(temporary);
                     return closeError;
                 }
-                return moveIntoPlace(temporary, target);
+                return moveIntoPlace(temporary, target, ifExists, existed);
             }
             unregisterPending(temporary);
             // No /proc: written again under a name below.
@@ -163,7 +216,7 @@ QString AtomicFile::write(const QString& path, const QByteArray& bytes) {
         unregisterPending(temporary);
         return error;
     }
-    return moveIntoPlace(temporary, target);
+    return moveIntoPlace(temporary, target, ifExists, existed);
 }
 
 bool AtomicFile::isTemporaryName(const QByteArray& fileName, qint64* pid) {

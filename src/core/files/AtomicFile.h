@@ -14,10 +14,18 @@
 // are in FilePath's encoding.
 class AtomicFile {
 public:
+    enum class IfExists {
+        replace, // an existing target is replaced (keeping its permissions)
+        keep,    // an existing target stays as it is; nothing is written
+    };
+
     // Empty on success, else why ("No space left on the device", ...). An
-    // existing target keeps its permissions and is replaced only by a
-    // complete file.
-    static QString write(const QString& path, const QByteArray& bytes);
+    // existing target keeps its permissions (where the file system has
+    // them) and is replaced only by a complete file. With IfExists::keep a
+    // target that exists, also one made while the bytes were written, is
+    // left alone: *existed is set and the result is not empty.
+    static QString write(const QString& path, const QByteArray& bytes, IfExists ifExists = IfExists::replace,
+                         bool* existed = nullptr);
 
     // Removes the temporary files of this naming pattern in folder whose
     // writing process no longer runs. Returns how many went.

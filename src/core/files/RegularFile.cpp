@@ -3,9 +3,11 @@
 #include "core/files/FileDescriptor.h"
 #include "core/files/FilePath.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,33 +79,77 @@ FileRead RegularFile::inspect(const QString& path, qint64 limit) {
     return result;
 }
 
+namespace {
+
+// Opens path without ever blocking (not even if a pipe took the file's place
+// since the check) and checks the opened file again. Fills `result`'s size,
+// time and error; the descriptor is returned, blocking again, when it is fine.
+int openChecked(const QString& path, qint64 limit, FileRead& result) {
+    const int fd = ::open(FilePath::toNative(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        result.error = RegularFile::systemErrorText(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        result.error = RegularFile::systemErrorText(errno);
+        ::close(fd);
+        return -1;
+    }
+    result.error = problemWith(info, limit);
+    if (!result.ok()) {
+        ::close(fd);
+        return -1;
+    }
+    result.size = info.st_size;
+    result.modified = modificationTime(info);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+} // namespace
+
+FileRead RegularFile::readHead(const QString& path, qint64 length) {
+    constexpr qint64 anySize = std::numeric_limits<qint64>::max();
+    FileRead result = inspect(path, anySize);
+    if (!result.ok())
+        return result;
+    const FileDescriptor fd(openChecked(path, anySize, result));
+    if (fd.get() < 0)
+        return result;
+    QByteArray bytes;
+    bytes.resize(static_cast<qsizetype>(std::clamp<qint64>(result.size, 0, std::max<qint64>(length, 0))));
+    qsizetype filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got =
+            ::read(fd.get(), bytes.data() + filled, static_cast<size_t>(bytes.size() - filled));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            result.error = RegularFile::systemErrorText(errno);
+            return result;
+        }
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    bytes.truncate(filled);
+    result.bytes = std::move(bytes);
+    return result;
+}
+
 FileRead RegularFile::read(const QString& path, qint64 limit) {
     FileRead result = inspect(path, limit);
     if (!result.ok())
         return result;
-    // Never blocks, not even if a pipe took the file's place since the check.
-    const FileDescriptor fd(
-        ::open(FilePath::toNative(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0) {
-        result.error = RegularFile::systemErrorText(errno);
+    const FileDescriptor fd(openChecked(path, limit, result));
+    if (fd.get() < 0)
         return result;
-    }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
-        result.error = RegularFile::systemErrorText(errno);
-        return result;
-    }
-    result.error = problemWith(info, limit);
-    if (!result.ok())
-        return result;
-    result.size = info.st_size;
-    result.modified = modificationTime(info);
-    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
 
     // The file may grow while it is read: read what is there, never more
     // than the limit.
     QByteArray bytes;
-    bytes.resize(static_cast<qsizetype>(info.st_size));
+    bytes.resize(static_cast<qsizetype>(result.size));
     qsizetype filled = 0;
     for (;;) {
         if (filled == bytes.size()) {

@@ -38,6 +38,11 @@ public:
     // regular file at path, or the reason.
     static FileRead inspect(const QString& path, qint64 limit);
 
+    // At most the first `length` bytes of a regular file of any size (a
+    // file's header, a JPEG's metadata), with the same checks as read()
+    // except the size limit; `size` is the whole file's.
+    static FileRead readHead(const QString& path, qint64 length);
+
     // A short text for an errno value of a file operation ("Permission
     // denied", "No space left on the device").
     static QString systemErrorText(int error);

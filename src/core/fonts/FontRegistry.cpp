@@ -105,6 +105,9 @@ QStringList FontRegistry::registerShippedFonts() {
 QString FontRegistry::resolveFamily(const QString& styleFamily) {
     const auto face = styleFamilyFaces().constFind(styleFamily);
     if (face == styleFamilyFaces().cend()) {
+        // A custom font is handed to the font database when a text first
+        // uses it.
+        CustomFonts::prepareFamily(styleFamily);
         QMutexLocker lock(&registryMutex);
         if (removedFamilies.contains(styleFamily)) {
             const QString fallback = styleFamilyFaces().value(kDefaultFrameFamily);

@@ -7,6 +7,9 @@
 struct CustomText {
     static inline const QString addressType = QStringLiteral("address");
     static inline const QString commonType = QStringLiteral("common");
+    // How many a frame carries at most: the panel offers no more, and a
+    // preset or an edit history brings no more.
+    static constexpr int maxPerFrame = 5;
 
     QString type;
     QString text;

@@ -69,6 +69,7 @@ void TemplateSettingInfo::reset() {
     logoPaintInfoList = {};
     lineInfoList = {};
     pendingLook.reset();
+    logoProblem.clear();
 }
 
 std::shared_ptr<DrawComponent> TemplateSettingInfo::getDrawComponent() const {

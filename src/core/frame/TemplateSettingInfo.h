@@ -34,6 +34,10 @@ public:
     // A preset chosen for this photo: its styles and moved places wait here
     // for the layout that places the components, which applies and drops it.
     std::shared_ptr<const PresetLook> pendingLook;
+    // Why the chosen logo could not be drawn at the last layout (the brand
+    // text stands in its place); empty when it was, or when the frame has no
+    // logo. An export passes it on as a warning.
+    QString logoProblem;
 
     // The bottom template, empty component lists, default flags.
     TemplateSettingInfo();

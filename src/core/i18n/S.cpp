@@ -525,6 +525,23 @@ QString S::messageExportRenamed() const {
               "messageExportRenamed");
 }
 
+QString S::messageExportRenamedForeign() const {
+    return tr("Saved under a new name: a file of the same name in the folder was not written by a Quorvel "
+              "export, and such files are never replaced.",
+              "messageExportRenamedForeign");
+}
+
+QString S::messageExportRenamedReadOnly() const {
+    return tr("Saved under a new name: a read-only file of the same name is in the folder, and it is never "
+              "replaced.",
+              "messageExportRenamedReadOnly");
+}
+
+QString S::messageExportLogoNotDrawn() const {
+    return tr("The logo could not be drawn on these photos; the brand name is printed in its place.",
+              "messageExportLogoNotDrawn");
+}
+
 QString S::messageExportSuccess() const {
     return tr("Export completed!", "messageExportSuccess");
 }
@@ -550,6 +567,25 @@ QString S::messageFontNotAdded(const QString& fileName) const {
 QString S::messageFontNotSaved(const QString& fileName) const {
     return tr("\"%1\" could not be copied into Quorvel's font folder. It was not added.",
               "messageFontNotSaved")
+        .arg(fileName);
+}
+
+QString S::messageFontTooLarge(const QString& fileName, int megabytes) const {
+    return tr("\"%1\" is larger than %2 MB, the most a font file may be. It was not added.",
+              "messageFontTooLarge")
+        .arg(fileName, QString::number(megabytes));
+}
+
+QString S::messageFontFolderFull(const QString& fileName, int megabytes) const {
+    return tr("With \"%1\" Quorvel's fonts would take more than %2 MB together. Remove a font first. It was "
+              "not added.",
+              "messageFontFolderFull")
+        .arg(fileName, QString::number(megabytes));
+}
+
+QString S::messageFontDrawsNothing(const QString& fileName) const {
+    return tr("\"%1\" draws no visible letters (its glyphs are empty or broken). It was not added.",
+              "messageFontDrawsNothing")
         .arg(fileName);
 }
 
@@ -782,5 +818,12 @@ QString S::messageSettingsReset(const QString& path) const {
     return tr("The settings could not be read, so Quorvel starts with its defaults. The old file is kept as "
               "%1.",
               "messageSettingsReset")
+        .arg(path);
+}
+
+QString S::messageSettingsNotAFile(const QString& path) const {
+    return tr("The settings file %1 is not a regular file, so Quorvel starts with its defaults and remembers "
+              "no changes while it is there.",
+              "messageSettingsNotAFile")
         .arg(path);
 }

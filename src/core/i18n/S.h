@@ -121,6 +121,7 @@ public:
     QString messagePresetNotSaved(const QString& reason) const;
     QString messageApplyPresetToAll(const QString& name) const;
     QString messageSettingsReset(const QString& path) const;
+    QString messageSettingsNotAFile(const QString& path) const;
     QString nameOverridesTitle() const;
     QString labelNameInPhoto() const;
     QString labelNameOnFrame() const;
@@ -130,6 +131,9 @@ public:
     QString messageNameOverridesNotSaved(const QString& reason) const;
     QString messageExportProcessInfo(const QString& percent, const QString& progress) const;
     QString messageExportRenamed() const;
+    QString messageExportRenamedForeign() const;
+    QString messageExportRenamedReadOnly() const;
+    QString messageExportLogoNotDrawn() const;
     QString ratioAsFramed() const;
     QString canvasRatio() const;
     QString longEdgeOriginal() const;
@@ -152,6 +156,9 @@ public:
     QString messageSaveLocationGone() const;
     QString messageFontNotAdded(const QString& fileName) const;
     QString messageFontNotSaved(const QString& fileName) const;
+    QString messageFontTooLarge(const QString& fileName, int megabytes) const;
+    QString messageFontFolderFull(const QString& fileName, int megabytes) const;
+    QString messageFontDrawsNothing(const QString& fileName) const;
     QString messageRemoveFont(const QString& family) const;
     QString messageUpdateSuccess() const;
     QString modify() const;

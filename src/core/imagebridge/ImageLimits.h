@@ -24,11 +24,16 @@ public:
                width * height <= kMaxPixels;
     }
 
+    // The shorter side a photo needs to carry a frame: below it the bar,
+    // the texts and the logo would be a few pixels of noise.
+    static constexpr qint64 kMinFramedSide = 64;
+
     // The reasons given for a photo, and for its frame, that exceed them.
     static QString photoTooLarge(qint64 width, qint64 height) {
         return QStringLiteral("The photo is too large (%1 x %2)").arg(width).arg(height);
     }
     static QString photoTooLarge() { return QStringLiteral("The photo is too large"); }
+    static QString photoTooSmall() { return QStringLiteral("The photo is too small to frame"); }
     static QString frameTooLarge(qint64 width, qint64 height) {
         return QStringLiteral("The framed photo would be too large (%1 x %2)").arg(width).arg(height);
     }

@@ -3,6 +3,7 @@
 #include "core/frame/FrameKeys.h"
 #include "core/imagebridge/ImageUtils.h"
 #include "core/logos/LogoMarks.h"
+#include "core/logos/LogoPicture.h"
 #include "core/render/RenderError.h"
 #include "core/render/RenderThreads.h"
 #include "core/render/WatermarkPainter.h"
@@ -168,26 +169,28 @@ QFuture<void> placeLogoOrBrand(const ImageDetailInfoPtr& photo, const CammeraLog
         if (slot.placed)
             slot.placed(s);
     };
-    // A damaged picture costs the frame its logo, not the photo its export.
+    // A logo that cannot be drawn (missing, damaged, truncated) costs the
+    // frame its logo, not the photo its export: the brand text stands in,
+    // and the export tells the user.
     const auto leaveLogoOut = [=](const QString& why) {
-        qCWarning(lcWatermarkLayout).noquote()
-            << QStringLiteral("The logo %1 is left out of the frame: %2").arg(chosen.value, why);
+        const QString warning = LogoPicture::notDrawn(chosen.value, why);
+        qCWarning(lcWatermarkLayout).noquote() << warning;
         printBrand();
+        photo->templateSettingInfo.logoProblem = warning;
     };
-    return QtConcurrent::run(RenderThreads::pool(), [chosen] { return ImageUtils::getLogoBytesData(chosen); })
+    return QtConcurrent::run(RenderThreads::pool(), [chosen] { return LogoPicture::of(chosen); })
         .then(context,
-              [=](const std::optional<QByteArray>& bytes) -> QFuture<void> {
-                  // Without a picture file the logo, the line and the brand
-                  // text stay as they are.
-                  if (!bytes || superseded())
+              [=](const LogoPicture& picture) -> QFuture<void> {
+                  if (superseded())
                       return QtFuture::makeReadyFuture();
                   TemplateSettingInfo& s = photo->templateSettingInfo;
+                  s.logoProblem.clear();
                   if (chosen.value.toLower() == QStringLiteral("others")) {
                       printBrand();
                       return QtFuture::makeReadyFuture();
                   }
-                  if (bytes->isEmpty()) {
-                      leaveLogoOut(QStringLiteral("its picture cannot be read"));
+                  if (!picture.ok()) {
+                      leaveLogoOut(picture.problem);
                       return QtFuture::makeReadyFuture();
                   }
                   removeTextWatermarkByKey(s.textWatermarkList, FrameKeys::cameraBrand);

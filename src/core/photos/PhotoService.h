@@ -28,12 +28,26 @@ class PreviewRenderer;
 class QUndoStack;
 
 // The outcome of one export run.
-// A photo written under another name than its naming rule gives, because an
-// earlier photo of the same run took that name.
+// A photo written under another name than its naming rule gives: a file of
+// that name is not one an export may replace.
 struct ExportRename {
+    enum class Reason {
+        sameNameInRun, // an earlier photo of the same run took the name
+        foreignFile,   // a file Quorvel did not write as an export has it
+        readOnlyFile,  // a read-only file has it
+    };
     QString fileName; // the photo's file name
     QString path;     // the target path it was written to
+    Reason reason = Reason::sameNameInRun;
     bool operator==(const ExportRename&) const = default;
+};
+
+// A photo written with something of its frame left out (a logo that could
+// not be drawn, the brand text printed in its place).
+struct ExportWarning {
+    QString fileName; // the photo's file name
+    QString text;
+    bool operator==(const ExportWarning&) const = default;
 };
 
 struct ExportResult {
@@ -43,6 +57,7 @@ struct ExportResult {
     QList<ExportRename> renamed;
     // Files written with the photo's JPEG data kept (only the frame encoded).
     int lossless = 0;
+    QList<ExportWarning> warnings;
     // The run was stopped: photos not started then are neither written nor
     // failed.
     bool canceled = false;
@@ -99,7 +114,8 @@ public:
     // ---- import
     // Replaces the photos by new records for the paths and starts making
     // their thumbnails; the selection and the preview are cleared at once and
-    // the views are told.
+    // the views are told. A file named more than once (also through another
+    // path or a link) is taken once, at its first place.
     void loadSelectedFiles(const QStringList& paths);
     void compressImageForThumbnail();
     // A photo whose metadata has just arrived: its frame texts start from its
@@ -137,7 +153,7 @@ public:
     // logo's value. Yields the chosen catalog entry.
     std::optional<CammeraLogo> chooseLogo(const QString& value);
     enum class AddCustomTextResult { Added, NoPhoto, LimitReached };
-    static constexpr int maxCustomTexts = 5;
+    static constexpr int maxCustomTexts = CustomText::maxPerFrame;
     // Adds a custom text of type "address" (starts as "Custom(Address)") or
     // "common" (starts empty) and looks its place name up when the photo has
     // a position.
@@ -235,6 +251,9 @@ Q_SIGNALS:
     // An import has applied the answers for all its photos; `unreadable` of
     // them could not be read (their thumbnails carry the reason).
     void importEnded(int photos, int unreadable);
+    // Something the user should hear of that stops nothing (the name table
+    // was cut short); also logged. The batch program prints it.
+    void warned(const QString& text);
 
 private:
     // No preview image, and none from a render still under way.

@@ -1,17 +1,44 @@
 #include "core/photos/ImportRun.h"
 #include "core/photos/PhotoService.h"
 
+#include "core/files/FilePath.h"
 #include "core/frame/FrameKeys.h"
 #include "core/presets/FramePresets.h"
 
+#include <QDir>
 #include <QLoggingCategory>
+#include <QSet>
+
+#include <sys/stat.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPhotoService)
+
+namespace {
+
+// What names one file: its device and inode (so "a.jpg", "./a.jpg" and a
+// link to it are one), else the clean absolute path.
+QString fileIdentity(const QString& path) {
+    struct stat info {};
+    if (::stat(FilePath::toNative(path).constData(), &info) == 0)
+        return QStringLiteral("%1:%2").arg(info.st_dev).arg(info.st_ino);
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+} // namespace
 
 void PhotoService::loadSelectedFiles(const QStringList& paths) {
     QList<ImageDetailInfoPtr> list;
     list.reserve(paths.size());
+    // A photo given twice is imported, and exported, once.
+    QSet<QString> seen;
     for (const QString& path : paths) {
+        const QString identity = fileIdentity(path);
+        if (seen.contains(identity)) {
+            qCInfo(lcPhotoService).noquote()
+                << QStringLiteral("%1 is given twice; it is imported once").arg(path);
+            continue;
+        }
+        seen.insert(identity);
         list.append(std::make_shared<ImageDetailInfo>(path, PhotoBasicEntity(), ImageThumbnail()));
     }
     imageList = list;
@@ -22,7 +49,10 @@ void PhotoService::loadSelectedFiles(const QStringList& paths) {
     clearPreview();
     // The table as it is now on disk: the user may have changed it in another
     // Quorvel, and the batch program has no other way in.
-    _nameOverrides = NameOverrides::load();
+    QStringList warnings;
+    _nameOverrides = NameOverrides::load(&warnings);
+    for (const QString& warning : std::as_const(warnings))
+        Q_EMIT warned(warning);
     compressImageForThumbnail();
     qCDebug(lcPhotoService).noquote()
         << QStringLiteral("Select %1 files init process done.").arg(paths.size());

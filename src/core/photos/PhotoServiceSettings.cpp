@@ -8,8 +8,18 @@ void PhotoService::initBorderSettingInfo() {
     if (!selectItem)
         return;
     BorderSettingInfo& border = selectItem->borderSettingInfo;
+    // A photo prepared before keeps the logo it has (chosen by the user, or
+    // fixed by the preset it started with) while that logo is still in the
+    // catalog; else the maker's logo is matched again.
+    const bool keepLogo = border.initialized;
+    const QString chosen = border.selectLogo;
     border.setSelectLogo(FrameKeys::othersLogo);
     border.initData(getSelectItemBasicData());
+    if (keepLogo && border.selectLogo != chosen) {
+        const QString matched = border.selectLogo;
+        if (!border.setSelectLogo(chosen))
+            border.setSelectLogo(matched);
+    }
 }
 
 std::optional<CammeraLogo> PhotoService::setBorderSettingInfoLogo(const QString& value) {

@@ -138,7 +138,8 @@ QJsonObject FramePreset::toJson() const {
     return object;
 }
 
-std::optional<FramePreset> FramePreset::fromJson(const QJsonObject& object, QString* error, bool* newer) {
+std::optional<FramePreset> FramePreset::fromJson(const QJsonObject& object, QString* error, bool* newer,
+                                                 QStringList* warnings) {
     auto fail = [error](const QString& reason) -> std::optional<FramePreset> {
         if (error)
             *error = reason;
@@ -179,12 +180,21 @@ std::optional<FramePreset> FramePreset::fromJson(const QJsonObject& object, QStr
         if (!textKey.isEmpty())
             preset.texts.append({textKey, readLook(entry, {kKey})});
     }
+    qsizetype customTexts = 0;
     for (const QJsonValue& value : object.value(kCustomTexts).toArray()) {
         const QJsonObject entry = value.toObject();
         const QString type = entry.value(kType).toString();
-        if (type == QStringLiteral("common") || type == QStringLiteral("address"))
+        if (type != CustomText::commonType && type != CustomText::addressType)
+            continue;
+        // A frame holds no more; thousands would each become a text to lay
+        // out and an editor in the panel.
+        if (++customTexts <= CustomText::maxPerFrame)
             preset.customTexts.append({type, entry.value(kText).toString(), readLook(entry, {kType, kText})});
     }
+    if (customTexts > CustomText::maxPerFrame && warnings)
+        warnings->append(QStringLiteral("it has %1 custom texts; the first %2 are used")
+                             .arg(customTexts)
+                             .arg(CustomText::maxPerFrame));
     preset.unknown =
         unknownMembers(object, {kVersion, kName, kTemplate, kOptions, kLogo, kTexts, kCustomTexts});
     return preset;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/frame/CustomText.h"
 #include "core/frame/FrameKeys.h"
 
 #include <QColor>
@@ -8,6 +9,7 @@
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -80,6 +82,8 @@ struct FramePreset {
     QJsonObject toJson() const;
     // A preset from a file's object; nullopt with the reason when it is not
     // one. A newer version is read as far as it is understood (`newer` set).
+    // More custom texts than a frame carries: the first ones, and a warning
+    // in *warnings.
     static std::optional<FramePreset> fromJson(const QJsonObject& object, QString* error,
-                                               bool* newer = nullptr);
+                                               bool* newer = nullptr, QStringList* warnings = nullptr);
 };

@@ -27,7 +27,7 @@ const QString kAddress = CustomText::addressType;
 const QStringList kFrameTextKeys{FrameKeys::cameraBrand,   FrameKeys::cameraModel, FrameKeys::lensModel,
                                  FrameKeys::shootDateTime, FrameKeys::rightInfo,   FrameKeys::modelAndLens};
 
-std::optional<FramePreset> readPreset(const QString& path, QString* error) {
+std::optional<FramePreset> readPreset(const QString& path, QString* error, QStringList* warnings) {
     const JsonFile::Content content = JsonFile::read(path);
     if (!content.exists) {
         *error = QStringLiteral("there is no such file");
@@ -38,12 +38,19 @@ std::optional<FramePreset> readPreset(const QString& path, QString* error) {
         return std::nullopt;
     }
     bool newer = false;
-    std::optional<FramePreset> preset = FramePreset::fromJson(content.object, error, &newer);
+    QStringList problems;
+    std::optional<FramePreset> preset = FramePreset::fromJson(content.object, error, &newer, &problems);
     if (preset && newer)
         qCWarning(lcFramePresets).noquote()
             << QStringLiteral(
                    "The preset %1 was written by a newer version; what this one knows of it is used")
                    .arg(path);
+    for (const QString& problem : std::as_const(problems)) {
+        const QString text = QStringLiteral("The preset %1: %2").arg(path, problem);
+        qCWarning(lcFramePresets).noquote() << text;
+        if (warnings)
+            warnings->append(text);
+    }
     return preset;
 }
 
@@ -137,13 +144,17 @@ bool isReserved(const QString& name) {
     return name.trimmed().compare(FramePreset::defaultName(), Qt::CaseInsensitive) == 0;
 }
 
-QList<FramePreset> loadAll() {
+namespace {
+
+// The user's presets, and what was left out of each by its name.
+QList<FramePreset> loadPresets(QHash<QString, QStringList>* warningsByName) {
     QList<FramePreset> presets;
     const QFileInfoList files = QDir(folder()).entryInfoList(
         {QStringLiteral("*.json")}, QDir::Files | QDir::Hidden | QDir::Readable, QDir::Name);
     for (const QFileInfo& file : files) {
         QString error;
-        std::optional<FramePreset> preset = readPreset(file.filePath(), &error);
+        QStringList warnings;
+        std::optional<FramePreset> preset = readPreset(file.filePath(), &error, &warnings);
         if (!preset) {
             qCWarning(lcFramePresets).noquote()
                 << QStringLiteral("The preset %1 is skipped: %2").arg(file.filePath(), error);
@@ -163,6 +174,8 @@ QList<FramePreset> loadAll() {
                        .arg(file.filePath(), preset->name);
             continue;
         }
+        if (warningsByName && !warnings.isEmpty())
+            warningsByName->insert(preset->name, warnings);
         presets.append(*preset);
     }
     std::sort(presets.begin(), presets.end(), [](const FramePreset& a, const FramePreset& b) {
@@ -171,19 +184,29 @@ QList<FramePreset> loadAll() {
     return presets;
 }
 
-std::optional<FramePreset> find(const QString& name) {
+} // namespace
+
+QList<FramePreset> loadAll() {
+    return loadPresets(nullptr);
+}
+
+std::optional<FramePreset> find(const QString& name, QStringList* warnings) {
     if (isReserved(name))
         return builtInDefault();
-    for (const FramePreset& preset : loadAll()) {
-        if (preset.name == name.trimmed())
+    QHash<QString, QStringList> warningsByName;
+    for (const FramePreset& preset : loadPresets(&warningsByName)) {
+        if (preset.name == name.trimmed()) {
+            if (warnings)
+                warnings->append(warningsByName.value(preset.name));
             return preset;
+        }
     }
     return std::nullopt;
 }
 
-std::optional<FramePreset> loadFile(const QString& path, QString* error) {
+std::optional<FramePreset> loadFile(const QString& path, QString* error, QStringList* warnings) {
     QString reason;
-    std::optional<FramePreset> preset = readPreset(path, &reason);
+    std::optional<FramePreset> preset = readPreset(path, &reason, warnings);
     if (!preset && error)
         *error = reason;
     return preset;

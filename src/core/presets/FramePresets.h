@@ -30,10 +30,12 @@ bool isReserved(const QString& name);
 // preset, is skipped with a WARNING and left on disk; a newer version is read
 // as far as it is understood, with a WARNING.
 QList<FramePreset> loadAll();
-// "Default" or one of the user's presets.
-std::optional<FramePreset> find(const QString& name);
+// "Default" or one of the user's presets; what was left out of it is logged
+// and added to *warnings.
+std::optional<FramePreset> find(const QString& name, QStringList* warnings = nullptr);
 // A preset file anywhere (one shared by someone); nullopt with the reason.
-std::optional<FramePreset> loadFile(const QString& path, QString* error);
+// What was left out of it is logged and added to *warnings.
+std::optional<FramePreset> loadFile(const QString& path, QString* error, QStringList* warnings = nullptr);
 
 // Writes the preset atomically, replacing one of the same name. False, with
 // the reason, when nothing was written (a reserved or empty name too).

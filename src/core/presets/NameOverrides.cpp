@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QSet>
 
 Q_LOGGING_CATEGORY(lcNameOverrides, "NameOverrides")
 
@@ -21,15 +22,20 @@ QString normalized(const QString& name) {
 
 } // namespace
 
-std::optional<QString> NameOverrides::replacement(const QString& name) const {
-    const QString key = normalized(name);
-    if (key.isEmpty())
-        return std::nullopt;
-    for (const NameOverride& entry : _entries) {
-        if (normalized(entry.from) == key)
-            return entry.to;
+NameOverrides::NameOverrides(QList<NameOverride> entries) : _entries(std::move(entries)) {
+    _index.reserve(_entries.size());
+    for (qsizetype i = 0; i < _entries.size(); ++i) {
+        const QString key = normalized(_entries.at(i).from);
+        if (!key.isEmpty() && !_index.contains(key))
+            _index.insert(key, i);
     }
-    return std::nullopt;
+}
+
+std::optional<QString> NameOverrides::replacement(const QString& name) const {
+    const auto found = _index.constFind(normalized(name));
+    if (found == _index.cend())
+        return std::nullopt;
+    return _entries.at(*found).to;
 }
 
 QHash<QString, NameOverride> NameOverrides::forPhoto(const PhotoBasicEntity& photo) const {
@@ -73,15 +79,19 @@ QString NameOverrides::filePath() {
     return AppPaths::configDir() + QStringLiteral("/name_overrides.json");
 }
 
-NameOverrides NameOverrides::load() {
+NameOverrides NameOverrides::load(QStringList* warnings) {
     const QString path = filePath();
     const JsonFile::Content content = JsonFile::read(path);
     if (!content.exists)
         return builtIn();
+    const auto warn = [warnings](const QString& text) {
+        qCWarning(lcNameOverrides).noquote() << text;
+        if (warnings)
+            warnings->append(text);
+    };
     if (!content.error.isEmpty()) {
-        qCWarning(lcNameOverrides).noquote()
-            << QStringLiteral("The name overrides in %1 cannot be read (%2); the built-in ones are used")
-                   .arg(path, content.error);
+        warn(QStringLiteral("The name overrides in %1 cannot be read (%2); the built-in ones are used")
+                 .arg(path, content.error));
         return builtIn();
     }
     const QJsonValue version = content.object.value(QStringLiteral("version"));
@@ -90,21 +100,32 @@ NameOverrides NameOverrides::load() {
             << QStringLiteral("%1 was written by a newer version (%2); what this one knows of it is used")
                    .arg(path)
                    .arg(version.toInt());
-    QList<NameOverride> entries;
-    for (const QJsonValue& value : content.object.value(QStringLiteral("overrides")).toArray()) {
+    // The table as the user saved it; doubtful entries are left out. Names
+    // are compared through a set, so a long table loads in linear time.
+    const QJsonArray overrides = content.object.value(QStringLiteral("overrides")).toArray();
+    QList<NameOverride> kept;
+    QSet<QString> seen;
+    qsizetype usable = 0;
+    for (const QJsonValue& value : overrides) {
         const QJsonObject entry = value.toObject();
         const QJsonValue from = entry.value(QStringLiteral("from"));
         const QJsonValue to = entry.value(QStringLiteral("to"));
-        if (from.isString() && to.isString())
-            entries.append({from.toString(), to.toString()});
+        if (!from.isString() || !to.isString())
+            continue;
+        const QString key = normalized(from.toString());
+        if (key.isEmpty() || to.toString().trimmed().isEmpty() || seen.contains(key))
+            continue;
+        ++usable;
+        seen.insert(key);
+        if (kept.size() >= maxEntries)
+            continue;
+        kept.append({from.toString(), to.toString()});
     }
-    // The table as the user saved it; doubtful entries are left out.
-    QList<NameOverride> kept;
-    for (const NameOverride& entry : entries) {
-        if (!entry.from.trimmed().isEmpty() && !entry.to.trimmed().isEmpty() &&
-            !NameOverrides(kept).replacement(entry.from))
-            kept.append(entry);
-    }
+    if (usable > kept.size())
+        warn(QStringLiteral("%1 holds %2 names; the first %3 are used, the others ignored")
+                 .arg(path)
+                 .arg(usable)
+                 .arg(maxEntries));
     return NameOverrides(kept);
 }
 
@@ -131,15 +152,16 @@ bool NameOverrides::save(QString* error) const {
 
 NameOverrides::Check NameOverrides::check(const QList<NameOverride>& entries) {
     Check result;
-    QList<NameOverride> seen;
+    QSet<QString> seen;
     for (const NameOverride& entry : entries) {
         if (entry.from.trimmed().isEmpty() || entry.to.trimmed().isEmpty()) {
             result.incomplete = true;
             continue;
         }
-        if (result.duplicate.isEmpty() && NameOverrides(seen).replacement(entry.from))
+        const QString key = normalized(entry.from);
+        if (result.duplicate.isEmpty() && seen.contains(key))
             result.duplicate = entry.from.trimmed();
-        seen.append(entry);
+        seen.insert(key);
     }
     return result;
 }

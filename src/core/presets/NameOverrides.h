@@ -7,6 +7,7 @@ class PhotoBasicEntity;
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -18,7 +19,7 @@ class PhotoBasicEntity;
 class NameOverrides {
 public:
     NameOverrides() = default;
-    explicit NameOverrides(QList<NameOverride> entries) : _entries(std::move(entries)) {}
+    explicit NameOverrides(QList<NameOverride> entries);
 
     const QList<NameOverride>& entries() const { return _entries; }
 
@@ -40,8 +41,9 @@ public:
     static QString filePath();
     // The file's table; the built-in table when there is no file. A file that
     // cannot be read gives the built-in table too, logged at WARNING (the
-    // file is left as it is).
-    static NameOverrides load();
+    // file is left as it is). A file of more than maxEntries names gives its
+    // first maxEntries, with a warning (logged, and in *warnings).
+    static NameOverrides load(QStringList* warnings = nullptr);
     // Writes the table atomically (an unreadable file it replaces is kept as
     // name_overrides.json.bak). False, with the reason, when nothing was
     // written.
@@ -57,7 +59,12 @@ public:
 
     // The file's own format: {"version": 1, "overrides": [{"from", "to"}]}.
     static constexpr int formatVersion = 1;
+    // Far more names than anyone's cameras and lenses; the table is looked
+    // up for every photo and shown whole in the dialog.
+    static constexpr int maxEntries = 10000;
 
 private:
     QList<NameOverride> _entries;
+    // The entry each name (trimmed, case-folded) finds: the first of it.
+    QHash<QString, qsizetype> _index;
 };

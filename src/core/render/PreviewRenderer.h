@@ -41,6 +41,9 @@ public:
     QFuture<void> render(bool refreshWatermark);
     // No preview picture, and none from a render still under way.
     void clear();
+    // The photo's file changed on disk: the next render draws its picture
+    // anew; until then the old one stays on screen.
+    void forgetPicture() { _shown.reset(); }
     // A render (composition or layout) is under way.
     bool rendering() const { return _running > 0; }
 

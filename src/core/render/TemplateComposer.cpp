@@ -156,6 +156,8 @@ QByteArray baseImage(const QString& file, const std::optional<FileIdentity>& exp
 
 QFuture<void> placeComponents(const ImageDetailInfoPtr& photo, const FrameGeometry& geometry,
                               const std::optional<CammeraLogo>& logo) {
+    // Said again by this layout when its logo cannot be drawn.
+    photo->templateSettingInfo.logoProblem.clear();
     if (geometry.templateKey == FrameKeys::templateGaussianBlur) {
         createImageWithTextForBlurBackgroud(geometry.canvasWidth, geometry.textBandHeight,
                                             geometry.canvasHeight, photo);
@@ -205,6 +207,8 @@ QRect frameShade(const FrameGeometry& geometry, const TemplateSettingInfo& setti
 QString frameSizeProblem(const FrameGeometry& geometry) {
     if (!ImageLimits::fits(geometry.photoWidth, geometry.photoHeight))
         return ImageLimits::photoTooLarge(geometry.photoWidth, geometry.photoHeight);
+    if (std::min(geometry.photoWidth, geometry.photoHeight) < ImageLimits::kMinFramedSide)
+        return ImageLimits::photoTooSmall();
     if (!ImageLimits::fits(geometry.canvasWidth, geometry.canvasHeight))
         return ImageLimits::frameTooLarge(geometry.canvasWidth, geometry.canvasHeight);
     return {};

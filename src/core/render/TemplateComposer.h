@@ -36,7 +36,8 @@ FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photo
 int keptDataGrid(const PhotoBasicEntity& entity);
 
 // Why a frame cannot be made at this size: the photo or its canvas exceeds
-// what the image library handles. Empty when it fits.
+// what the image library handles, or the photo is too small to carry a
+// frame. Empty when it fits.
 QString frameSizeProblem(const FrameGeometry& geometry);
 
 // The framed image (JPEG) of a photo. Runs the layout first, so the photo's

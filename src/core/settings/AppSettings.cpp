@@ -1,5 +1,6 @@
 #include "core/settings/AppSettings.h"
 
+#include "core/files/RegularFile.h"
 #include "core/frame/FrameKeys.h"
 #include "core/photos/PhotoService.h"
 #include "core/presets/FramePresets.h"
@@ -10,6 +11,8 @@
 #include <QLoggingCategory>
 #include <QSettings>
 
+#include <atomic>
+#include <cerrno>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcAppSettings, "AppSettings")
@@ -36,17 +39,41 @@ const QString kNewPhotoPreset = QStringLiteral("frame/newPhotoPreset");
 
 const QStringList kLanguages{QStringLiteral("en"), QStringLiteral("zh-CN"), QStringLiteral("zh-TW")};
 
+// Why the settings file is not opened: it is there but no regular file.
+// QSettings would open a pipe and wait for a writer for ever, or read a
+// device without end; the checked reader's test does not open anything.
+QString settingsNotAFile(const QString& path) {
+    const FileRead checked = RegularFile::inspect(path, RegularFile::kSettingsLimit);
+    if (checked.ok() || checked.error == RegularFile::systemErrorText(ENOENT))
+        return {};
+    if (checked.error.startsWith(QStringLiteral("The file is larger")))
+        return {};
+    return checked.error;
+}
+
 // The INI format on every platform, so the file is the same text everywhere.
+// None while the file is not a regular file.
 std::unique_ptr<QSettings> open() {
-    return std::make_unique<QSettings>(AppSettings::filePath(), QSettings::IniFormat);
+    const QString path = AppSettings::filePath();
+    if (const QString problem = settingsNotAFile(path); !problem.isEmpty()) {
+        static std::atomic<bool> said{false};
+        if (!said.exchange(true))
+            qCWarning(lcAppSettings).noquote()
+                << QStringLiteral("The settings file %1 is not used: %2").arg(path, problem);
+        return nullptr;
+    }
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
 QVariant read(const QString& key) {
-    return open()->value(key);
+    const std::unique_ptr<QSettings> settings = open();
+    return settings ? settings->value(key) : QVariant();
 }
 
 void write(const QString& key, const QVariant& value) {
     const std::unique_ptr<QSettings> settings = open();
+    if (!settings)
+        return;
     settings->setValue(key, value);
     settings->sync();
     if (settings->status() != QSettings::NoError)
@@ -83,14 +110,20 @@ QString AppSettings::filePath() {
     return QDir::cleanPath(config + QStringLiteral("/quorvel/quorvel.conf"));
 }
 
-bool AppSettings::setAsideUnreadable() {
+AppSettings::StartCheck AppSettings::checkAtStart() {
     const QString path = filePath();
-    if (!QFileInfo::exists(path))
-        return false;
-    {
+    const FileRead checked = RegularFile::inspect(path, RegularFile::kSettingsLimit);
+    if (!checked.ok() && checked.error == RegularFile::systemErrorText(ENOENT))
+        return StartCheck::fine;
+    if (const QString problem = settingsNotAFile(path); !problem.isEmpty()) {
+        qCWarning(lcAppSettings).noquote()
+            << QStringLiteral("The settings file %1 is not used (%2); defaults are used").arg(path, problem);
+        return StartCheck::notAFile;
+    }
+    if (checked.ok()) {
         const QSettings settings(path, QSettings::IniFormat);
         if (settings.status() != QSettings::FormatError)
-            return false;
+            return StartCheck::fine;
     }
     const QString backup = path + QStringLiteral(".bak");
     QFile::remove(backup);
@@ -99,12 +132,16 @@ bool AppSettings::setAsideUnreadable() {
             << QStringLiteral(
                    "The settings file %1 cannot be read and cannot be moved aside; defaults are used")
                    .arg(path);
-        return true;
+        return StartCheck::setAside;
     }
     qCWarning(lcAppSettings).noquote()
         << QStringLiteral("The settings file %1 cannot be read; it is kept as %2 and defaults are used")
                .arg(path, backup);
-    return true;
+    return StartCheck::setAside;
+}
+
+bool AppSettings::setAsideUnreadable() {
+    return checkAtStart() == StartCheck::setAside;
 }
 
 QString AppSettings::language() {
@@ -166,6 +203,8 @@ ExportOptions AppSettings::exportOptions() {
 
 void AppSettings::setExportOptions(const ExportOptions& options) {
     const std::unique_ptr<QSettings> settings = open();
+    if (!settings)
+        return;
     settings->setValue(kQuality, ExportOptions::qualityText(options.quality));
     settings->setValue(kLongEdge, options.longEdge);
     settings->setValue(kRatio, ExportOptions::ratioText(options.ratio));
@@ -188,6 +227,8 @@ AppSettings::TemplateChoice AppSettings::templateChoice() {
 
 void AppSettings::setTemplateChoice(const TemplateChoice& choice) {
     const std::unique_ptr<QSettings> settings = open();
+    if (!settings)
+        return;
     settings->setValue(kTemplate, choice.templateKey);
     settings->setValue(kShowTextAndLogo, choice.showTextAndLogo);
     settings->setValue(kGaussShootDateTime, choice.gaussShootDateTime);

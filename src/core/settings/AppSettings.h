@@ -22,10 +22,16 @@ public:
     // else ~/.config/quorvel/quorvel.conf.
     static QString filePath();
 
-    // Checks the file once at start. One that cannot be parsed is moved aside
-    // to quorvel.conf.bak (replacing an older one), so that defaults are used
-    // and the next change writes a fresh file; logged at WARNING. True when
-    // that happened, for the window to say so.
+    // Checks the file once at start. One that cannot be parsed, or that is
+    // larger than any settings file, is moved aside to quorvel.conf.bak
+    // (replacing an older one), so that defaults are used and the next change
+    // writes a fresh file. Something that is not a regular file (a pipe, a
+    // device, a folder) is never opened: defaults are used and nothing is
+    // written for as long as it is there. Logged at WARNING; the window says
+    // so.
+    enum class StartCheck { fine, setAside, notAFile };
+    static StartCheck checkAtStart();
+    // checkAtStart() == StartCheck::setAside.
     static bool setAsideUnreadable();
 
     // "en", "zh-CN" or "zh-TW"; empty when none was chosen (the system's).

@@ -281,12 +281,29 @@ void DrawComponentEditor::addFonts() {
     for (const QString& file : files) {
         const CustomFonts::AddResult result = CustomFonts::add(file);
         const QString name = QFileInfo(file).fileName();
-        if (result.status == CustomFonts::AddStatus::notAFont) {
-            DialogHost::instance().prompt(window(), s.messageFontNotAdded(name), PromptIcon::Warning, 2);
-            continue;
+        const int megabytes = 1024 * 1024;
+        QString refused;
+        switch (result.status) {
+        case CustomFonts::AddStatus::added:
+            break;
+        case CustomFonts::AddStatus::notAFont:
+            refused = s.messageFontNotAdded(name);
+            break;
+        case CustomFonts::AddStatus::notSaved:
+            refused = s.messageFontNotSaved(name);
+            break;
+        case CustomFonts::AddStatus::tooLarge:
+            refused = s.messageFontTooLarge(name, int(CustomFonts::maxFontFileSize / megabytes));
+            break;
+        case CustomFonts::AddStatus::folderFull:
+            refused = s.messageFontFolderFull(name, int(CustomFonts::maxFolderSize / megabytes));
+            break;
+        case CustomFonts::AddStatus::drawsNothing:
+            refused = s.messageFontDrawsNothing(name);
+            break;
         }
-        if (result.status == CustomFonts::AddStatus::notSaved) {
-            DialogHost::instance().prompt(window(), s.messageFontNotSaved(name), PromptIcon::Warning, 2);
+        if (!refused.isEmpty()) {
+            DialogHost::instance().prompt(window(), refused, PromptIcon::Warning, 2);
             continue;
         }
         if (firstFamily.isEmpty() && !result.families.isEmpty())

@@ -336,11 +336,31 @@ void ExportConfiguration::onExportFinished(const ExportResult& result) {
         message = lines.join(QLatin1Char('\n'));
         icon = PromptIcon::Warning;
     }
-    if (!result.renamed.isEmpty()) {
-        QStringList lines{s.messageExportRenamed()};
-        for (const ExportRename& rename : result.renamed)
-            lines << rename.fileName + QStringLiteral(" → ") + QFileInfo(rename.path).fileName();
+    // Renamed photos under the reason their name was not used.
+    const struct {
+        ExportRename::Reason reason;
+        QString heading;
+    } renameGroups[] = {
+        {ExportRename::Reason::sameNameInRun, s.messageExportRenamed()},
+        {ExportRename::Reason::foreignFile, s.messageExportRenamedForeign()},
+        {ExportRename::Reason::readOnlyFile, s.messageExportRenamedReadOnly()},
+    };
+    for (const auto& group : renameGroups) {
+        QStringList lines;
+        for (const ExportRename& rename : result.renamed) {
+            if (rename.reason == group.reason)
+                lines << rename.fileName + QStringLiteral(" → ") + QFileInfo(rename.path).fileName();
+        }
+        if (!lines.isEmpty())
+            message += QLatin1Char('\n') + group.heading + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+    }
+    if (!result.warnings.isEmpty()) {
+        // Written, but not as framed: the user should look at these.
+        QStringList lines{s.messageExportLogoNotDrawn()};
+        for (const ExportWarning& warning : result.warnings)
+            lines << warning.fileName + QStringLiteral(": ") + warning.text;
         message += QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+        icon = PromptIcon::Warning;
     }
     // Confirm ends the run's progress line; closing the prompt otherwise
     // leaves the line as it was.

@@ -467,6 +467,24 @@
     </message>
     <message>
         <location filename="../S.cpp" line="399"/>
+        <source>Saved under a new name: a file of the same name in the folder was not written by a Quorvel export, and such files are never replaced.</source>
+        <comment>messageExportRenamedForeign</comment>
+        <translation>以下照片已加编号保存：文件夹中的同名文件不是 Quorvel 导出的，这样的文件不会被覆盖。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="399"/>
+        <source>Saved under a new name: a read-only file of the same name is in the folder, and it is never replaced.</source>
+        <comment>messageExportRenamedReadOnly</comment>
+        <translation>以下照片已加编号保存：文件夹中有同名的只读文件，它不会被覆盖。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="399"/>
+        <source>The logo could not be drawn on these photos; the brand name is printed in its place.</source>
+        <comment>messageExportLogoNotDrawn</comment>
+        <translation>以下照片的标志无法绘制，已在其位置印上品牌名称。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="399"/>
         <source>Export completed!</source>
         <comment>messageExportSuccess</comment>
         <translation>导出完成！</translation>
@@ -732,6 +750,24 @@
         <translation>无法将“%1”复制到 Quorvel 的字体文件夹，未添加。</translation>
     </message>
     <message>
+        <location filename="../S.cpp" line="427"/>
+        <source>&quot;%1&quot; is larger than %2 MB, the most a font file may be. It was not added.</source>
+        <comment>messageFontTooLarge</comment>
+        <translation>“%1”大于 %2 MB，超过了字体文件的上限，未添加。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="427"/>
+        <source>With &quot;%1&quot; Quorvel&apos;s fonts would take more than %2 MB together. Remove a font first. It was not added.</source>
+        <comment>messageFontFolderFull</comment>
+        <translation>加上“%1”后，Quorvel 的字体合计将超过 %2 MB。请先删除一个字体。未添加。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="427"/>
+        <source>&quot;%1&quot; draws no visible letters (its glyphs are empty or broken). It was not added.</source>
+        <comment>messageFontDrawsNothing</comment>
+        <translation>“%1”无法绘制出可见的字母（字形为空或已损坏），未添加。</translation>
+    </message>
+    <message>
         <location filename="../S.cpp" line="439"/>
         <source>Remove the font &quot;%1&quot;? Texts that use it change to the default font.</source>
         <comment>messageRemoveFont</comment>
@@ -851,6 +887,11 @@
         <source>The settings could not be read, so Quorvel starts with its defaults. The old file is kept as %1.</source>
         <comment>messageSettingsReset</comment>
         <translation>无法读取设置，Quorvel 将使用默认设置启动。旧文件已保存为 %1。</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is not a regular file, so Quorvel starts with its defaults and remembers no changes while it is there.</source>
+        <comment>messageSettingsNotAFile</comment>
+        <translation>设置文件 %1 不是普通文件，Quorvel 将使用默认设置启动；该文件存在期间不会保存任何更改。</translation>
     </message>
     <message>
         <source>Camera and lens names</source>

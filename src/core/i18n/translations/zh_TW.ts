@@ -467,6 +467,24 @@
     </message>
     <message>
         <location filename="../S.cpp" line="399"/>
+        <source>Saved under a new name: a file of the same name in the folder was not written by a Quorvel export, and such files are never replaced.</source>
+        <comment>messageExportRenamedForeign</comment>
+        <translation>以下照片已加編號儲存：資料夾中的同名檔案不是 Quorvel 匯出的，這樣的檔案不會被覆蓋。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="399"/>
+        <source>Saved under a new name: a read-only file of the same name is in the folder, and it is never replaced.</source>
+        <comment>messageExportRenamedReadOnly</comment>
+        <translation>以下照片已加編號儲存：資料夾中有同名的唯讀檔案，它不會被覆蓋。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="399"/>
+        <source>The logo could not be drawn on these photos; the brand name is printed in its place.</source>
+        <comment>messageExportLogoNotDrawn</comment>
+        <translation>以下照片的標誌無法繪製，已在其位置印上品牌名稱。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="399"/>
         <source>Export completed!</source>
         <comment>messageExportSuccess</comment>
         <translation>匯出完成！</translation>
@@ -732,6 +750,24 @@
         <translation>無法將「%1」複製到 Quorvel 的字體資料夾，未新增。</translation>
     </message>
     <message>
+        <location filename="../S.cpp" line="427"/>
+        <source>&quot;%1&quot; is larger than %2 MB, the most a font file may be. It was not added.</source>
+        <comment>messageFontTooLarge</comment>
+        <translation>「%1」大於 %2 MB，超過了字體檔案的上限，未新增。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="427"/>
+        <source>With &quot;%1&quot; Quorvel&apos;s fonts would take more than %2 MB together. Remove a font first. It was not added.</source>
+        <comment>messageFontFolderFull</comment>
+        <translation>加上「%1」後，Quorvel 的字體合計將超過 %2 MB。請先刪除一個字體。未新增。</translation>
+    </message>
+    <message>
+        <location filename="../S.cpp" line="427"/>
+        <source>&quot;%1&quot; draws no visible letters (its glyphs are empty or broken). It was not added.</source>
+        <comment>messageFontDrawsNothing</comment>
+        <translation>「%1」無法繪製出可見的字母（字形為空或已損壞），未新增。</translation>
+    </message>
+    <message>
         <location filename="../S.cpp" line="439"/>
         <source>Remove the font &quot;%1&quot;? Texts that use it change to the default font.</source>
         <comment>messageRemoveFont</comment>
@@ -851,6 +887,11 @@
         <source>The settings could not be read, so Quorvel starts with its defaults. The old file is kept as %1.</source>
         <comment>messageSettingsReset</comment>
         <translation>無法讀取設定，Quorvel 將使用預設設定啟動。舊檔案已保存為 %1。</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is not a regular file, so Quorvel starts with its defaults and remembers no changes while it is there.</source>
+        <comment>messageSettingsNotAFile</comment>
+        <translation>設定檔 %1 不是一般檔案，Quorvel 將使用預設設定啟動；該檔案存在期間不會保存任何變更。</translation>
     </message>
     <message>
         <source>Camera and lens names</source>
