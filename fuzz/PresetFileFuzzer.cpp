@@ -1,7 +1,7 @@
 // A preset file's text, as a shared preset may hold anything. Reading it
-// returns a preset or a reason, never crashes; and whatever is accepted is
-// written out and read back as the same preset (saving a shared preset must
-// not change what it does).
+// returns a preset or a reason, never crashes, never brings more custom texts
+// than a frame holds; and whatever is accepted is written out and read back
+// as the same preset (saving a shared preset must not change what it does).
 #include "FuzzCheck.h"
 
 #include "core/presets/FramePreset.h"
@@ -24,12 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     QString error;
-    const std::optional<FramePreset> preset = FramePreset::fromJson(document.object(), &error);
+    QStringList warnings;
+    const std::optional<FramePreset> preset =
+        FramePreset::fromJson(document.object(), &error, nullptr, &warnings);
     if (!preset) {
         FUZZ_CHECK(!error.isEmpty(), "a refused preset without a reason");
         return 0;
     }
     FUZZ_CHECK(!preset->name.trimmed().isEmpty(), "a preset without a name was accepted");
+    FUZZ_CHECK(preset->customTexts.size() <= CustomText::maxPerFrame, "more custom texts than a frame holds");
+    FUZZ_CHECK(warnings.isEmpty() || preset->customTexts.size() == CustomText::maxPerFrame,
+               "a warning about custom texts that were all kept");
     const QByteArray written = QJsonDocument(preset->toJson()).toJson();
     const QJsonDocument again = QJsonDocument::fromJson(written);
     FUZZ_CHECK(again.isObject(), "a written preset is not a JSON object");

@@ -17,7 +17,8 @@ shift
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_compress_image fuzz_auto_rotate fuzz_blurred_export fuzz_info_rows fuzz_logo_file fuzz_place_name
-           fuzz_batch_args fuzz_still_formats fuzz_heif fuzz_heif_header fuzz_presets)
+           fuzz_batch_args fuzz_still_formats fuzz_heif fuzz_heif_header fuzz_presets fuzz_name_overrides
+           fuzz_settings)
 fi
 
 build=${QUORVEL_FUZZ_BUILD_DIR:-build-fuzz}
@@ -43,6 +44,8 @@ seeds_for() {
     fuzz_heif_header)
       find "$root/fuzz/seeds/heif" "$root/fuzz/seeds/heif_header" -type f \( -name "*.heic" -o -name "*.avif" \) ;;
     fuzz_presets) find "$root/fuzz/seeds/presets" -type f ;;
+    fuzz_name_overrides) find "$root/fuzz/seeds/name_overrides" -type f ;;
+    fuzz_settings) find "$root/fuzz/seeds/settings" -type f ;;
   esac
 }
 
