@@ -292,6 +292,11 @@ TEST(BatchRunner, PhotosTooSmallToFrameFail) {
                       "quorvel-batch: could not export " + name + ": The photo is too small to frame\n");
         }
     }
+    // Written reduced to a long edge, a strip is still too small.
+    const Outcome reduced =
+        runBatch({"--long-edge", "100", "--out", out.path(), writeJpeg(in.path(), "strip.jpg", 400, 63)});
+    EXPECT_EQ(reduced.status, 1);
+    EXPECT_EQ(reduced.err, "quorvel-batch: could not export strip.jpg: The photo is too small to frame\n");
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 1);
 }
 

@@ -345,6 +345,8 @@ FrameGeometry checkedFrameGeometry(const ImageDetailInfoPtr& photo, const Export
             tooLarge = ImageLimits::frameTooLarge(canvas.width(), canvas.height());
     } else if (!ImageLimits::fits(geometry.photoWidth, geometry.photoHeight)) {
         tooLarge = ImageLimits::photoTooLarge(geometry.photoWidth, geometry.photoHeight);
+    } else if (std::min(geometry.photoWidth, geometry.photoHeight) < ImageLimits::kMinFramedSide) {
+        tooLarge = ImageLimits::photoTooSmall();
     } else if (!ImageLimits::fits(written.width(), written.height())) {
         // Written reduced, the canvas never exists at full size (the photo
         // is decoded reduced, the margins drawn reduced): only the written
