@@ -515,11 +515,14 @@ int repetitionFor(double sigma) {
 }
 
 // A canvas reduced so that its longer side is exactly longEdge; the shorter
-// side is rounded to the nearest pixel.
+// side is rounded to the nearest pixel. For an exact output size, the canvas
+// scaled to fit inside width x height and placed at (left, top) on it.
 struct Reduction {
     double factor = 1.0;
     int width = 0;
     int height = 0;
+    int left = 0;
+    int top = 0;
 };
 
 Reduction reductionTo(int width, int height, int longEdge) {
@@ -529,6 +532,31 @@ Reduction reductionTo(int width, int height, int longEdge) {
     r.width = width == longer ? longEdge : std::max(1, static_cast<int>(std::lround(width * r.factor)));
     r.height = height == longer ? longEdge : std::max(1, static_cast<int>(std::lround(height * r.factor)));
     return r;
+}
+
+OutputSize outputOf(const ExportChoices& choices) {
+    return OutputSize{choices.longEdge, choices.outputWidth, choices.outputHeight};
+}
+
+// What the canvas is written as for `output`; `scaled` says whether that is
+// anything but the canvas itself.
+Reduction writtenFor(int width, int height, const OutputSize& output, bool* scaled) {
+    if (output.width > 0 && output.height > 0) {
+        Reduction r;
+        r.factor =
+            std::min(static_cast<double>(output.width) / width, static_cast<double>(output.height) / height);
+        r.width = output.width;
+        r.height = output.height;
+        // Centred: the scaled canvas may fall short of a side by less than a
+        // pixel, or by whole margins when its ratio differs.
+        r.left = (output.width - std::min(output.width, static_cast<int>(std::lround(width * r.factor)))) / 2;
+        r.top =
+            (output.height - std::min(output.height, static_cast<int>(std::lround(height * r.factor)))) / 2;
+        *scaled = output.width != width || output.height != height;
+        return r;
+    }
+    *scaled = output.longEdge > 0 && std::max(width, height) > output.longEdge;
+    return *scaled ? reductionTo(width, height, output.longEdge) : Reduction{1.0, width, height};
 }
 
 // The upright photo decoded straight at width x height: a JPEG is shrunk
@@ -560,7 +588,8 @@ VipsHandle decodedAt(const uint8_t* data, size_t size, VipsImage* header, int wi
 // The overlay's pixels (sRGB with alpha) and where they go on the canvas.
 // With factor < 1 the canvas is written reduced, and the overlay is reduced
 // with it (through premultiplied alpha, so that no dark fringe appears
-// around the texts), as if the full canvas had been reduced.
+// around the texts), as if the full canvas had been reduced; likewise
+// enlarged for an exact output size larger than the canvas.
 struct Ink {
     VipsHandle image;
     int x = 0;
@@ -568,7 +597,7 @@ struct Ink {
 };
 
 Ink inkOf(const uint8_t* overlay, size_t length, int x, int y, double factor) {
-    const bool reduce = factor < 1.0;
+    const bool reduce = factor != 1.0;
     Source layer =
         openSource(overlay, length, reduce ? VIPS_ACCESS_RANDOM : VIPS_ACCESS_SEQUENTIAL, "overlay");
     Ink ink{toDisplay(std::move(layer.image), false), x, y};
@@ -832,12 +861,14 @@ OverlayHeader overlayHeader(const uint8_t* overlay, size_t overlayLength) {
     return header;
 }
 
-// The canvas as it is written: reduced to longEdge (> 0) when it is larger,
-// so only that size must fit the limits. A panorama on a 100:1 canvas is
-// never held at full size when it is written with a long edge of 4096; the
-// full size only has to be a size libvips can compute with.
-void checkWrittenCanvas(int64_t width, int64_t height, int longEdge) {
-    if (longEdge <= 0 || std::max(width, height) <= longEdge) {
+// The canvas as it is written: reduced to the long edge when it is larger,
+// or scaled to an exact size, so only that size must fit the limits. A
+// panorama on a 100:1 canvas is never held at full size when it is written
+// with a long edge of 4096; the full size only has to be a size libvips can
+// compute with.
+void checkWrittenCanvas(int64_t width, int64_t height, const OutputSize& output) {
+    const bool exact = output.width > 0 && output.height > 0;
+    if (!exact && (output.longEdge <= 0 || std::max(width, height) <= output.longEdge)) {
         checkCanvas(width, height);
         return;
     }
@@ -845,23 +876,32 @@ void checkWrittenCanvas(int64_t width, int64_t height, int longEdge) {
         fail("canvas of " + std::to_string(width) + " x " + std::to_string(height) +
              " pixels is out of range");
     }
-    const Reduction written = reductionTo(static_cast<int>(width), static_cast<int>(height), longEdge);
+    if (exact) {
+        checkCanvas(output.width, output.height);
+        return;
+    }
+    const Reduction written = reductionTo(static_cast<int>(width), static_cast<int>(height), output.longEdge);
     checkCanvas(written.width, written.height);
 }
 
-void checkExportChoices(int quality, int longEdge) {
+void checkExportChoices(int quality, const OutputSize& output) {
     if ((quality < 1 && quality != ExportChoices::kQualityOfPhoto) || quality > 100) {
         fail("quality must be between 1 and 100");
     }
-    if (longEdge < 0) {
+    if (output.longEdge < 0) {
         fail("long edge must not be negative");
+    }
+    if (output.width < 0 || output.height < 0 || (output.width > 0) != (output.height > 0)) {
+        fail("an output size needs a width and a height");
     }
 }
 
 // A rectangle of the full-size canvas on the canvas reduced by `factor`.
 VipsRect reducedRect(const VipsRect& full, double factor, const Reduction& canvas) {
-    const int left = std::clamp(static_cast<int>(std::lround(full.left * factor)), 0, canvas.width - 1);
-    const int top = std::clamp(static_cast<int>(std::lround(full.top * factor)), 0, canvas.height - 1);
+    const int left =
+        std::clamp(static_cast<int>(std::lround(full.left * factor)) + canvas.left, 0, canvas.width - 1);
+    const int top =
+        std::clamp(static_cast<int>(std::lround(full.top * factor)) + canvas.top, 0, canvas.height - 1);
     const int width = std::clamp(static_cast<int>(std::lround(full.width * factor)), 1, canvas.width - left);
     const int height =
         std::clamp(static_cast<int>(std::lround(full.height * factor)), 1, canvas.height - top);
@@ -992,7 +1032,7 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
                        int canvasWidth, int canvasHeight, int originX, int originY, int overlayX,
                        int overlayY, int quality, int longEdge) {
     // The exports of old know no quality of the photo.
-    checkExportChoices(quality == ExportChoices::kQualityOfPhoto ? -1 : quality, longEdge);
+    checkExportChoices(quality == ExportChoices::kQualityOfPhoto ? -1 : quality, OutputSize{longEdge, 0, 0});
     ExportChoices choices;
     choices.quality = quality;
     choices.longEdge = longEdge;
@@ -1004,10 +1044,11 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
 EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* overlay, size_t overlayLength,
                        int canvasWidth, int canvasHeight, int originX, int originY, int overlayX,
                        int overlayY, const ExportChoices& choices, ExportReport& report) {
-    const int longEdge = choices.longEdge;
-    checkExportChoices(choices.quality, longEdge);
-    checkWrittenCanvas(canvasWidth, canvasHeight, longEdge);
-    const bool scaled = longEdge > 0 && std::max(canvasWidth, canvasHeight) > longEdge;
+    const OutputSize output = outputOf(choices);
+    checkExportChoices(choices.quality, output);
+    checkWrittenCanvas(canvasWidth, canvasHeight, output);
+    bool scaled = false;
+    const Reduction target = writtenFor(canvasWidth, canvasHeight, output, &scaled);
     if (std::abs(static_cast<int64_t>(originX)) > VIPS_MAX_COORD ||
         std::abs(static_cast<int64_t>(originY)) > VIPS_MAX_COORD) {
         fail("canvas origin is out of range");
@@ -1055,15 +1096,15 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
         // overlay is reduced with it. Every position is the full canvas'
         // position times the factor, so the layout is the same as reducing
         // the full canvas, without ever decoding the whole photo.
-        written = reductionTo(canvasWidth, canvasHeight, longEdge);
-        placed = VipsRect{static_cast<int>(std::lround(placed.left * written.factor)),
-                          static_cast<int>(std::lround(placed.top * written.factor)),
+        written = target;
+        placed = VipsRect{static_cast<int>(std::lround(placed.left * written.factor)) + written.left,
+                          static_cast<int>(std::lround(placed.top * written.factor)) + written.top,
                           std::max(1, static_cast<int>(std::lround(photoWidth * written.factor))),
                           std::max(1, static_cast<int>(std::lround(photoHeight * written.factor)))};
         // A pixel more all round: the reduced overlay's own rounding may
         // reach that far.
-        region = VipsRect{static_cast<int>(std::lround(overlayX * written.factor)) - 1,
-                          static_cast<int>(std::lround(overlayY * written.factor)) - 1,
+        region = VipsRect{static_cast<int>(std::lround(overlayX * written.factor)) + written.left - 1,
+                          static_cast<int>(std::lround(overlayY * written.factor)) + written.top - 1,
                           static_cast<int>(std::lround(layer.width * written.factor)) + 2,
                           static_cast<int>(std::lround(layer.height * written.factor)) + 2};
     } else {
@@ -1119,6 +1160,8 @@ EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* ov
         // sequential decoder.
         Ink ink = inkOf(overlay, overlayLength, overlayX, overlayY, written.factor);
         ink.image = inFrameColours(std::move(ink.image), photo.get(), report);
+        ink.x += written.left;
+        ink.y += written.top;
         const VipsRect inked = inkRegion(ink, canvas.get());
         if (!vips_rect_isempty(&inked)) {
             VipsImage* under = overPhoto ? canvas.get() : nullptr;
@@ -1244,7 +1287,7 @@ EncodedImage blurredExport(const uint8_t* photoData, size_t photoLength, const u
                            size_t overlayLength, int left, int top, int right, int bottom, int shadowSoftness,
                            int shadowOffset, float blur, int overlayX, int overlayY, int quality,
                            int longEdge) {
-    checkExportChoices(quality == ExportChoices::kQualityOfPhoto ? -1 : quality, longEdge);
+    checkExportChoices(quality == ExportChoices::kQualityOfPhoto ? -1 : quality, OutputSize{longEdge, 0, 0});
     ExportChoices choices;
     choices.quality = quality;
     choices.longEdge = longEdge;
@@ -1257,16 +1300,16 @@ EncodedImage blurredExport(const uint8_t* photoData, size_t photoLength, const u
                            size_t overlayLength, int left, int top, int right, int bottom, int shadowSoftness,
                            int shadowOffset, float blur, int overlayX, int overlayY,
                            const ExportChoices& choices, ExportReport& report) {
-    const int longEdge = choices.longEdge;
+    const OutputSize output = outputOf(choices);
     checkBlurValues(left, top, right, bottom, shadowSoftness, shadowOffset, blur);
-    checkExportChoices(choices.quality, longEdge);
+    checkExportChoices(choices.quality, output);
     Source header = openSource(photoData, photoLength, VIPS_ACCESS_SEQUENTIAL, "photo");
     const bool swap = vips_image_get_orientation_swap(header.image.get());
     const int photoWidth = swap ? header.image.get()->Ysize : header.image.get()->Xsize;
     const int photoHeight = swap ? header.image.get()->Xsize : header.image.get()->Ysize;
     const int64_t canvasWidth = static_cast<int64_t>(photoWidth) + left + right;
     const int64_t canvasHeight = static_cast<int64_t>(photoHeight) + top + bottom;
-    checkWrittenCanvas(canvasWidth, canvasHeight, longEdge);
+    checkWrittenCanvas(canvasWidth, canvasHeight, output);
     const OverlayHeader layer = overlayHeader(overlay, overlayLength);
     const std::optional<JpegFacts> facts =
         header.format == "jpeg" ? readJpegFacts(photoData, photoLength) : std::optional<JpegFacts>();
@@ -1276,13 +1319,13 @@ EncodedImage blurredExport(const uint8_t* photoData, size_t photoLength, const u
         report.whyNotLossless = "the photo lies on its own blurred copy";
     }
 
-    // With a long edge the whole frame is built at the written size: the
-    // photo decoded reduced, margins, shadow, blur and overlay reduced by the
-    // same factor.
-    const bool scaled = longEdge > 0 && std::max(canvasWidth, canvasHeight) > longEdge;
+    // With a long edge or an exact size the whole frame is built at the
+    // written size: the photo decoded reduced, margins, shadow, blur and
+    // overlay scaled by the same factor. The blurred background covers the
+    // whole written size, so an exact size's extra room is blurred too.
+    bool scaled = false;
     const Reduction written =
-        scaled ? reductionTo(static_cast<int>(canvasWidth), static_cast<int>(canvasHeight), longEdge)
-               : Reduction{1.0, static_cast<int>(canvasWidth), static_cast<int>(canvasHeight)};
+        writtenFor(static_cast<int>(canvasWidth), static_cast<int>(canvasHeight), output, &scaled);
     const double f = written.factor;
     BlurredFrame frame{written.width,      written.height,   VipsRect{left, top, photoWidth, photoHeight},
                        shadowSoftness * f, shadowOffset * f, blur * f};
@@ -1297,8 +1340,8 @@ EncodedImage blurredExport(const uint8_t* photoData, size_t photoLength, const u
     // Reduced, a pixel more all round: the reduced overlay's own rounding
     // may reach that far.
     const int pad = scaled ? 1 : 0;
-    VipsRect region{static_cast<int>(std::lround(overlayX * f)) - pad,
-                    static_cast<int>(std::lround(overlayY * f)) - pad,
+    VipsRect region{static_cast<int>(std::lround(overlayX * f)) + written.left - pad,
+                    static_cast<int>(std::lround(overlayY * f)) + written.top - pad,
                     static_cast<int>(std::lround(layer.width * f)) + 2 * pad,
                     static_cast<int>(std::lround(layer.height * f)) + 2 * pad};
     const VipsRect whole{0, 0, written.width, written.height};
@@ -1330,6 +1373,8 @@ EncodedImage blurredExport(const uint8_t* photoData, size_t photoLength, const u
     if (hasOverlay) {
         Ink ink = inkOf(overlay, overlayLength, overlayX, overlayY, f);
         ink.image = inFrameColours(std::move(ink.image), photo.get(), report);
+        ink.x += written.left;
+        ink.y += written.top;
         const VipsRect inked = inkRegion(ink, canvas.get());
         if (!vips_rect_isempty(&inked)) {
             VipsImage* under = overPhoto ? canvas.get() : background.get();

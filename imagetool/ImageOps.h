@@ -19,6 +19,11 @@ struct ExportChoices {
     static constexpr int kQualityOfPhoto = 0;
     int quality = 92; // 1-100 or kQualityOfPhoto
     int longEdge = 0; // > 0: the whole canvas scaled down to that longer side
+    // Both > 0 (they win over longEdge): exactly that size, the canvas scaled
+    // up or down to fit inside it and centred, the rest filled like the
+    // canvas' own margins (white, or the blurred background).
+    int outputWidth = 0;
+    int outputHeight = 0;
     // Keep a JPEG photo's coded data where it is placed unscaled on a light
     // frame, and encode only the frame.
     bool keepJpegData = false;
@@ -44,8 +49,18 @@ struct ExportReport {
 
 EncodedImage compress(const uint8_t* input, size_t length, uint32_t width, uint32_t height, int quality,
                       std::string& infoJson);
-// quality: of the JPEG written; longEdge > 0: the whole canvas is scaled
+// The size an export is written at. longEdge > 0: the whole canvas scaled
 // down so that its longer side has that many pixels (never enlarged).
+// width and height > 0 (they win over longEdge): exactly that size, the
+// canvas scaled up or down to fit inside it and centred, the rest filled
+// like the canvas' own margins (white, or the blurred background).
+struct OutputSize {
+    int longEdge = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// quality: of the JPEG written; longEdge: as OutputSize's.
 EncodedImage composite(const uint8_t* base, size_t baseLength, const uint8_t* overlay, size_t overlayLength,
                        int canvasWidth, int canvasHeight, int originX, int originY, int overlayX,
                        int overlayY, int quality = 92, int longEdge = 0);

@@ -96,10 +96,16 @@ template <typename Body> uint8_t* guarded(int32_t* outLength, char** errorOut, B
     return static_cast<uint8_t*>(result.data);
 }
 
-ExportChoices choicesOf(int32_t quality, int32_t longEdge, int32_t flags) {
+ExportChoices choicesOf(int32_t quality, int32_t longEdge, int32_t outputWidth, int32_t outputHeight,
+                        int32_t flags) {
+    if (outputWidth < 0 || outputHeight < 0 || (outputWidth > 0) != (outputHeight > 0)) {
+        throw Failure("an output size needs a width and a height");
+    }
     ExportChoices choices;
     choices.quality = quality;
     choices.longEdge = longEdge;
+    choices.outputWidth = outputWidth;
+    choices.outputHeight = outputHeight;
     choices.keepJpegData = (flags & IMAGE_TOOL_KEEP_JPEG_DATA) != 0;
     choices.convertToSrgb = (flags & IMAGE_TOOL_CONVERT_TO_SRGB) != 0;
     return choices;
@@ -189,15 +195,16 @@ IMAGE_TOOL_EXPORT uint8_t* composeFramedExport(const uint8_t* photo, const uint8
                                                int32_t photoLength, int32_t overlayLength, int32_t* outLength,
                                                int32_t canvasWidth, int32_t canvasHeight, int32_t photoX,
                                                int32_t photoY, int32_t overlayX, int32_t overlayY,
-                                               int32_t quality, int32_t longEdge, int32_t flags,
-                                               char** errorOut, char** reportOut) {
+                                               int32_t quality, int32_t longEdge, int32_t outputWidth,
+                                               int32_t outputHeight, int32_t flags, char** errorOut,
+                                               char** reportOut) {
     ExportReport report;
     uint8_t* out = guarded(outLength, errorOut, [&] {
         const size_t overlaySize =
             overlay != nullptr && overlayLength > 0 ? static_cast<size_t>(overlayLength) : 0;
         return composite(photo, inputSize(photo, photoLength), overlay, overlaySize, canvasWidth,
                          canvasHeight, negated(photoX), negated(photoY), overlayX, overlayY,
-                         choicesOf(quality, longEdge, flags), report);
+                         choicesOf(quality, longEdge, outputWidth, outputHeight, flags), report);
     });
     if (reportOut) {
         *reportOut = g_strdup(report.json().c_str());
@@ -211,7 +218,8 @@ IMAGE_TOOL_EXPORT uint8_t* composeBlurredFramedExport(const uint8_t* photo, cons
                                                       int32_t right, int32_t bottom, int32_t shadowValue1,
                                                       int32_t shadowValue2, float blur, int32_t overlayX,
                                                       int32_t overlayY, int32_t quality, int32_t longEdge,
-                                                      int32_t flags, char** errorOut, char** reportOut) {
+                                                      int32_t outputWidth, int32_t outputHeight, int32_t flags,
+                                                      char** errorOut, char** reportOut) {
     ExportReport report;
     uint8_t* out = guarded(outLength, errorOut, [&] {
         const size_t overlaySize =
@@ -219,7 +227,7 @@ IMAGE_TOOL_EXPORT uint8_t* composeBlurredFramedExport(const uint8_t* photo, cons
         const PhotoBytes bytes(photo, inputSize(photo, photoLength));
         return blurredExport(bytes.data(), bytes.size(), overlay, overlaySize, left, top, right, bottom,
                              shadowValue1, shadowValue2, blur, overlayX, overlayY,
-                             choicesOf(quality, longEdge, flags), report);
+                             choicesOf(quality, longEdge, outputWidth, outputHeight, flags), report);
     });
     if (reportOut) {
         *reportOut = g_strdup(report.json().c_str());

@@ -142,7 +142,9 @@ IMAGE_TOOL_EXPORT uint8_t* composeBlurredExportImage(const uint8_t* photo, const
  * The export of a light frame: composeExportImage's canvas with the upright
  * photo at (photoX, photoY) and the overlay at (overlayX, overlayY), written
  * at `quality` (1-100 or IMAGE_TOOL_QUALITY_OF_PHOTO), scaled to `longEdge`
- * as there, with `flags` (IMAGE_TOOL_*). A JPEG photo that is re-encoded
+ * as there or, when outputWidth and outputHeight are both > 0, written at
+ * exactly that size (the whole frame scaled up or down to fit inside it and
+ * centred, the rest white), with `flags` (IMAGE_TOOL_*). A JPEG photo that is re-encoded
  * keeps its chroma subsampling (4:2:0 stays 4:2:0, turned with the photo).
  * With IMAGE_TOOL_KEEP_JPEG_DATA the photo's data is kept when it can be: a
  * JPEG in colour or grey, not scaled, placed on its block grid (8 or 16
@@ -160,12 +162,14 @@ IMAGE_TOOL_EXPORT uint8_t* composeFramedExport(const uint8_t* photo, const uint8
                                                int32_t photoLength, int32_t overlayLength, int32_t* outLength,
                                                int32_t canvasWidth, int32_t canvasHeight, int32_t photoX,
                                                int32_t photoY, int32_t overlayX, int32_t overlayY,
-                                               int32_t quality, int32_t longEdge, int32_t flags,
-                                               char** errorOut, char** reportOut);
+                                               int32_t quality, int32_t longEdge, int32_t outputWidth,
+                                               int32_t outputHeight, int32_t flags, char** errorOut,
+                                               char** reportOut);
 
 /*
  * composeBlurredExportImage with the choices of composeFramedExport: quality
- * (or the photo's own), the photo's subsampling kept, IMAGE_TOOL_CONVERT_TO_SRGB
+ * (or the photo's own), long edge or exact output size (the blurred background
+ * covering all of it), the photo's subsampling kept, IMAGE_TOOL_CONVERT_TO_SRGB
  * (the blurred background converted with the photo). The photo's data is
  * never kept: it lies on its own blurred copy. *reportOut as there.
  */
@@ -175,7 +179,8 @@ IMAGE_TOOL_EXPORT uint8_t* composeBlurredFramedExport(const uint8_t* photo, cons
                                                       int32_t right, int32_t bottom, int32_t shadowValue1,
                                                       int32_t shadowValue2, float blur, int32_t overlayX,
                                                       int32_t overlayY, int32_t quality, int32_t longEdge,
-                                                      int32_t flags, char** errorOut, char** reportOut);
+                                                      int32_t outputWidth, int32_t outputHeight, int32_t flags,
+                                                      char** errorOut, char** reportOut);
 
 /* The "exif" object of compressImage as JSON text ("{}" when there is none). Never NULL. */
 IMAGE_TOOL_EXPORT char* getExif(const uint8_t* input, int32_t inputLength);
@@ -214,11 +219,11 @@ typedef uint8_t* (*ImageToolComposeBlurredExportImageFn)(const uint8_t*, const u
                                                          int32_t, char**);
 typedef uint8_t* (*ImageToolComposeFramedExportFn)(const uint8_t*, const uint8_t*, int32_t, int32_t, int32_t*,
                                                    int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                                   int32_t, int32_t, int32_t, char**, char**);
+                                                   int32_t, int32_t, int32_t, int32_t, int32_t, char**, char**);
 typedef uint8_t* (*ImageToolComposeBlurredFramedExportFn)(const uint8_t*, const uint8_t*, int32_t, int32_t,
                                                           int32_t*, int32_t, int32_t, int32_t, int32_t,
                                                           int32_t, int32_t, float, int32_t, int32_t, int32_t,
-                                                          int32_t, int32_t, char**, char**);
+                                                          int32_t, int32_t, int32_t, int32_t, char**, char**);
 typedef char* (*ImageToolGetExifFn)(const uint8_t*, int32_t);
 typedef uint8_t* (*ImageToolAutoRotateImageFn)(const uint8_t*, int32_t, int32_t*);
 typedef void (*ImageToolVoidFn)(void);

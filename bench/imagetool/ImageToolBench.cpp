@@ -358,7 +358,7 @@ void measureFramed(const std::string& folder, const std::string& name, std::vect
             uint8_t* result =
                 composeFramedExport(photo.data(), texts.data(), static_cast<int32_t>(photo.size()),
                                     static_cast<int32_t>(texts.size()), &n, w, h + bar, 0, 0, 0, h,
-                                    IMAGE_TOOL_QUALITY_OF_PHOTO, 0, flags, &error, &report);
+                                    IMAGE_TOOL_QUALITY_OF_PHOTO, 0, 0, 0, flags, &error, &report);
             const bool kept = report && std::string(report).find("\"lossless\":true") != std::string::npos;
             if ((flags & IMAGE_TOOL_KEEP_JPEG_DATA) && !kept) {
                 throw std::runtime_error(std::string("not kept: ") + (report ? report : ""));

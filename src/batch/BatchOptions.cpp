@@ -24,7 +24,11 @@ ParsedBatchOptions parseBatchOptions(const QStringList& args) {
         QStringLiteral("name"), FrameKeys::allTemplates.first());
     const QCommandLineOption namingOption(
         QStringLiteral("naming"),
-        QStringLiteral("File naming: %1.").arg(FrameKeys::allNamings.join(QStringLiteral(", "))),
+        QStringLiteral("File naming: %1 (the day of the export, then the file name: "
+                       "2024-03-02-DSC_0042.JPG), %2 (DSC_0042-1.JPG) or %3 (the day the photo was "
+                       "taken, else the day its file was last changed: 2008-03-15-DSC_0042.JPG).")
+            .arg(FrameKeys::namingDatetimeFilename, FrameKeys::namingFilenameNo,
+                 FrameKeys::namingShootdateFilename),
         QStringLiteral("rule"), FrameKeys::allNamings.first());
     const QCommandLineOption noTextOption(QStringLiteral("no-text"),
                                           QStringLiteral("Frame only: no texts and no logo."));
@@ -73,9 +77,15 @@ ParsedBatchOptions parseBatchOptions(const QStringList& args) {
             "Canvas ratio, for example 1:1, 4:5, 3:2, 16:9, 9:16: the frame's background is extended "
             "evenly around the framed image, nothing is cropped. Default: as framed."),
         QStringLiteral("W:H"));
+    const QCommandLineOption sizeOption(
+        QStringLiteral("size"),
+        QStringLiteral("Write every file at exactly W x H pixels, for example 1080x1350, 1080x1080 or "
+                       "1080x1920: the framed image is scaled to fit and centred, the rest filled with the "
+                       "frame's background. Instead of --long-edge and --ratio."),
+        QStringLiteral("WxH"));
     parser.addOptions({templateOption, namingOption, noTextOption, outOption, infoOption, presetOption,
                        listPresetsOption, qualityOption, losslessOption, srgbOption, longEdgeOption,
-                       ratioOption});
+                       ratioOption, sizeOption});
     parser.addPositionalArgument(
         QStringLiteral("photos"),
         QStringLiteral("Photos: %1 (%2).")
@@ -150,6 +160,19 @@ ParsedBatchOptions parseBatchOptions(const QStringList& args) {
                     .arg(ExportOptions::kMaxRatioTerm)
                     .arg(parser.value(ratioOption)));
         exportOptions.ratio = *ratio;
+    }
+    if (parser.isSet(sizeOption)) {
+        if (parser.isSet(longEdgeOption) || parser.isSet(ratioOption))
+            return refused(
+                QStringLiteral("--size sets the whole size: use it without --long-edge and --ratio."));
+        const std::optional<QSize> size = ExportOptions::parseSize(parser.value(sizeOption));
+        if (!size)
+            return refused(
+                QStringLiteral("--size must be WxH with whole numbers of pixels from 1 to %1, such as "
+                               "1080x1350, not %2.")
+                    .arg(ExportOptions::kMaxLongEdge)
+                    .arg(parser.value(sizeOption)));
+        exportOptions.size = *size;
     }
     if (options.action == BatchOptions::Action::Export && options.outFolder.isEmpty())
         return refused(QStringLiteral("--out DIR is required to export."));

@@ -233,19 +233,21 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
     QEventLoop loop;
     QObject::connect(
         &service, &PhotoService::exportPhotoDone, &loop,
-        [&](int, const QString& fileName, const QString& error) {
+        [&](int, const QString& fileName, const QString& error, bool skipped) {
             ++done;
             const QString name = FilePath::printable(fileName);
+            // A photo the import could not read is skipped, not tried again.
+            const QString outcome = skipped ? QStringLiteral("skipped") : QStringLiteral("failed");
             if (interactive) {
                 // A failure stays on its own line above the bar.
                 if (!error.isEmpty())
                     out << '\r' << QString(progressBar(0, total).size(), QLatin1Char(' ')) << '\r'
-                        << QStringLiteral("%1 failed: %2").arg(name, error) << Qt::endl;
+                        << QStringLiteral("%1 %2: %3").arg(name, outcome, error) << Qt::endl;
                 out << '\r' << progressBar(done, total) << Qt::flush;
             } else if (error.isEmpty()) {
                 out << QStringLiteral("%1/%2 %3").arg(done).arg(total).arg(name) << Qt::endl;
             } else {
-                out << QStringLiteral("%1/%2 %3 failed: %4").arg(done).arg(total).arg(name, error)
+                out << QStringLiteral("%1/%2 %3 %4: %5").arg(done).arg(total).arg(name, outcome, error)
                     << Qt::endl;
             }
         });
@@ -281,9 +283,17 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
         err << "quorvel-batch: warning: " << FilePath::printable(warning.fileName) << ": " << warning.text
             << Qt::endl;
     }
+    if (result.writtenLosslessly > 0)
+        out << QStringLiteral("%1 of them written losslessly").arg(result.writtenLosslessly) << Qt::endl;
+    for (const QString& warning : std::as_const(result.warnings))
+        out << warning << Qt::endl;
     for (qsizetype i = 0; i < result.failed.size(); ++i) {
         err << "quorvel-batch: could not export " << FilePath::printable(result.failed.at(i)) << ": "
             << result.failedReasons.value(i) << Qt::endl;
+    }
+    for (const ExportProblem& skipped : std::as_const(result.skipped)) {
+        err << "quorvel-batch: skipped " << FilePath::printable(skipped.fileName)
+            << ", which could not be read: " << skipped.reason << Qt::endl;
     }
     return result.allWritten() && result.written.size() == total && given.refused.isEmpty() ? 0 : 1;
 }

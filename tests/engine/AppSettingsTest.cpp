@@ -42,6 +42,10 @@ TEST_F(AppSettingsTest, EveryValueComesBackFromTheFile) {
     export45.keepJpegData = false;
     export45.convertToSrgb = true;
     AppSettings::setExportOptions(export45);
+    ExportOptions instagram;
+    instagram.size = QSize(1080, 1350);
+    const AppSettings::WindowState window{"HDMI-1", QRect(-1200, 40, 1100, 700), true};
+    AppSettings::setWindowState(window);
 
     EXPECT_EQ(AppSettings::language(), "zh-TW");
     EXPECT_EQ(AppSettings::photoFolder(), dir.path() + "/photos");
@@ -51,6 +55,11 @@ TEST_F(AppSettingsTest, EveryValueComesBackFromTheFile) {
     EXPECT_EQ(AppSettings::templateChoice(), blur);
     EXPECT_EQ(AppSettings::newPhotoPreset(), "Street");
     EXPECT_EQ(AppSettings::exportOptions(), export45);
+    EXPECT_EQ(AppSettings::windowState(), window);
+    AppSettings::setExportOptions(instagram);
+    EXPECT_EQ(AppSettings::exportOptions(), instagram);
+    AppSettings::setNaming(FrameKeys::namingShootdateFilename);
+    EXPECT_EQ(AppSettings::naming(), FrameKeys::namingShootdateFilename);
     EXPECT_TRUE(QFileInfo::exists(AppSettings::filePath()));
     // "Same as the photo" is remembered too.
     ExportOptions same = export45;
@@ -71,8 +80,9 @@ TEST_F(AppSettingsTest, ValuesThatNoLongerApplyReadAsDefaults) {
     QFile file(AppSettings::filePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[interface]\nlanguage=fr\nshowFrame=maybe\n[export]\nnaming=by_moon\nquality=59\nlongEdge=-"
-               "5\nratio=4x5\nkeepJpegData=perhaps\nconvertToSrgb=2\n"
-               "[frame]\ntemplate=templateNope\nshowTextAndLogo=false\n");
+               "5\nratio=4x5\nkeepJpegData=perhaps\nconvertToSrgb=2\nsize=4:5\n"
+               "[frame]\ntemplate=templateNope\nshowTextAndLogo=false\n"
+               "[window]\nx=10\ny=20\nwidth=0\nheight=700\n");
     file.close();
     EXPECT_EQ(AppSettings::language(), "");
     EXPECT_TRUE(AppSettings::showFrame());
@@ -81,6 +91,7 @@ TEST_F(AppSettingsTest, ValuesThatNoLongerApplyReadAsDefaults) {
     EXPECT_EQ(choice.templateKey, FrameKeys::templateBottomNormal);
     EXPECT_FALSE(choice.showTextAndLogo) << "the values that still apply are kept";
     EXPECT_EQ(AppSettings::exportOptions(), ExportOptions{});
+    EXPECT_EQ(AppSettings::windowState(), std::nullopt) << "a window without a width is no window";
 }
 
 TEST_F(AppSettingsTest, AnUnparsableFileIsSetAsideAndDefaultsAreUsed) {

@@ -79,6 +79,12 @@ TEST(BatchOptions, ExportOptionsAreReadWithTheirDefaults) {
     ASSERT_TRUE(same.options) << same.error.toStdString();
     EXPECT_EQ(same.options->exportOptions.quality, ExportOptions::kSameAsPhoto);
     EXPECT_TRUE(same.options->exportOptions.keepJpegData);
+
+    const ParsedBatchOptions sized =
+        parse({"--size", "1080x1350", "--naming", "shootdate_filename", "--out", "o", "a.jpg"});
+    ASSERT_TRUE(sized.options) << sized.error.toStdString();
+    EXPECT_EQ(sized.options->exportOptions.size, QSize(1080, 1350));
+    EXPECT_EQ(sized.options->naming, "shootdate_filename");
 }
 
 TEST(BatchOptions, HelpAndVersionNeedNoPhotos) {
@@ -86,7 +92,7 @@ TEST(BatchOptions, HelpAndVersionNeedNoPhotos) {
     ASSERT_TRUE(help.options);
     EXPECT_EQ(help.options->action, BatchOptions::Action::Help);
     for (const char* option : {"--template", "--naming", "--no-text", "--out", "--info", "--quality",
-                               "--lossless", "--srgb", "--long-edge", "--ratio"})
+                               "--lossless", "--srgb", "--long-edge", "--ratio", "--size", "shootdate_filename"})
         EXPECT_TRUE(help.options->helpText.contains(option)) << option;
 
     const ParsedBatchOptions version = parse({"--version"});
@@ -116,6 +122,11 @@ TEST(BatchOptions, RefusedCommandLinesGiveOnlyTheReason) {
         {{"--ratio", "4/5", "--out", "o", "a.jpg"}, "--ratio must be W:H"},
         {{"--ratio", "0:1", "--out", "o", "a.jpg"}, "--ratio must be W:H"},
         {{"--quality", "--out", "o", "a.jpg"}, "--quality must be"},
+        {{"--size", "1080", "--out", "o", "a.jpg"}, "--size must be WxH"},
+        {{"--size", "0x1350", "--out", "o", "a.jpg"}, "--size must be WxH"},
+        {{"--size", "1080x1350", "--long-edge", "2048", "--out", "o", "a.jpg"},
+         "--size sets the whole size: use it without --long-edge and --ratio."},
+        {{"--size", "1080x1350", "--ratio", "4:5", "--out", "o", "a.jpg"}, "--size sets the whole size"},
     };
     for (const auto& c : cases) {
         const ParsedBatchOptions parsed = parse(c.args);

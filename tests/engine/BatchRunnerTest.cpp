@@ -147,14 +147,16 @@ TEST(BatchRunner, ABrokenPhotoMakesTheExitStatusNonZero) {
     const Outcome o =
         runBatch({"--out", out.path(), writeJpeg(in.path(), "ok.jpg", 120, 80), bad.fileName()});
     EXPECT_EQ(o.status, 1);
-    // The progress line marks it (photos finish in any order), the end names
-    // it with the reason.
-    EXPECT_TRUE(o.out.contains(QRegularExpression("^[12]/2 bad.jpg failed: The photo could not be decoded$",
+    // The progress line marks it (photos finish in any order) as skipped: the
+    // import could not read it, so the export does not try again. The end
+    // names it with the reason.
+    EXPECT_TRUE(o.out.contains(QRegularExpression("^[12]/2 bad.jpg skipped: The photo could not be decoded$",
                                                   QRegularExpression::MultilineOption)))
         << o.out.toStdString();
     EXPECT_TRUE(o.out.contains(QRegularExpression("^[12]/2 ok.jpg$", QRegularExpression::MultilineOption)))
         << o.out.toStdString();
-    EXPECT_EQ(o.err, "quorvel-batch: could not export bad.jpg: The photo could not be decoded\n");
+    EXPECT_EQ(o.err,
+              "quorvel-batch: skipped bad.jpg, which could not be read: The photo could not be decoded\n");
     EXPECT_TRUE(QFileInfo::exists(
         QDir(out.path()).filePath(QDate::currentDate().toString("yyyy-MM-dd") + "-ok.jpg")));
 }
@@ -168,7 +170,8 @@ TEST(BatchRunner, PipeNamedLikeAPhotoFailsAndTheOthersAreWritten) {
     const Outcome o = runBatch(
         {"--naming", "filename_no", "--out", out.path(), pipe, writeJpeg(in.path(), "ok.jpg", 120, 80)});
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, "quorvel-batch: could not export pipe.jpg: It is not a regular file\n");
+    // The import could not read it: skipped, not opened again.
+    EXPECT_EQ(o.err, "quorvel-batch: skipped pipe.jpg, which could not be read: It is not a regular file\n");
     EXPECT_TRUE(QFileInfo::exists(QDir(out.path()).filePath("ok-2.jpg")));
 }
 

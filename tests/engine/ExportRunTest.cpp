@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QFile>
 #include <QImage>
+#include <QMutex>
 #include <QSemaphore>
 #include <QTemporaryDir>
 
@@ -279,20 +280,23 @@ TEST(ExportRun, PhotosFinishingOutOfOrderAreNamedAndReportedInTheirOrder) {
     EXPECT_EQ(service.exportNum, 5);
 }
 
-// Canceled while the first two photos are being read: those two are finished
-// and written, no further photo is read, and the run ends marked canceled.
-TEST(ExportRun, CancelStartsNoFurtherPhotoAndEndsCleanly) {
+// Canceled while the first two photos are being read: no further photo is
+// read, the two under way are dropped (no file of theirs is written), and the
+// run ends marked canceled with what was written before.
+TEST(ExportRun, CancelStopsAtOnceAndKeepsWhatWasWritten) {
     ParallelExport parallel(2);
     QTemporaryDir in, out;
     const QStringList paths = clashingPhotos(in.path(), {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"});
     PhotoService service;
     importWithoutPreview(service, paths);
 
+    // a and b go through; c and d are held once they are read.
     QSemaphore release;
     std::atomic<int> reads{0};
     parallel.readThrough([&](const QString& file) {
         ++reads;
-        release.tryAcquire(1, quorvel::test::kWaitMs);
+        if (file == paths.at(2) || file == paths.at(3))
+            release.tryAcquire(1, quorvel::test::kWaitMs);
         return readWhole(file);
     });
     Reported reported(service);
@@ -302,24 +306,136 @@ TEST(ExportRun, CancelStartsNoFurtherPhotoAndEndsCleanly) {
         result = r;
         done = true;
     });
-    ASSERT_TRUE(waitUntil([&] { return reads == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return reads == 4 && reported.positions.size() == 2; }));
     service.cancelExport();
+    EXPECT_TRUE(service.exportCanceling());
     release.release(2);
     ASSERT_TRUE(waitUntil([&] { return done; }));
 
     EXPECT_TRUE(result.canceled);
-    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(reads, 4) << "no photo was read after the cancel";
     EXPECT_EQ(reported.positions, QList<int>({1, 2}));
-    EXPECT_EQ(reported.errors, QStringList({"", ""}));
     EXPECT_EQ(result.written,
               QStringList({QDir(out.path()).filePath("a-1.jpg"), QDir(out.path()).filePath("b-2.jpg")}));
     EXPECT_TRUE(result.failed.isEmpty());
-    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    EXPECT_EQ(result.total, 5);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a-1.jpg", "b-2.jpg"}));
     EXPECT_FALSE(service.exportRunning());
+    EXPECT_FALSE(service.exportCanceling());
     // The next run exports every photo again.
     setPhotoReaderForTesting({});
     QTemporaryDir again;
     EXPECT_EQ(exportAndWait(service, again.path(), "filename_no").written.size(), paths.size());
+}
+
+// A photo the import could not read is not read again: it is listed as
+// skipped with the import's reason, and the photos around it are written.
+TEST(ExportRun, PhotosTheImportCouldNotReadAreSkippedNotRetried) {
+    QTemporaryDir in, out;
+    const QString broken = QDir(in.path()).filePath("broken.jpg");
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a photo at all");
+    }
+    const QStringList paths{writeJpeg(in.path(), "a.jpg", 120, 80), broken,
+                            writeJpeg(in.path(), "c.jpg", 90, 60)};
+    PhotoService service;
+    importWithoutPreview(service, paths);
+    const QString reason = service.imageList.at(1)->thumbnail.error;
+    ASSERT_FALSE(reason.isEmpty());
+
+    ParallelExport parallel(1);
+    QStringList read;
+    QMutex readMutex;
+    parallel.readThrough([&](const QString& file) {
+        QMutexLocker lock(&readMutex);
+        read << QFileInfo(file).fileName();
+        return readWhole(file);
+    });
+    QList<bool> skippedReports;
+    QObject::connect(&service, &PhotoService::exportPhotoDone, &service,
+                     [&](int, const QString&, const QString&, bool skipped) { skippedReports << skipped; });
+    const ExportResult result = exportAndWait(service, out.path(), "filename_no");
+    EXPECT_EQ(read, QStringList({"a.jpg", "c.jpg"}));
+    EXPECT_EQ(result.skipped, QList<ExportProblem>({{"broken.jpg", reason}}));
+    EXPECT_TRUE(result.failed.isEmpty());
+    EXPECT_EQ(result.written,
+              QStringList({QDir(out.path()).filePath("a-1.jpg"), QDir(out.path()).filePath("c-3.jpg")}));
+    EXPECT_EQ(skippedReports, QList<bool>({false, true, false}));
+    EXPECT_FALSE(result.allWritten());
+    EXPECT_EQ(result.total, 3);
+    EXPECT_EQ(result.folder, out.path());
+}
+
+// "Export selected" writes only those photos, each under the number it has in
+// the list, so that it matches an export of all.
+TEST(ExportRun, SelectedPhotosKeepTheirNumberInTheList) {
+    QTemporaryDir in, out;
+    const QStringList paths{writeJpeg(in.path(), "a.jpg", 120, 80), writeJpeg(in.path(), "b.jpg", 120, 80),
+                            writeJpeg(in.path(), "c.jpg", 120, 80)};
+    PhotoService service;
+    importWithoutPreview(service, paths);
+    ExportResult result;
+    bool done = false;
+    service.exportPhotosAsync({service.imageList.at(2), service.imageList.at(0)}, out.path(), "filename_no",
+                              [&](const ExportResult& r) {
+                                  result = r;
+                                  done = true;
+                              });
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_EQ(result.written,
+              QStringList({QDir(out.path()).filePath("c-3.jpg"), QDir(out.path()).filePath("a-1.jpg")}));
+    EXPECT_EQ(result.total, 2);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2);
+}
+
+// shootdate_filename names a photo by the day it was taken: its EXIF
+// DateTimeOriginal, else the day its file was last changed, else the run's.
+TEST(ExportRun, ShootingDateNamesByTheDayThePhotoWasTaken) {
+    const QDate run(2026, 12, 15);
+    EXPECT_EQ(ExportRun::targetPath("/out", "shootdate_filename", run, "DSC_0042.JPG", 3, QDate(2008, 3, 15)),
+              "/out/2008-03-15-DSC_0042.JPG");
+    EXPECT_EQ(ExportRun::targetPath("/out", "shootdate_filename", run, "IMG_5195.HEIC", 3, QDate(2021, 1, 2)),
+              "/out/2021-01-02-IMG_5195.jpg");
+    EXPECT_EQ(ExportRun::targetPath("/out", "shootdate_filename", run, "DSC_0042.JPG", 3, QDate()),
+              "/out/2026-12-15-DSC_0042.JPG");
+    // The other rules ignore it.
+    EXPECT_EQ(ExportRun::targetPath("/out", "datetime_filename", run, "DSC_0042.JPG", 3, QDate(2008, 3, 15)),
+              "/out/2026-12-15-DSC_0042.JPG");
+
+    const struct {
+        const char* name;
+        std::optional<QDateTime> shot;
+        std::optional<QDateTime> modified;
+        QDate day;
+    } cases[] = {
+        {"EXIF date", QDateTime(QDate(2008, 3, 15), QTime(23, 59, 59)),
+         QDateTime(QDate(2024, 1, 2), QTime(1, 0)), QDate(2008, 3, 15)},
+        {"file date", std::nullopt, QDateTime(QDate(2024, 1, 2), QTime(1, 0)), QDate(2024, 1, 2)},
+        {"invalid EXIF date", QDateTime(), QDateTime(QDate(2024, 1, 2), QTime(1, 0)), QDate(2024, 1, 2)},
+        {"neither", std::nullopt, std::nullopt, QDate()},
+    };
+    for (const auto& c : cases) {
+        PhotoBasicEntity entity;
+        entity.shootDateTime = c.shot;
+        entity.lastModified = c.modified;
+        EXPECT_EQ(ExportRun::shootingDateOf(entity), c.day) << c.name;
+    }
+}
+
+// A real run: the photo with an EXIF date gets that day, the one without it
+// its file's day.
+TEST(ExportRun, ShootingDateNamingWritesTheDatedNames) {
+    QTemporaryDir out;
+    PhotoService service;
+    importWithoutPreview(service, {testPhoto("Canon_40D.jpg"), testPhoto("xmp-no_exif.jpg")});
+    const ExportResult result = exportAndWait(service, out.path(), "shootdate_filename");
+    const QDate noExifDay = QFileInfo(testPhoto("xmp-no_exif.jpg")).lastModified().date();
+    EXPECT_EQ(
+        result.written,
+        QStringList({QDir(out.path()).filePath("2008-05-30-Canon_40D.jpg"),
+                     QDir(out.path()).filePath(noExifDay.toString("yyyy-MM-dd") + "-xmp-no_exif.jpg")}));
 }
 
 // The memory a photo is expected to take follows its canvas: a 24 MP photo's

@@ -107,9 +107,14 @@ TEST(BrokenImport, EveryPhotoIsAnsweredAndHealthyOnesAreThumbnailedAndExported) 
     const ExportOutcome exported = exportAndWait(service, out.path());
     ASSERT_TRUE(exported.finished) << "the export did not end";
     const ExportResult& result = exported.result;
-    EXPECT_EQ(result.written.size() + result.failed.size(), corpus.paths.size());
+    EXPECT_EQ(result.written.size() + result.failed.size() + result.skipped.size(), corpus.paths.size());
+    // Those the import could not read are skipped with its reason, not
+    // read again.
+    QStringList skipped;
+    for (const ExportProblem& problem : result.skipped)
+        skipped << problem.fileName;
     for (const QString& name : corpus.undecodable) {
-        EXPECT_TRUE(result.failed.contains(name)) << name.toStdString();
+        EXPECT_TRUE(skipped.contains(name) || result.failed.contains(name)) << name.toStdString();
     }
     QSet<QString> writtenNames;
     for (const QString& path : result.written) {

@@ -139,9 +139,14 @@ TEST(HostileFiles, SpecialAndOversizedFilesFailWithTheirReasonAndNothingBlocks) 
     ASSERT_TRUE(exported.finished) << "the export did not end";
     EXPECT_EQ(exported.result.written,
               QStringList{QDir(out.path()).filePath(QStringLiteral("Canon_40D-2.jpg"))});
-    EXPECT_EQ(exported.result.failed, (QStringList{QStringLiteral("pipe.jpg"), QStringLiteral("zeros.jpg"),
-                                                   QStringLiteral("giant.jpg"), QStringLiteral("wide.jpg")}));
+    // What the import could not read is skipped with its reason; the photo
+    // whose frame would be too large fails in the export.
+    EXPECT_EQ(exported.result.skipped,
+              (QList<ExportProblem>{
+                  {QStringLiteral("pipe.jpg"), notAFile},
+                  {QStringLiteral("zeros.jpg"), notAFile},
+                  {QStringLiteral("giant.jpg"), QStringLiteral("The photo is too large (65000 x 65000)")}}));
+    EXPECT_EQ(exported.result.failed, (QStringList{QStringLiteral("wide.jpg")}));
     EXPECT_EQ(exported.result.failedReasons,
-              (QStringList{notAFile, notAFile, QStringLiteral("The photo is too large (65000 x 65000)"),
-                           QStringLiteral("The framed photo would be too large (60000 x 5464)")}));
+              (QStringList{QStringLiteral("The framed photo would be too large (60000 x 5464)")}));
 }

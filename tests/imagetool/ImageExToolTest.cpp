@@ -128,8 +128,9 @@ TEST_F(ImageExToolBridge, FramedExportsPassPlacesChoicesAsFlagsAndReadTheReport)
         EXPECT_STREQ(last().function, "composeFramedExport");
         EXPECT_EQ(last().inputLength, 5);
         EXPECT_EQ(last().secondLength, 2);
-        const int32_t framed[] = {400, 300, 16, 32, 5, 290, 0, 2048, IMAGE_TOOL_KEEP_JPEG_DATA};
-        for (int i = 0; i < 9; ++i) {
+        // No exact size: 0 x 0 (an empty QSize is -1 x -1).
+        const int32_t framed[] = {400, 300, 16, 32, 5, 290, 0, 2048, 0, 0, IMAGE_TOOL_KEEP_JPEG_DATA};
+        for (int i = 0; i < 11; ++i) {
             EXPECT_EQ(last().ints[i], framed[i]) << "argument " << i;
         }
         EXPECT_EQ(kept.bytes, "PROBE");
@@ -140,11 +141,13 @@ TEST_F(ImageExToolBridge, FramedExportsPassPlacesChoicesAsFlagsAndReadTheReport)
         choices.keepJpegData = false;
         choices.convertToSrgb = true;
         choices.quality = 75;
+        choices.size = QSize(1080, 1350);
         const ImageExTool::FramedExport blurred = ImageExTool::composeBlurredFramedExport(
             "photo", "ov", QMargins(48, 27, 49, 58), 10, 11, 30.5, QPoint(100, 489), choices);
         EXPECT_STREQ(last().function, "composeBlurredFramedExport");
-        const int32_t margins[] = {48, 27, 49, 58, 10, 11, 100, 489, 75, 2048, IMAGE_TOOL_CONVERT_TO_SRGB};
-        for (int i = 0; i < 11; ++i) {
+        const int32_t margins[] = {48,  27,   49,   58,   10, 11, 100,
+                                   489, 75, 2048, 1080, 1350, IMAGE_TOOL_CONVERT_TO_SRGB};
+        for (int i = 0; i < 13; ++i) {
             EXPECT_EQ(last().ints[i], margins[i]) << "argument " << i;
         }
         EXPECT_EQ(last().real, 30.5f);

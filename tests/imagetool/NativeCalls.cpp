@@ -108,7 +108,7 @@ Result composeFramed(const QByteArray& photo, const QByteArray& overlay, QSize c
     uint8_t* out = composeFramedExport(data(photo), data(overlay), static_cast<int32_t>(photo.size()),
                                        static_cast<int32_t>(overlay.size()), &length, canvas.width(),
                                        canvas.height(), photoAt.x(), photoAt.y(), overlayAt.x(),
-                                       overlayAt.y(), quality, longEdge, flags, &error, &report);
+                                       overlayAt.y(), quality, longEdge, 0, 0, flags, &error, &report);
     return withReport(finish(out, length, error), report);
 }
 
@@ -120,7 +120,7 @@ Result composeBlurredFramed(const QByteArray& photo, const QByteArray& overlay, 
     uint8_t* out = composeBlurredFramedExport(
         data(photo), data(overlay), static_cast<int32_t>(photo.size()), static_cast<int32_t>(overlay.size()),
         &length, frame.left, frame.top, frame.right, frame.bottom, frame.shadow1, frame.shadow2, frame.blur,
-        overlayAt.x(), overlayAt.y(), quality, longEdge, flags, &error, &report);
+        overlayAt.x(), overlayAt.y(), quality, longEdge, 0, 0, flags, &error, &report);
     return withReport(finish(out, length, error), report);
 }
 

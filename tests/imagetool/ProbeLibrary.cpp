@@ -125,12 +125,12 @@ PROBE_EXPORT uint8_t* composeFramedExport(const uint8_t*, const uint8_t*, int32_
                                           int32_t overlayLength, int32_t* outLength, int32_t canvasWidth,
                                           int32_t canvasHeight, int32_t photoX, int32_t photoY,
                                           int32_t overlayX, int32_t overlayY, int32_t quality,
-                                          int32_t longEdge, int32_t flags, char** errorOut,
-                                          char** reportOut) {
+                                          int32_t longEdge, int32_t outputWidth, int32_t outputHeight,
+                                          int32_t flags, char** errorOut, char** reportOut) {
     begin("composeFramedExport", photoLength);
     lastCall.secondLength = overlayLength;
-    const int32_t values[] = {canvasWidth, canvasHeight, photoX,   photoY, overlayX,
-                              overlayY,    quality,      longEdge, flags};
+    const int32_t values[] = {canvasWidth, canvasHeight, photoX,      photoY,       overlayX, overlayY,
+                              quality,     longEdge,     outputWidth, outputHeight, flags};
     memcpy(lastCall.ints, values, sizeof values);
     *errorOut = text("");
     *reportOut = text(
@@ -143,12 +143,12 @@ PROBE_EXPORT uint8_t* composeBlurredFramedExport(const uint8_t*, const uint8_t*,
                                                  int32_t top, int32_t right, int32_t bottom,
                                                  int32_t shadowValue1, int32_t shadowValue2, float blur,
                                                  int32_t overlayX, int32_t overlayY, int32_t quality,
-                                                 int32_t longEdge, int32_t flags, char** errorOut,
-                                                 char** reportOut) {
+                                                 int32_t longEdge, int32_t outputWidth, int32_t outputHeight,
+                                                 int32_t flags, char** errorOut, char** reportOut) {
     begin("composeBlurredFramedExport", photoLength);
     lastCall.secondLength = overlayLength;
-    const int32_t values[] = {left,     top,      right,   bottom,   shadowValue1, shadowValue2,
-                              overlayX, overlayY, quality, longEdge, flags};
+    const int32_t values[] = {left,    top,      right,       bottom,       shadowValue1, shadowValue2, overlayX,
+                              overlayY, quality, longEdge, outputWidth, outputHeight, flags};
     memcpy(lastCall.ints, values, sizeof values);
     lastCall.real = blur;
     *errorOut = text("");

@@ -10,7 +10,7 @@ struct ProbeCall {
     int32_t secondLength;
     uint32_t width;
     uint32_t height;
-    int32_t ints[12];
+    int32_t ints[16];
     float real;
     int32_t outstanding; // buffers and texts handed out and not yet released
 };

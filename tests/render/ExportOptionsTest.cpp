@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <string>
 
 using namespace render_test;
 
@@ -147,6 +149,112 @@ TEST(ExportOptionsRender, AllOptionsTogether) {
     const QImage written = QImage::fromData(exportBytes(photo, options));
     // 600 x 504 on 9:16 is 600 x 1067, scaled to 180 x 320.
     EXPECT_EQ(written.size(), QSize(180, 320));
+}
+
+// An exact size (Instagram's 1080 x 1350, 1080 x 1080, 1080 x 1920, or a
+// smaller one) is what the file holds, to the pixel: the framed image scaled
+// up or down to fit, centred, the rest the frame's background.
+TEST(ExportOptionsRender, ExactSizeScalesTheFrameToFitAndFillsTheRest) {
+    const struct {
+        const char* key;
+        QSize size;
+    } cases[] = {
+        {"templateBottomNormal", QSize(1080, 1350)}, {"templateBottomNormal", QSize(1080, 1080)},
+        {"templateBottomNormal", QSize(1080, 1920)}, {"templateBottomNormal", QSize(300, 200)},
+        {"templateAroundBoder", QSize(1080, 1350)},  {"templateGaussianBlur", QSize(1080, 1350)},
+        {"templateGaussianBlur", QSize(400, 400)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + ExportOptions::sizeText(c.size).toStdString());
+        auto photo = makePhoto(testPhoto(kPhoto), 600, 450, QString::fromLatin1(c.key));
+        const QImage framed = QImage::fromData(exportBytes(photo, withQuality(100)));
+        ExportOptions options;
+        options.quality = 100;
+        options.size = c.size;
+        // A long edge and a ratio chosen before do not count beside it.
+        options.longEdge = 2048;
+        options.ratio = QSize(16, 9);
+        const QImage written = QImage::fromData(exportBytes(photo, options));
+        ASSERT_EQ(written.size(), c.size);
+        EXPECT_EQ(options.writtenSize(framed.size()), c.size);
+        // Where the frame lands: scaled to fit, centred.
+        const double scale =
+            std::min(double(c.size.width()) / framed.width(), double(c.size.height()) / framed.height());
+        const QSize shown(int(std::lround(framed.width() * scale)),
+                          int(std::lround(framed.height() * scale)));
+        const QRect frame(
+            QPoint((c.size.width() - shown.width()) / 2, (c.size.height() - shown.height()) / 2), shown);
+        const bool blurred = QString::fromLatin1(c.key) == QStringLiteral("templateGaussianBlur");
+        // The photo inside the frame is the framed export made larger or
+        // smaller (the blurred background itself is computed for the whole
+        // size, so only its photo is compared).
+        const QRect inFrame = blurred ? QRect(48, 27, 600, 450) : QRect(QPoint(0, 0), framed.size());
+        const QRect inWritten(frame.x() + int(std::lround(inFrame.x() * scale)),
+                              frame.y() + int(std::lround(inFrame.y() * scale)),
+                              int(std::lround(inFrame.width() * scale)),
+                              int(std::lround(inFrame.height() * scale)));
+        // Compared a quarter the size: resampling the foliage of the photo
+        // up or down by different filters, and half a pixel of rounding in
+        // the placement, are not what is checked here.
+        const QSize coarse = inWritten.size() / 4;
+        const QImage expected =
+            framed.copy(inFrame).scaled(coarse, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage got =
+            written.copy(inWritten).scaled(coarse, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // The blurred frame's odd margins put its photo within half a pixel,
+        // as with a long edge.
+        EXPECT_LT(quorvel::test::meanDifference(got, expected), blurred ? 5.0 : 4.0);
+        // What is left over is the frame's background: light, or the blur.
+        const QPoint corner(1, 1);
+        if (blurred) {
+            const QColor added = written.pixelColor(corner);
+            EXPECT_FALSE(added.red() > 245 && added.green() > 245 && added.blue() > 245);
+        } else {
+            EXPECT_GT(qGray(written.pixel(corner)), 245);
+            EXPECT_GT(qGray(written.pixel(c.size.width() - 2, c.size.height() - 2)), 245);
+        }
+    }
+}
+
+TEST(ExportOptionsValue, SizesAreReadAndRefused) {
+    const struct {
+        const char* text;
+        QSize size; // empty: refused
+    } cases[] = {
+        {"1080x1350", QSize(1080, 1350)},
+        {" 1080X1080 ", QSize(1080, 1080)},
+        {"1080 x 1920", QSize(1080, 1920)},
+        {"640×480", QSize(640, 480)},
+        {"1x1", QSize(1, 1)},
+        {"65500x65500", QSize(65500, 65500)},
+        {"", QSize()},
+        {"1080", QSize()},
+        {"1080x", QSize()},
+        {"x1350", QSize()},
+        {"0x100", QSize()},
+        {"100x0", QSize()},
+        {"-5x100", QSize()},
+        {"65501x10", QSize()},
+        {"10.5x10", QSize()},
+        {"1080x1350x2", QSize()},
+        {"4:5", QSize()},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QSize> parsed = ExportOptions::parseSize(QString::fromUtf8(c.text));
+        if (c.size.isEmpty())
+            EXPECT_FALSE(parsed) << c.text;
+        else
+            EXPECT_EQ(parsed, c.size) << c.text;
+    }
+    for (const QSize& size : ExportOptions::sizes())
+        EXPECT_EQ(ExportOptions::parseSize(ExportOptions::sizeText(size)), size);
+    // The size decides the canvas' ratio; without one the ratio does.
+    ExportOptions options;
+    options.ratio = QSize(16, 9);
+    EXPECT_EQ(options.canvasRatio(), QSize(16, 9));
+    options.size = QSize(1080, 1350);
+    EXPECT_EQ(options.canvasRatio(), QSize(1080, 1350));
+    EXPECT_EQ(options.placeOnCanvas(QSize(600, 504)).canvas, QSize(600, 750));
 }
 
 TEST(ExportOptionsValue, RatiosAreReadAndRefused) {

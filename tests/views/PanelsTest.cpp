@@ -1,6 +1,7 @@
 #include "TestDialogHost.h"
 #include "ViewsFixture.h"
 
+#include "core/export/ExportSummary.h"
 #include "ui/panels/BasicInfo.h"
 #include "ui/panels/ExportConfiguration.h"
 #include "ui/panels/PhotoList.h"
@@ -14,6 +15,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QListView>
+#include <QUrl>
+
+#include <functional>
 
 namespace {
 
@@ -28,17 +32,21 @@ void importPhotos(PhotoService& service, const QStringList& paths) {
 
 } // namespace
 
-TEST(ExportProgressLine, CountsWrittenPhotosWithOneDecimal) {
+TEST(ExportProgressLine, CountsThePhotoUnderWay) {
     S::load(QLocale(QLocale::English));
-    EXPECT_EQ(ExportConfiguration::progressText(1, 3), "33.3% completed, exporting image 1/3 ...");
-    EXPECT_EQ(ExportConfiguration::progressText(2, 3), "66.7% completed, exporting image 2/3 ...");
-    EXPECT_EQ(ExportConfiguration::progressText(0, 3), "0.0% completed, exporting image 0/3 ...");
-    EXPECT_EQ(ExportConfiguration::progressText(3, 3), "100.0% completed, exporting image 3/3 ...");
+    EXPECT_EQ(ExportConfiguration::progressText(0, 3), "Exporting 1 of 3");
+    EXPECT_EQ(ExportConfiguration::progressText(1, 3), "Exporting 2 of 3");
+    EXPECT_EQ(ExportConfiguration::progressText(2, 3), "Exporting 3 of 3");
+    EXPECT_EQ(ExportConfiguration::progressText(3, 3), "Exporting 3 of 3");
+    EXPECT_EQ(ExportConfiguration::progressText(8, 30), "Exporting 9 of 30");
     // Nothing to count: no line instead of a division by zero.
     EXPECT_EQ(ExportConfiguration::progressText(0, 0), QString());
+    S::load(QLocale(QLocale::Chinese, QLocale::China));
+    EXPECT_EQ(ExportConfiguration::progressText(8, 30), QString::fromUtf8("正在导出第 9 张，共 30 张"));
+    S::load(QLocale(QLocale::English));
 }
 
-TEST_F(PanelsTest, ExportRunAdvancesTheLineAndEndsWithTheSuccessPrompt) {
+TEST_F(PanelsTest, ExportRunAdvancesTheLineAndEndsWithTheSummary) {
     TestDialogHost host;
     importPhotos(service, {photo("Canon_40D.jpg"), photo("Nikon_D70.jpg"), photo("Pentax_K10D.jpg")});
     ExportConfiguration panel(service);
@@ -51,28 +59,111 @@ TEST_F(PanelsTest, ExportRunAdvancesTheLineAndEndsWithTheSuccessPrompt) {
         if (lines.isEmpty() || lines.last() != panel.progressLine()->text())
             lines << panel.progressLine()->text();
     });
-    QStringList linesAtPrompt;
+    OpenedUrls opened;
     host.answer = DialogHost::Answer::Confirmed;
+    host.runAction = true;
     QTest::mouseClick(panel.exportButton(), Qt::LeftButton);
-    // One run at a time.
+    // One run at a time: Cancel takes the export buttons' place.
     EXPECT_FALSE(panel.exportButton()->isEnabled());
+    EXPECT_FALSE(panel.exportButton()->isVisibleTo(&panel));
+    EXPECT_TRUE(panel.cancelButton()->isVisibleTo(&panel));
+    EXPECT_EQ(panel.progressLine()->text(), "Exporting 1 of 3");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !host.prompts.isEmpty(); }, 60000));
 
-    EXPECT_TRUE(lines.contains("33.3% completed, exporting image 1/3 ..."));
-    EXPECT_TRUE(lines.contains("66.7% completed, exporting image 2/3 ..."));
+    EXPECT_TRUE(lines.contains("Exporting 2 of 3")) << lines.join(" | ").toStdString();
+    EXPECT_TRUE(lines.contains("Exporting 3 of 3")) << lines.join(" | ").toStdString();
     ASSERT_EQ(host.prompts.size(), 1);
     // The Pentax photo (100 x 72, on its 8-pixel block grid) kept its JPEG
     // data; the other two are not a whole number of blocks high.
-    EXPECT_EQ(host.prompts[0].message, "Export completed!\n1 written losslessly");
-    EXPECT_EQ(host.prompts[0].buttonMode, 2);
+    EXPECT_EQ(host.prompts[0].message, "Wrote 3 photos to " + ExportSummary::shownFolder(tmp.path()) +
+                                           ".\n1 written losslessly");
+    // "Show in folder" opens the folder through the desktop.
+    EXPECT_EQ(host.actionTexts, QStringList{"Show in folder"});
+    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(tmp.path())});
     // Confirm removed the line; Export is back.
     (void)QTest::qWaitFor([&] { return panel.exportButton()->isEnabled(); }, 5000);
     EXPECT_EQ(service.exportNum, -1);
     EXPECT_EQ(panel.progressLine()->text(), QString());
     EXPECT_TRUE(panel.exportButton()->isEnabled());
+    EXPECT_FALSE(panel.cancelButton()->isVisibleTo(&panel));
     EXPECT_EQ(host.pickFolderCalls, 1); // Browse only; Export used the browsed folder
     for (const char* name : {"Canon_40D-1.jpg", "Nikon_D70-2.jpg", "Pentax_K10D-3.jpg"})
         EXPECT_TRUE(QFileInfo(tmp.filePath(QString::fromLatin1(name))).size() > 0) << name;
+}
+
+// Cancel stops the run: the summary says how many were written, and the
+// files of the photos not written are not there.
+TEST_F(PanelsTest, CancelEndsTheRunWithASummaryOfWhatWasWritten) {
+    TestDialogHost host;
+    importPhotos(service, {photo("Canon_40D.jpg"), photo("Nikon_D70.jpg"), photo("Pentax_K10D.jpg")});
+    ExportConfiguration panel(service);
+    ASSERT_TRUE(QDir(tmp.path()).mkdir("out"));
+    host.folder = tmp.filePath("out");
+    panel.browse();
+    host.answer = DialogHost::Answer::Dismissed;
+    QTest::mouseClick(panel.exportButton(), Qt::LeftButton);
+    QTest::mouseClick(panel.cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(panel.cancelButton()->isEnabled()) << "a second click has nothing left to do";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.prompts.isEmpty(); }, 60000));
+    const QString message = host.prompts[0].message;
+    EXPECT_TRUE(message.startsWith("Export canceled. Wrote ")) << message.toStdString();
+    const int files = int(QDir(tmp.filePath("out")).entryList(QDir::Files | QDir::Hidden).size());
+    EXPECT_TRUE(message.contains(QStringLiteral("Wrote %1 of 3 photos").arg(files))) << message.toStdString();
+    EXPECT_LT(files, 3);
+    EXPECT_FALSE(service.exportRunning());
+}
+
+// "Export selected" writes the selected photo alone, under the number it has
+// in the list; without a selection it is off.
+TEST_F(PanelsTest, ExportSelectedWritesOnlyTheSelectedPhoto) {
+    TestDialogHost host;
+    ExportConfiguration panel(service);
+    EXPECT_FALSE(panel.exportSelectedButton()->isEnabled());
+    importPhotos(service, {photo("Canon_40D.jpg"), photo("Nikon_D70.jpg")});
+    service.setSelectFileIndex(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.rendering(); }, 30000));
+    EXPECT_TRUE(panel.exportSelectedButton()->isEnabled());
+    host.folder = tmp.path();
+    host.answer = DialogHost::Answer::Confirmed;
+    panel.setNamingOption(QStringLiteral("filename_no"));
+    QTest::mouseClick(panel.exportSelectedButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.prompts.isEmpty(); }, 60000));
+    EXPECT_EQ(QDir(tmp.path()).entryList({"*.jpg"}, QDir::Files), QStringList{"Nikon_D70-2.jpg"});
+    EXPECT_TRUE(host.prompts[0].message.startsWith("Wrote 1 photo to "))
+        << host.prompts[0].message.toStdString();
+}
+
+// The output size row: Original, long edges and Instagram's exact sizes; an
+// exact size decides the ratio, whose row is then off.
+TEST_F(PanelsTest, OutputSizeOffersLongEdgesAndExactSizes) {
+    ExportConfiguration panel(service);
+    CommonDropdown* sizes = panel.outputSizeDropdown();
+    QStringList labels;
+    for (const DropdownOption& option : sizes->options())
+        labels << option.label;
+    EXPECT_EQ(labels, QStringList({"Original", "Long edge 4096 px", "Long edge 2048 px", "Long edge 1080 px",
+                                   "Instagram portrait 1080 × 1350", "Instagram square 1080 × 1080",
+                                   "Instagram story 1080 × 1920"}));
+    EXPECT_TRUE(panel.ratioDropdown()->isEnabled());
+    Q_EMIT sizes->changed(sizes->options().at(4).value);
+    EXPECT_EQ(service.exportOptions.size, QSize(1080, 1350));
+    EXPECT_EQ(service.exportOptions.longEdge, 0);
+    EXPECT_FALSE(panel.ratioDropdown()->isEnabled());
+    Q_EMIT sizes->changed(sizes->options().at(2).value);
+    EXPECT_EQ(service.exportOptions.size, QSize());
+    EXPECT_EQ(service.exportOptions.longEdge, 2048);
+    EXPECT_TRUE(panel.ratioDropdown()->isEnabled());
+    // A size the settings or the batch program chose is offered as well.
+    ExportOptions odd;
+    odd.size = QSize(800, 600);
+    service.setExportOptions(odd);
+    EXPECT_EQ(sizes->value(), "size:800x600");
+    EXPECT_EQ(sizes->currentText(), "800 × 600");
+    // The naming rules, the shooting date among them.
+    QStringList namings;
+    for (const DropdownOption& option : panel.namingDropdown()->options())
+        namings << option.value;
+    EXPECT_EQ(namings, QStringList({"datetime_filename", "shootdate_filename", "filename_no"}));
 }
 
 TEST_F(PanelsTest, ExportThatCannotWriteNamesTheFailedFiles) {
@@ -85,11 +176,14 @@ TEST_F(PanelsTest, ExportThatCannotWriteNamesTheFailedFiles) {
     panel.exportImages();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !host.prompts.isEmpty(); }, 60000));
 
-    const QString message = host.prompts[0].message;
-    EXPECT_TRUE(message.startsWith("Process Failed!")) << message.toStdString();
-    EXPECT_TRUE(message.contains("Canon_40D.jpg")) << message.toStdString();
-    EXPECT_TRUE(message.contains("Nikon_D70.jpg")) << message.toStdString();
-    EXPECT_NE(message, "Export completed!");
+    const QStringList lines = host.prompts[0].message.split('\n');
+    ASSERT_EQ(lines.size(), 4) << host.prompts[0].message.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("Wrote 0 of 2 photos to ")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "2 could not be written:");
+    EXPECT_TRUE(lines[2].startsWith("Canon_40D.jpg: ")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith("Nikon_D70.jpg: ")) << lines[3].toStdString();
+    EXPECT_EQ(host.prompts[0].icon, PromptIcon::Warning);
+    EXPECT_TRUE(host.actionTexts.isEmpty()) << "nothing written, nothing to show";
 }
 
 TEST_F(PanelsTest, ExportIntoAVanishedFolderSaysSoBeforeTheFiles) {
@@ -105,10 +199,12 @@ TEST_F(PanelsTest, ExportIntoAVanishedFolderSaysSoBeforeTheFiles) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !host.prompts.isEmpty(); }, 60000));
 
     const QStringList lines = host.prompts[0].message.split('\n');
-    ASSERT_EQ(lines.size(), 4) << host.prompts[0].message.toStdString();
-    EXPECT_EQ(lines[0], "The save location no longer exists");
-    EXPECT_EQ(lines[1], "Process Failed!");
-    EXPECT_EQ(lines.mid(2), QStringList({"Canon_40D.jpg", "Nikon_D70.jpg"}));
+    ASSERT_EQ(lines.size(), 5) << host.prompts[0].message.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("Wrote 0 of 2 photos to ")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "The save location no longer exists");
+    EXPECT_EQ(lines[2], "2 could not be written:");
+    EXPECT_TRUE(lines[3].startsWith("Canon_40D.jpg")) << lines[3].toStdString();
+    EXPECT_TRUE(lines[4].startsWith("Nikon_D70.jpg")) << lines[4].toStdString();
 }
 
 TEST_F(PanelsTest, ExportNamesThePhotosSavedUnderANumberedName) {
@@ -119,14 +215,19 @@ TEST_F(PanelsTest, ExportNamesThePhotosSavedUnderANumberedName) {
     importPhotos(service, {copyPhoto("Canon_40D.jpg", "100CANON/IMG_0001.JPG"),
                            copyPhoto("Nikon_D70.jpg", "101CANON/IMG_0001.JPG")});
     ExportConfiguration panel(service);
+    // Named by the day of the export, both photos take the same name.
+    panel.setNamingOption(QStringLiteral("datetime_filename"));
     host.folder = tmp.filePath("out");
     host.answer = DialogHost::Answer::Dismissed;
     panel.exportImages();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !host.prompts.isEmpty(); }, 60000));
     const QString date = QDate::currentDate().toString("yyyy-MM-dd");
-    EXPECT_EQ(host.prompts[0].message, "Export completed!\nSaved under a new name: an earlier photo of this "
-                                       "export has the same name.\nIMG_0001.JPG → " +
-                                           date + "-IMG_0001 (2).JPG");
+    EXPECT_EQ(host.prompts[0].message, "Wrote 2 photos to " +
+                                           ExportSummary::shownFolder(tmp.filePath("out")) +
+                                           ".\nSaved under a new name: an earlier photo of this "
+                                           "export has the same name.\nIMG_0001.JPG → " +
+                                           date + "-IMG_0001 (2).JPG")
+        << host.prompts[0].message.toStdString();
     EXPECT_EQ(QDir(tmp.filePath("out")).entryList(QDir::Files).size(), 2);
 }
 
@@ -267,6 +368,8 @@ TEST_F(PanelsTest, PhotoListShowsEveryPhotoAndSelectsTheClickedOne) {
 
     EXPECT_EQ(list.listView()->model()->rowCount(), 12);
     EXPECT_EQ(info.text(), "Total 12 photos, currently showing 2 / IMG_0002.JPG");
+    EXPECT_EQ(S::current().imageListInfo(1, 1, "IMG_0001.JPG"),
+              "Total 1 photo, currently showing 1 / IMG_0001.JPG");
     const QRect third = list.tileRect(2);
     EXPECT_EQ(third.width(), PhotoList::tileWidth);
     EXPECT_EQ(third.height(), list.listView()->viewport()->height());
@@ -315,27 +418,60 @@ TEST_F(PanelsTest, BasicInfoListsTheRowsWithoutTheBrandAndSaysLoadingOtherwise) 
     service.notifyListeners();
     EXPECT_TRUE(panel.showsLoading());
     EXPECT_EQ(panel.placeholderText(), "Loading");
-    service.imageList[0]->basicEntity.showInfo = makeInfoRowList({{"cameraBrand", "Canon"},
-                                                                  {"cameraMake", "Canon"},
-                                                                  {"fNumber", "F7.1"},
-                                                                  {"flashLight", "close"},
-                                                                  {"customKey", "x"}});
+    PhotoBasicEntity& facts = service.imageList[0]->basicEntity;
+    facts.make = "Canon";
+    facts.fNumber = "7.1";
+    facts.flash = false;
+    facts.setAndGetOriginShowInfo();
     service.selectFileIndex = 0;
     service.notifyListeners();
     ASSERT_FALSE(panel.showsLoading());
-    const auto lines = panel.lines();
-    ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0].label, "Camera Manufacturer");
-    EXPECT_EQ(lines[1].label, "Aperture");
-    EXPECT_EQ(lines[1].value, "F7.1");
-    EXPECT_EQ(lines[2].label, "Flash");
-    EXPECT_EQ(lines[2].value, "close");
-    EXPECT_EQ(lines[3].label, "customKey");
+    QStringList shown;
+    for (const BasicInfo::Line& line : panel.lines())
+        shown << line.label + "=" + line.value;
+    EXPECT_FALSE(shown.filter("Camera Brand").size()) << shown.join(", ").toStdString();
+    EXPECT_TRUE(shown.contains("Camera Manufacturer=Canon")) << shown.join(", ").toStdString();
+    EXPECT_TRUE(shown.contains("Aperture=f/7.1")) << shown.join(", ").toStdString();
+    EXPECT_TRUE(shown.contains("Flash=Not fired")) << shown.join(", ").toStdString();
+    EXPECT_TRUE(shown.contains("ISO=ISO ")) << shown.join(", ").toStdString();
+    // A row key without a label of its own shows as itself.
+    EXPECT_EQ(BasicInfo::labelForKey("customKey"), "customKey");
+}
 
-    // An edit in the border panel writes into the same rows.
-    (*service.imageList[0]->basicEntity.showInfo)[1].value = "Sony";
+// The panel shows the photo's own facts: what the border settings write into
+// the frame's rows (the chosen logo, "Others" for a maker without one, a
+// typed text) stays out of it, and the flash reads in the interface language.
+TEST_F(PanelsTest, BasicInfoShowsThePhotosOwnFactsWhateverTheFrameSays) {
+    TestDialogHost host;
+    importPhotos(service, {copyPhoto("Nikon_D70.jpg", "nikon.jpg")});
+    BasicInfo panel(service);
+    const auto valueOf = [&](const QString& label) {
+        for (const BasicInfo::Line& line : panel.lines()) {
+            if (line.label == label)
+                return line.value;
+        }
+        return QStringLiteral("(no line)");
+    };
+    const QString make = valueOf("Camera Manufacturer");
+    ASSERT_EQ(make, "NIKON CORPORATION");
+    const struct {
+        const char* step;
+        std::function<void()> edit;
+    } edits[] = {
+        {"custom text", [&] { service.addCustomText("common"); }},
+        {"logo Others", [&] { service.chooseLogo("Others"); }},
+        {"logo Sony", [&] { service.chooseLogo("Sony"); }},
+        {"typed model", [&] { service.setBorderText("cameraModel", "My camera"); }},
+    };
+    for (const auto& e : edits) {
+        e.edit();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !service.rendering(); }, 30000)) << e.step;
+        EXPECT_EQ(valueOf("Camera Manufacturer"), make) << e.step;
+        EXPECT_EQ(valueOf("Camera Model"), "NIKON D70") << e.step;
+    }
+    S::load(QLocale(QLocale::Chinese, QLocale::China));
     service.notifyListeners();
-    EXPECT_EQ(panel.lines()[0].value, "Sony");
+    EXPECT_EQ(valueOf(S::current().flashLight()), "未闪光");
 }
 
 TEST_F(PanelsTest, BasicInfoNamesThePlaceUnderTheGpsLineInTheInterfaceLanguage) {
@@ -382,13 +518,13 @@ TEST_F(PanelsTest, ExportOptionRowsGoToEveryPhotoOfTheRunAndTheRatioToThePreview
     importPhotos(service, {photo("Canon_40D.jpg"), photo("Nikon_D70.jpg")});
     ExportConfiguration panel(service);
     EXPECT_EQ(panel.qualityDropdown()->value(), "same");
-    EXPECT_EQ(panel.longEdgeDropdown()->value(), "0");
+    EXPECT_EQ(panel.outputSizeDropdown()->value(), "original");
     EXPECT_EQ(panel.ratioDropdown()->value(), "");
     EXPECT_TRUE(panel.keepJpegDataBox()->isChecked());
     EXPECT_FALSE(panel.convertToSrgbBox()->isChecked());
 
     Q_EMIT panel.qualityDropdown()->changed(QStringLiteral("70"));
-    Q_EMIT panel.longEdgeDropdown()->changed(QStringLiteral("1080"));
+    Q_EMIT panel.outputSizeDropdown()->changed(QStringLiteral("edge:1080"));
     Q_EMIT panel.ratioDropdown()->changed(QStringLiteral("1:1"));
     panel.keepJpegDataBox()->click();
     panel.convertToSrgbBox()->click();

@@ -2,9 +2,11 @@
 
 #include "ui/dialogs/DialogHost.h"
 
+#include <QDesktopServices>
 #include <QDialog>
 #include <QList>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
@@ -24,6 +26,14 @@ public:
     Answer prompt(QWidget*, const QString& message, PromptIcon icon, int buttonMode) override {
         prompts.append({message, icon, buttonMode});
         return answers.isEmpty() ? answer : answers.takeFirst();
+    }
+    // Recorded as a prompt; the action runs when runAction is set.
+    Answer promptWithAction(QWidget* parent, const QString& message, PromptIcon icon,
+                            const QString& actionText, const std::function<void()>& action) override {
+        actionTexts.append(actionText);
+        if (runAction && action)
+            action();
+        return prompt(parent, message, icon, 2);
     }
     QStringList openFiles(QWidget*, const QString&, const QStringList& extensions) override {
         ++openFilesCalls;
@@ -46,9 +56,25 @@ public:
     QString folder;
     std::function<int(QDialog&)> onExec;
 
+    bool runAction = false;
+
     QList<Prompt> prompts;
+    QStringList actionTexts;
     int openFilesCalls = 0;
     QStringList openFilesExtensions;
     int pickFolderCalls = 0;
     int execCalls = 0;
+};
+
+// Takes the file addresses the program hands to the desktop (QDesktopServices)
+// instead of opening them, while it lives.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { urls << url; }
 };

@@ -13,6 +13,31 @@ QList<QSize> ExportOptions::ratios() {
     return {QSize(), QSize(1, 1), QSize(4, 5), QSize(3, 2), QSize(16, 9), QSize(9, 16)};
 }
 
+QList<QSize> ExportOptions::sizes() {
+    return {QSize(1080, 1350), QSize(1080, 1080), QSize(1080, 1920)};
+}
+
+QString ExportOptions::sizeText(const QSize& size) {
+    if (size.isEmpty())
+        return {};
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+std::optional<QSize> ExportOptions::parseSize(const QString& text) {
+    QString plain = text.trimmed().toLower();
+    plain.replace(QChar(0x00D7), QLatin1Char('x')); // ×
+    const QStringList parts = plain.split(QLatin1Char('x'));
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool wideOk = false;
+    bool highOk = false;
+    const int width = parts.at(0).trimmed().toInt(&wideOk);
+    const int height = parts.at(1).trimmed().toInt(&highOk);
+    if (!wideOk || !highOk || width < 1 || height < 1 || width > kMaxLongEdge || height > kMaxLongEdge)
+        return std::nullopt;
+    return QSize(width, height);
+}
+
 QString ExportOptions::ratioText(const QSize& ratio) {
     if (ratio.isEmpty())
         return {};
@@ -48,7 +73,8 @@ std::optional<int> ExportOptions::parseQuality(const QString& text) {
 }
 
 ExportOptions::Placement ExportOptions::placeOnCanvas(const QSize& frame, int grid) const {
-    if (ratio.isEmpty() || frame.isEmpty())
+    const QSize shape = canvasRatio();
+    if (shape.isEmpty() || frame.isEmpty())
         return {frame, QPoint(0, 0)};
     const qint64 w = frame.width();
     const qint64 h = frame.height();
@@ -56,10 +82,10 @@ ExportOptions::Placement ExportOptions::placeOnCanvas(const QSize& frame, int gr
     // frame always fits whole.
     qint64 width = w;
     qint64 height = h;
-    if (w * ratio.height() < h * ratio.width())
-        width = (h * ratio.width() + ratio.height() - 1) / ratio.height();
+    if (w * shape.height() < h * shape.width())
+        width = (h * shape.width() + shape.height() - 1) / shape.height();
     else
-        height = (w * ratio.height() + ratio.width() - 1) / ratio.width();
+        height = (w * shape.height() + shape.width() - 1) / shape.width();
     qint64 left = (width - w) / 2;
     qint64 top = (height - h) / 2;
     if (grid > 0) {
@@ -71,6 +97,8 @@ ExportOptions::Placement ExportOptions::placeOnCanvas(const QSize& frame, int gr
 }
 
 QSize ExportOptions::writtenSize(const QSize& canvas) const {
+    if (!size.isEmpty())
+        return size;
     const int longer = std::max(canvas.width(), canvas.height());
     if (longEdge <= 0 || longer <= longEdge)
         return canvas;

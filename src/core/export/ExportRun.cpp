@@ -25,8 +25,10 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcPhotoService)
 
-ExportRun::ExportRun(PhotoService& service, QString folder, QString namingOption, QObject* parent)
-    : QObject(parent), _service(service), _folder(std::move(folder)), _namingOption(std::move(namingOption)) {
+ExportRun::ExportRun(PhotoService& service, QString folder, QString namingOption,
+                     QList<ImageDetailInfoPtr> photos, QObject* parent)
+    : QObject(parent), _service(service), _folder(std::move(folder)), _namingOption(std::move(namingOption)),
+      _photos(std::move(photos)) {
     // One writer thread keeps the files finishing in photo order.
     _writer.setMaxThreadCount(1);
 }
@@ -57,20 +59,56 @@ NameParts splitName(const QString& fileName) {
     return {fileName, QStringLiteral(".jpg")};
 }
 
+// The photo's file name as reports give it.
+QString exportedFileName(const ImageDetailInfo& photo) {
+    return photo.basicEntity.fileName.isEmpty() ? QFileInfo(photo.file).fileName()
+                                                : photo.basicEntity.fileName;
+}
+
 } // namespace
 
 QString ExportRun::targetPath(const QString& folder, const QString& namingOption, const QDate& date,
-                              const QString& fileName, int position) {
+                              const QString& fileName, int number, const QDate& shootingDate) {
     const NameParts name = splitName(fileName);
-    if (namingOption == FrameKeys::namingDatetimeFilename) {
-        return folder + QLatin1Char('/') + date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('-') +
+    const auto dated = [&](const QDate& day) {
+        return folder + QLatin1Char('/') + day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('-') +
                name.stem + name.extension;
-    }
+    };
+    if (namingOption == FrameKeys::namingDatetimeFilename)
+        return dated(date);
+    if (namingOption == FrameKeys::namingShootdateFilename)
+        // A photo that says nothing of its day (no EXIF date, no file time)
+        // still gets a dated name rather than none: the run's.
+        return dated(shootingDate.isValid() ? shootingDate : date);
     if (namingOption == FrameKeys::namingFilenameNo) {
-        return folder + QLatin1Char('/') + name.stem + QLatin1Char('-') + QString::number(position) +
+        return folder + QLatin1Char('/') + name.stem + QLatin1Char('-') + QString::number(number) +
                name.extension;
     }
     return QString();
+}
+
+QDate ExportRun::shootingDateOf(const PhotoBasicEntity& photo) {
+    if (photo.shootDateTime && photo.shootDateTime->isValid())
+        return photo.shootDateTime->date();
+    if (photo.lastModified && photo.lastModified->isValid())
+        return photo.lastModified->date();
+    return {};
+}
+
+int ExportRun::photoCount() const {
+    return int(_photos.isEmpty() ? _service.imageList.size() : _photos.size());
+}
+
+ImageDetailInfoPtr ExportRun::photoAt(int position) const {
+    return _photos.isEmpty() ? _service.imageList.value(position - 1) : _photos.value(position - 1);
+}
+
+int ExportRun::numberOf(int position) const {
+    if (_photos.isEmpty())
+        return position;
+    // Written alone, a photo keeps the number an export of all would give it.
+    const qsizetype index = _service.imageList.indexOf(photoAt(position));
+    return index >= 0 ? int(index) + 1 : position;
 }
 
 std::optional<ExportRun::FileId> ExportRun::fileIdOf(const QString& path) {
@@ -251,28 +289,41 @@ QFuture<ExportResult> ExportRun::start() {
 }
 
 void ExportRun::cancel() {
-    if (_canceled || _startingDone)
+    if (_canceled || _finished)
         return;
     _canceled = true;
+    _stopWriting->store(true);
     qCInfo(lcPhotoService).noquote() << QStringLiteral("Export canceled after %1 of %2 photos started")
                                             .arg(_nextStart - 1)
-                                            .arg(_service.imageList.size());
+                                            .arg(photoCount());
+    // Composed photos waiting for an earlier one are not written.
+    for (const Outcome& outcome : std::as_const(_ready))
+        _heldBytes -= outcome.bytes.size();
+    _ready.clear();
     finishIfDone();
 }
 
 void ExportRun::startMore() {
     while (!_canceled && !_startingDone && _underWay < _photosAtOnce) {
         // The list is read afresh at every step.
-        if (_nextStart > _service.imageList.size()) {
+        if (_nextStart > photoCount()) {
             _startingDone = true;
             qCDebug(lcPhotoService).noquote()
                 << QStringLiteral("All photos of the export started, %1 photos, %2 s")
-                       .arg(_service.imageList.size())
+                       .arg(photoCount())
                        .arg(_timer.elapsed() / 1000.0, 0, 'f', 2);
             finishIfDone();
             return;
         }
-        const ImageDetailInfoPtr photo = _service.imageList.at(_nextStart - 1);
+        const ImageDetailInfoPtr photo = photoAt(_nextStart);
+        if (photo->thumbnail.unreadable()) {
+            // The import found it unreadable: its reason stands, and it is
+            // neither read again nor counted as a failure of this run.
+            const int position = _nextStart++;
+            _ready.insert(position, Outcome{exportedFileName(*photo), {}, photo->thumbnail.error, true});
+            deliverReady();
+            continue;
+        }
         const qint64 bytes = estimatedBytes(*photo, _options);
         // One photo at least is always under way, however large.
         if (_underWay > 0 && _heldBytes + bytes > kMemoryBudget)
@@ -286,8 +337,7 @@ void ExportRun::startMore() {
 }
 
 void ExportRun::compose(int position, const ImageDetailInfoPtr& photo, bool mayRefresh) {
-    const QString fileName = photo->basicEntity.fileName.isEmpty() ? QFileInfo(photo->file).fileName()
-                                                                   : photo->basicEntity.fileName;
+    const QString fileName = exportedFileName(*photo);
     auto fail = [this, position, fileName](const QString& why) { composed(position, {fileName, {}, why}); };
 
     createExportImage(photo, _options)
@@ -298,8 +348,8 @@ void ExportRun::compose(int position, const ImageDetailInfoPtr& photo, bool mayR
                       fail(QStringLiteral("the framed image could not be composed"));
                       return;
                   }
-                  composed(position,
-                           {fileName, frame.bytes, {}, frame.lossless, photo->templateSettingInfo.logoProblem});
+                  composed(position, {fileName, frame.bytes, {}, false, frame.lossless,
+                                     photo->templateSettingInfo.logoProblem});
               })
         .onFailed(this,
                   [this, position, photo, mayRefresh, fail](const PhotoChangedError& changed) {
@@ -316,6 +366,12 @@ void ExportRun::compose(int position, const ImageDetailInfoPtr& photo, bool mayR
 
 void ExportRun::composed(int position, Outcome outcome) {
     --_underWay;
+    if (_canceled) {
+        // Composed after the user stopped the run: not written.
+        _heldBytes -= _reserved.take(position);
+        finishIfDone();
+        return;
+    }
     // The estimate gives way to what the result really holds.
     _heldBytes += outcome.bytes.size() - _reserved.take(position);
     _ready.insert(position, std::move(outcome));
@@ -338,33 +394,52 @@ void ExportRun::deliver(int position, const Outcome& outcome) {
     ++_pendingWrites;
     if (!error.isEmpty()) {
         _heldBytes -= outcome.bytes.size();
-        qCWarning(lcPhotoService).noquote() << QStringLiteral("Export of %1 failed: %2").arg(fileName, error);
+        if (outcome.skipped)
+            qCInfo(lcPhotoService).noquote()
+                << QStringLiteral("Export skips %1, which could not be read: %2").arg(fileName, error);
+        else
+            qCWarning(lcPhotoService).noquote()
+                << QStringLiteral("Export of %1 failed: %2").arg(fileName, error);
         // Reported through the writer, behind the writes of the photos
         // before it, so that every photo is reported in order.
-        QtConcurrent::run(&_writer, [] {}).then(this, [this, position, fileName, error] {
-            onFailureReported(position, fileName, error);
+        const Outcome reported{fileName, {}, error, outcome.skipped};
+        QtConcurrent::run(&_writer, [] {}).then(this, [this, position, reported] {
+            onFailureReported(position, reported);
         });
         return;
     }
-    const QString plain = targetPath(_folder, _namingOption, _date, fileName, position);
+    const ImageDetailInfoPtr photo = photoAt(position);
+    const QDate shot = photo ? shootingDateOf(photo->basicEntity) : QDate();
+    const QString plain = targetPath(_folder, _namingOption, _date, fileName, numberOf(position), shot);
     const qint64 bytes = outcome.bytes.size();
     // Names are taken in the photos' order, on the writer, which also looks
     // at what a target name holds now.
-    QtConcurrent::run(&_writer, [this, plain, composed = outcome.bytes] {
-        return place(plain, composed);
-    }).then(this, [this, position, fileName, bytes, warning = outcome.warning,
-                      lossless = outcome.lossless](const Placement& placement) {
-        _heldBytes -= bytes;
-        if (placement.error.isEmpty() && !placement.keptOriginal && !warning.isEmpty())
-            _result.warnings.append({fileName, warning});
-        if (placement.keptOriginal) {
-            onWritten(position, placement.path, fileName, S::current().messageExportKeepsOriginal(), false);
-            return;
-        }
-        if (placement.error.isEmpty() && placement.renamed)
-            _result.renamed.append({fileName, placement.path, *placement.renamed});
-        onWritten(position, placement.path, fileName, placement.error, lossless);
-    });
+    QtConcurrent::run(&_writer,
+                      [this, stop = _stopWriting, plain, composed = outcome.bytes]() -> std::optional<Placement> {
+                          // Canceled meanwhile: this photo is dropped.
+                          if (stop->load())
+                              return std::nullopt;
+                          return place(plain, composed);
+                      })
+        .then(this, [this, position, fileName, bytes, warning = outcome.warning,
+                     lossless = outcome.lossless](const std::optional<Placement>& placed) {
+            _heldBytes -= bytes;
+            if (!placed) {
+                --_pendingWrites;
+                finishIfDone();
+                return;
+            }
+            const Placement& placement = *placed;
+            if (placement.error.isEmpty() && !placement.keptOriginal && !warning.isEmpty())
+                _result.warnings.append({fileName, warning});
+            if (placement.keptOriginal) {
+                onWritten(position, placement.path, fileName, S::current().messageExportKeepsOriginal(), false);
+                return;
+            }
+            if (placement.error.isEmpty() && placement.renamed)
+                _result.renamed.append({fileName, placement.path, *placement.renamed});
+            onWritten(position, placement.path, fileName, placement.error, lossless);
+        });
 }
 
 void ExportRun::refreshChangedPhoto(int position, const ImageDetailInfoPtr& photo,
@@ -426,26 +501,30 @@ void ExportRun::onWritten(int position, const QString& path, const QString& file
     if (error.isEmpty()) {
         _result.written.append(path);
         if (lossless)
-            ++_result.lossless;
+            ++_result.writtenLosslessly;
         _service.exportNum = position;
-        Q_EMIT _service.exportPhotoDone(position, fileName, error);
+        Q_EMIT _service.exportPhotoDone(position, fileName, error, false);
         _service.notifyListeners();
     } else {
         qCWarning(lcPhotoService).noquote() << QStringLiteral("Writing %1 failed: %2").arg(path, error);
         _result.failed.append(fileName);
         _result.failedReasons.append(error);
-        Q_EMIT _service.exportPhotoDone(position, fileName, error);
+        Q_EMIT _service.exportPhotoDone(position, fileName, error, false);
     }
     // The written bytes make room for another photo.
     startMore();
     finishIfDone();
 }
 
-void ExportRun::onFailureReported(int position, const QString& fileName, const QString& error) {
+void ExportRun::onFailureReported(int position, const Outcome& outcome) {
     --_pendingWrites;
-    _result.failed.append(fileName);
-    _result.failedReasons.append(error);
-    Q_EMIT _service.exportPhotoDone(position, fileName, error);
+    if (outcome.skipped) {
+        _result.skipped.append({outcome.fileName, outcome.error});
+    } else {
+        _result.failed.append(outcome.fileName);
+        _result.failedReasons.append(outcome.error);
+    }
+    Q_EMIT _service.exportPhotoDone(position, outcome.fileName, outcome.error, outcome.skipped);
     finishIfDone();
 }
 
@@ -455,12 +534,13 @@ void ExportRun::finishIfDone() {
         return;
     _finished = true;
     _result.canceled = _canceled;
-    qCDebug(lcPhotoService).noquote()
-        << QStringLiteral("Export done: %1 written (%4 losslessly), %2 failed, %3 s")
-               .arg(_result.written.size())
-               .arg(_result.failed.size())
-               .arg(_timer.elapsed() / 1000.0, 0, 'f', 2)
-               .arg(_result.lossless);
+    _result.folder = _folder;
+    _result.total = photoCount();
+    qCDebug(lcPhotoService).noquote() << QStringLiteral("Export done: %1 written (%4 losslessly), %2 failed, %3 s")
+                                             .arg(_result.written.size())
+                                             .arg(_result.failed.size())
+                                             .arg(_timer.elapsed() / 1000.0, 0, 'f', 2)
+                                             .arg(_result.writtenLosslessly);
     _promise.addResult(_result);
     _promise.finish();
 }

@@ -11,7 +11,9 @@
 #include <QSet>
 #include <QThreadPool>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -22,12 +24,19 @@
 class ExportRun : public QObject {
     Q_OBJECT
 public:
-    ExportRun(PhotoService& service, QString folder, QString namingOption, QObject* parent = nullptr);
+    // `photos` empty: every photo of the service, its list read afresh at
+    // every step (photos imported meanwhile are written too); else those.
+    ExportRun(PhotoService& service, QString folder, QString namingOption,
+              QList<ImageDetailInfoPtr> photos = {}, QObject* parent = nullptr);
 
-    // The target path of photo number position (from 1) under a naming rule;
-    // empty for an unknown rule.
+    // The target path of photo number `number` (from 1) under a naming rule;
+    // empty for an unknown rule. `date` is the day of the run,
+    // `shootingDate` the day the photo was taken (shootdate_filename).
     static QString targetPath(const QString& folder, const QString& namingOption, const QDate& date,
-                              const QString& fileName, int position);
+                              const QString& fileName, int number, const QDate& shootingDate = {});
+    // The day a photo was taken for shootdate_filename: its EXIF
+    // DateTimeOriginal, else the day its file was last modified, else none.
+    static QDate shootingDateOf(const PhotoBasicEntity& photo);
 
     // Writes bytes to path through a temporary file renamed over the target,
     // so a failed write never leaves a partial or empty file. Returns the
@@ -39,9 +48,11 @@ public:
 
     QFuture<ExportResult> start();
 
-    // No further photo is started; the photos under way are finished,
-    // written and reported as usual, then the run ends with `canceled` set.
+    // No further photo is started; photos being composed or waiting for their
+    // write are dropped (a write already under way ends whole and counts as
+    // written), then the run ends with `canceled` set.
     void cancel();
+    bool canceled() const { return _canceled; }
 
     // How many photos are composed at once: max(1, processors), or
     // QUORVEL_EXPORT_PHOTOS_AT_ONCE when set (the bench measures the memory
@@ -67,9 +78,16 @@ private:
         QString fileName;
         QByteArray bytes;
         QString error;
+        bool skipped = false;  // the import found it unreadable; not composed
         bool lossless = false; // the photo's JPEG data kept
-        QString warning; // written, but with something left out
+        QString warning;       // written, but with something left out
     };
+
+    // The photos of the run, from position 1.
+    int photoCount() const;
+    ImageDetailInfoPtr photoAt(int position) const;
+    // The photo's number for "filename_no": its place in the service's list.
+    int numberOf(int position) const;
 
     // Starts photos while a slot is free and the budget allows.
     void startMore();
@@ -100,12 +118,13 @@ private:
     Target inspectTarget(const QString& path) const;
     void onWritten(int position, const QString& path, const QString& fileName, const QString& error,
                    bool lossless);
-    void onFailureReported(int position, const QString& fileName, const QString& error);
+    void onFailureReported(int position, const Outcome& outcome);
     void finishIfDone();
 
     PhotoService& _service;
     QString _folder;
     QString _namingOption;
+    QList<ImageDetailInfoPtr> _photos; // empty: the service's list
     QDate _date;
     ExportOptions _options;
     QElapsedTimer _timer;
@@ -122,6 +141,9 @@ private:
     int _pendingWrites = 0; // writes and failure reports queued on the writer
     bool _startingDone = false;
     bool _canceled = false;
+    // Seen by the writer thread: writes still queued when the run is
+    // canceled are not made.
+    std::shared_ptr<std::atomic<bool>> _stopWriting = std::make_shared<std::atomic<bool>>(false);
     bool _finished = false;
     ExportResult _result;
     QPromise<ExportResult> _promise;

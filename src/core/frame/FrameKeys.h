@@ -34,12 +34,16 @@ inline const QStringList allTemplates{QUORVEL_FRAME_TEMPLATES(QUORVEL_TEMPLATE_L
 #undef QUORVEL_TEMPLATE_LIST_ENTRY
 
 // ---- export file naming rules
-// "2024-03-02-DSC_0042.JPG": shooting date, then the file name.
+// "2024-03-02-DSC_0042.JPG": the day of the export, then the file name.
 inline const QString namingDatetimeFilename = QStringLiteral("datetime_filename");
 // "DSC_0042-3.JPG": the file name with the photo's number in the export
 // before its extension (".jpg" for a photo that is not a JPEG).
 inline const QString namingFilenameNo = QStringLiteral("filename_no");
-inline const QStringList allNamings{namingDatetimeFilename, namingFilenameNo};
+// "2008-03-15-DSC_0042.JPG": the day the photo was taken (its EXIF
+// DateTimeOriginal, else the day its file was last changed), then the file
+// name.
+inline const QString namingShootdateFilename = QStringLiteral("shootdate_filename");
+inline const QStringList allNamings{namingDatetimeFilename, namingFilenameNo, namingShootdateFilename};
 
 // ---- logos
 // The logo value of a frame without a maker logo; the layout prints the brand

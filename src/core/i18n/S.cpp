@@ -156,12 +156,28 @@ QString S::datetimeFilename() const {
     return tr("Datetime+Filename", "datetimeFilename");
 }
 
+QString S::shootdateFilename() const {
+    return tr("Shooting date+Filename", "shootdateFilename");
+}
+
 QString S::delete_() const {
     return tr("Delete", "delete");
 }
 
 QString S::executeExport() const {
     return tr("Export", "executeExport");
+}
+
+QString S::exportAll() const {
+    return tr("Export all", "exportAll");
+}
+
+QString S::exportSelected() const {
+    return tr("Export selected", "exportSelected");
+}
+
+QString S::exportCanceling() const {
+    return tr("Canceling…", "exportCanceling");
 }
 
 QString S::exportTitle() const {
@@ -200,6 +216,14 @@ QString S::flashLight() const {
     return tr("Flash", "flashLight");
 }
 
+QString S::flashFired() const {
+    return tr("Fired", "flashFired");
+}
+
+QString S::flashNotFired() const {
+    return tr("Not fired", "flashNotFired");
+}
+
 QString S::focalLength() const {
     return tr("Focal Length", "focalLength");
 }
@@ -225,6 +249,9 @@ QString S::imageDimensions() const {
 }
 
 QString S::imageListInfo(int count, int position, const QString& fileName) const {
+    if (count == 1)
+        return tr("Total 1 photo, currently showing %1 / %2", "imageListInfo")
+            .arg(QString::number(position), fileName);
     return tr("Total %1 photos, currently showing %2 / %3", "imageListInfo")
         .arg(QString::number(count), QString::number(position), fileName);
 }
@@ -234,7 +261,7 @@ QString S::imageSize() const {
 }
 
 QString S::isoSpeed() const {
-    return tr("Iso", "isoSpeed");
+    return tr("ISO", "isoSpeed");
 }
 
 QString S::labelAddCustomText() const {
@@ -267,6 +294,10 @@ QString S::labelFontStyle() const {
 
 QString S::labelInterfaceLanguage() const {
     return tr("Interface Language", "labelInterfaceLanguage");
+}
+
+QString S::labelLanguage() const {
+    return tr("Language", "labelLanguage");
 }
 
 QString S::labelLetterSpacing() const {
@@ -322,7 +353,7 @@ QString S::labelSystemSettings() const {
 }
 
 QString S::labelTemplateSettings() const {
-    return tr("TPL Settings", "labelTemplateSettings");
+    return tr("Template options", "labelTemplateSettings");
 }
 
 QString S::labelTemplte() const {
@@ -382,6 +413,8 @@ QString S::emptyPreviewHint() const {
 }
 
 QString S::dropToImport(int count) const {
+    if (count == 1)
+        return tr("Drop to import 1 photo", "dropToImport");
     return tr("Drop to import %1 photos", "dropToImport").arg(QString::number(count));
 }
 
@@ -421,6 +454,8 @@ QString S::messageConfirmExit() const {
 }
 
 QString S::messageConfirmImport(int count) const {
+    if (count == 1)
+        return tr("Are you sure you want to import 1 file?", "messageConfirmImport");
     return tr("Are you sure you want to import %1 files?", "messageConfirmImport")
         .arg(QString::number(count));
 }
@@ -465,6 +500,10 @@ QString S::messageNameOverridesNotSaved(const QString& reason) const {
 
 QString S::messageExportProcessInfo(const QString& percent, const QString& progress) const {
     return tr("%1 completed, exporting image %2 ...", "messageExportProcessInfo").arg(percent, progress);
+}
+
+QString S::exportProgress(int current, int count) const {
+    return tr("Exporting %1 of %2", "exportProgress").arg(QString::number(current), QString::number(count));
 }
 
 QString S::messageExportKeepsOriginal() const {
@@ -512,6 +551,26 @@ QString S::longEdgeOriginal() const {
     return tr("Original", "longEdgeOriginal");
 }
 
+QString S::outputSize() const {
+    return tr("Output Size", "outputSize");
+}
+
+QString S::outputLongEdge(int pixels) const {
+    return tr("Long edge %1 px", "outputLongEdge").arg(QString::number(pixels));
+}
+
+QString S::sizeInstagramPortrait() const {
+    return tr("Instagram portrait 1080 × 1350", "sizeInstagramPortrait");
+}
+
+QString S::sizeInstagramSquare() const {
+    return tr("Instagram square 1080 × 1080", "sizeInstagramSquare");
+}
+
+QString S::sizeInstagramStory() const {
+    return tr("Instagram story 1080 × 1920", "sizeInstagramStory");
+}
+
 QString S::canvasRatio() const {
     return tr("Canvas Ratio", "canvasRatio");
 }
@@ -544,6 +603,46 @@ QString S::messageExportLogoNotDrawn() const {
 
 QString S::messageExportSuccess() const {
     return tr("Export completed!", "messageExportSuccess");
+}
+
+QString S::exportSummaryWrote(int written, const QString& folder) const {
+    if (written == 1)
+        return tr("Wrote 1 photo to %1.", "exportSummaryWrote").arg(folder);
+    return tr("Wrote %1 photos to %2.", "exportSummaryWrote").arg(QString::number(written), folder);
+}
+
+QString S::exportSummaryWroteOf(int written, int count, const QString& folder) const {
+    if (count == 1)
+        return tr("Wrote %1 of 1 photo to %2.", "exportSummaryWroteOf").arg(QString::number(written), folder);
+    return tr("Wrote %1 of %2 photos to %3.", "exportSummaryWroteOf")
+        .arg(QString::number(written), QString::number(count), folder);
+}
+
+QString S::exportSummaryCanceled() const {
+    return tr("Export canceled.", "exportSummaryCanceled");
+}
+
+QString S::exportSummaryFailed(int count) const {
+    if (count == 1)
+        return tr("1 could not be written:", "exportSummaryFailed");
+    return tr("%1 could not be written:", "exportSummaryFailed").arg(QString::number(count));
+}
+
+QString S::exportSummarySkipped(int count) const {
+    if (count == 1)
+        return tr("1 was skipped, the import could not read it:", "exportSummarySkipped");
+    return tr("%1 were skipped, the import could not read them:", "exportSummarySkipped")
+        .arg(QString::number(count));
+}
+
+QString S::exportSummaryLossless(int count) const {
+    if (count == 1)
+        return tr("1 was written losslessly.", "exportSummaryLossless");
+    return tr("%1 were written losslessly.", "exportSummaryLossless").arg(QString::number(count));
+}
+
+QString S::showInFolder() const {
+    return tr("Show in folder", "showInFolder");
 }
 
 QString S::messageFailed() const {

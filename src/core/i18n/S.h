@@ -13,6 +13,12 @@
 // Accessors read the translation that the last load() installed on the
 // application object, so they need a QCoreApplication to show anything but
 // English.
+//
+// Messages with a count take it as their first argument and choose their
+// form by the count in the accessor: English has a form for one and one for
+// every other count, each its own source text under the message's key; the
+// Chinese tables give both the same text. So plurals are right before any
+// table is loaded, and lupdate sees every source text.
 class S {
     Q_DECLARE_TR_FUNCTIONS(S)
 
@@ -42,8 +48,12 @@ public:
     QString confirm() const;
     QString customLogo() const;
     QString datetimeFilename() const;
+    QString shootdateFilename() const;
     QString delete_() const;
     QString executeExport() const;
+    QString exportAll() const;
+    QString exportSelected() const;
+    QString exportCanceling() const;
     QString exportTitle() const;
     QString exposureTime() const;
     QString fNumber() const;
@@ -53,6 +63,8 @@ public:
     QString filenameNo() const;
     QString fit() const;
     QString flashLight() const;
+    QString flashFired() const;
+    QString flashNotFired() const;
     QString focalLength() const;
     QString focalLength35() const;
     QString exposureBias() const;
@@ -70,6 +82,7 @@ public:
     QString labelFontFamily() const;
     QString labelFontStyle() const;
     QString labelInterfaceLanguage() const;
+    QString labelLanguage() const;
     QString labelLetterSpacing() const;
     QString labelLogoImageSelection() const;
     QString labelName() const;
@@ -130,6 +143,7 @@ public:
     QString messageNameOverrideDuplicate(const QString& name) const;
     QString messageNameOverridesNotSaved(const QString& reason) const;
     QString messageExportProcessInfo(const QString& percent, const QString& progress) const;
+    QString exportProgress(int current, int count) const;
     QString messageExportRenamed() const;
     QString messageExportRenamedForeign() const;
     QString messageExportRenamedReadOnly() const;
@@ -137,6 +151,11 @@ public:
     QString ratioAsFramed() const;
     QString canvasRatio() const;
     QString longEdgeOriginal() const;
+    QString outputSize() const;
+    QString outputLongEdge(int pixels) const;
+    QString sizeInstagramPortrait() const;
+    QString sizeInstagramSquare() const;
+    QString sizeInstagramStory() const;
     QString longEdge() const;
     QString exportQuality() const;
     QString qualitySameAsPhoto() const;
@@ -147,6 +166,13 @@ public:
     QString messageExportLossless(int count) const;
     QString messageExportKeepsOriginal() const;
     QString messageExportSuccess() const;
+    QString exportSummaryWrote(int written, const QString& folder) const;
+    QString exportSummaryWroteOf(int written, int count, const QString& folder) const;
+    QString exportSummaryCanceled() const;
+    QString exportSummaryFailed(int count) const;
+    QString exportSummarySkipped(int count) const;
+    QString exportSummaryLossless(int count) const;
+    QString showInFolder() const;
     QString messageFailed() const;
     QString messageFileTypeRestrict() const;
     QString messageImportUnreadable(int count) const;

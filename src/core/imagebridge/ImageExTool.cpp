@@ -271,6 +271,14 @@ QByteArray ImageExTool::composeBlurredExportImage(const QByteArray& photo, const
 
 namespace {
 
+// An exact output size, or 0 x 0 for none (an empty QSize is -1 x -1).
+int32_t outputWidth(const ImageExTool::ExportChoices& choices) {
+    return choices.size.isEmpty() ? 0 : choices.size.width();
+}
+int32_t outputHeight(const ImageExTool::ExportChoices& choices) {
+    return choices.size.isEmpty() ? 0 : choices.size.height();
+}
+
 int32_t flagsOf(const ImageExTool::ExportChoices& choices) {
     return (choices.keepJpegData ? IMAGE_TOOL_KEEP_JPEG_DATA : 0) |
            (choices.convertToSrgb ? IMAGE_TOOL_CONVERT_TO_SRGB : 0);
@@ -310,7 +318,8 @@ ImageExTool::FramedExport ImageExTool::composeFramedExport(const QByteArray& pho
     memory.bytes = native.composeFramedExport(
         data(photo), data(overlay), static_cast<int32_t>(photo.size()), static_cast<int32_t>(overlay.size()),
         &memory.length, canvas.width(), canvas.height(), photoAt.x(), photoAt.y(), overlayAt.x(),
-        overlayAt.y(), choices.quality, choices.longEdge, flagsOf(choices), &memory.error, &memory.info);
+        overlayAt.y(), choices.quality, choices.longEdge, outputWidth(choices), outputHeight(choices),
+        flagsOf(choices), &memory.error, &memory.info);
     return framedExportOf(memory);
 }
 
@@ -327,7 +336,8 @@ ImageExTool::composeBlurredFramedExport(const QByteArray& photo, const QByteArra
         data(photo), data(overlay), static_cast<int32_t>(photo.size()), static_cast<int32_t>(overlay.size()),
         &memory.length, margins.left(), margins.top(), margins.right(), margins.bottom(), shadowValue1,
         shadowValue2, static_cast<float>(blur), overlayAt.x(), overlayAt.y(), choices.quality,
-        choices.longEdge, flagsOf(choices), &memory.error, &memory.info);
+        choices.longEdge, outputWidth(choices), outputHeight(choices), flagsOf(choices), &memory.error,
+        &memory.info);
     return framedExportOf(memory);
 }
 

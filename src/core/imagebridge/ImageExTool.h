@@ -23,6 +23,9 @@ public:
     struct ExportChoices {
         int quality = 0; // 1-100, or 0: the photo's own
         int longEdge = 0;
+        // Non-empty: the file is exactly that size (wins over longEdge), the
+        // frame scaled up or down to fit inside it and centred.
+        QSize size;
         bool keepJpegData = false;
         bool convertToSrgb = false;
     };

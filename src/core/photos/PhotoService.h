@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/export/ExportOptions.h"
+#include "core/export/ExportResult.h"
 #include "core/photos/ImageDetailInfo.h"
 #include "core/presets/FramePreset.h"
 #include "core/presets/NameOverrides.h"
@@ -26,43 +27,6 @@ class FrameState;
 class ImportRun;
 class PreviewRenderer;
 class QUndoStack;
-
-// The outcome of one export run.
-// A photo written under another name than its naming rule gives: a file of
-// that name is not one an export may replace.
-struct ExportRename {
-    enum class Reason {
-        sameNameInRun, // an earlier photo of the same run took the name
-        foreignFile,   // a file Quorvel did not write as an export has it
-        readOnlyFile,  // a read-only file has it
-    };
-    QString fileName; // the photo's file name
-    QString path;     // the target path it was written to
-    Reason reason = Reason::sameNameInRun;
-    bool operator==(const ExportRename&) const = default;
-};
-
-// A photo written with something of its frame left out (a logo that could
-// not be drawn, the brand text printed in its place).
-struct ExportWarning {
-    QString fileName; // the photo's file name
-    QString text;
-    bool operator==(const ExportWarning&) const = default;
-};
-
-struct ExportResult {
-    QStringList written;       // target paths written
-    QStringList failed;        // file names of the photos that could not be written
-    QStringList failedReasons; // why, at the same index as in `failed`
-    QList<ExportRename> renamed;
-    // Files written with the photo's JPEG data kept (only the frame encoded).
-    int lossless = 0;
-    QList<ExportWarning> warnings;
-    // The run was stopped: photos not started then are neither written nor
-    // failed.
-    bool canceled = false;
-    bool allWritten() const { return failed.isEmpty(); }
-};
 
 // The one state holder of the running program. Views observe changed() and
 // refresh themselves from the service; every field is read and written on the
@@ -227,26 +191,36 @@ public:
     // A render of the current photo (composition or layout) is under way.
     bool rendering() const;
     // Writes every photo, framed, into folder under the naming rule
-    // ("datetime_filename" or "filename_no"), composing several photos at
-    // once; exportNum follows the written files. The future (and
-    // onFinished) deliver which photos were written and which failed.
+    // ("datetime_filename", "shootdate_filename" or "filename_no"),
+    // composing several photos at once; exportNum follows the written files.
+    // The future (and onFinished) deliver which photos were written, which
+    // failed and which were skipped because the import could not read them.
     QFuture<ExportResult> exportImagesAsync(const QString& folder, const QString& namingOption,
                                             std::function<void(const ExportResult&)> onFinished = {});
+    // The same for some of the photos only (in the list's order); each keeps
+    // its number in the list for "filename_no".
+    QFuture<ExportResult> exportPhotosAsync(const QList<ImageDetailInfoPtr>& photos, const QString& folder,
+                                            const QString& namingOption,
+                                            std::function<void(const ExportResult&)> onFinished = {});
     void resetExportNum();
-    // A new ratio renders the preview again.
+    // A new ratio or output size renders the preview again.
     void setExportOptions(const ExportOptions& options);
     bool exportRunning() const { return _exportRunning; }
-    // Starts no further photo of the running export; the photos under way
-    // are finished and the run ends as usual, its result marked canceled.
+    // Stops the running export at once: no further photo is started, photos
+    // being composed or waiting to be written are dropped (no file of theirs
+    // is left), and the run ends with `canceled` set, listing what was
+    // written before.
     void cancelExport();
+    bool exportCanceling() const;
     // The batch program has no preview: it switches preview renders off.
     bool previewEnabled = true;
 
 Q_SIGNALS:
     void changed();
     // One photo of an export run is done: written (error empty) or not,
-    // with the reason. In the photos' order, whatever order they finish in.
-    void exportPhotoDone(int position, const QString& fileName, const QString& error);
+    // with the reason; `skipped` when the import had already found it
+    // unreadable. In the photos' order, whatever order they finish in.
+    void exportPhotoDone(int position, const QString& fileName, const QString& error, bool skipped);
     void refreshCounterChanged(int value);
     // An import has applied the answers for all its photos; `unreadable` of
     // them could not be read (their thumbnails carry the reason).

@@ -3,7 +3,13 @@
 
 QFuture<ExportResult> PhotoService::exportImagesAsync(const QString& folder, const QString& namingOption,
                                                       std::function<void(const ExportResult&)> onFinished) {
-    auto* run = new ExportRun(*this, folder, namingOption, this);
+    return exportPhotosAsync({}, folder, namingOption, std::move(onFinished));
+}
+
+QFuture<ExportResult> PhotoService::exportPhotosAsync(const QList<ImageDetailInfoPtr>& photos,
+                                                      const QString& folder, const QString& namingOption,
+                                                      std::function<void(const ExportResult&)> onFinished) {
+    auto* run = new ExportRun(*this, folder, namingOption, photos, this);
     _exportRun = run;
     _exportRunning = true;
     return run->start().then(this, [this, run, onFinished](const ExportResult& result) {
@@ -18,14 +24,21 @@ QFuture<ExportResult> PhotoService::exportImagesAsync(const QString& folder, con
 }
 
 void PhotoService::cancelExport() {
-    if (_exportRun)
+    if (_exportRun) {
         _exportRun->cancel();
+        // The panel says the run is stopping until its last photo is back.
+        notifyListeners();
+    }
+}
+
+bool PhotoService::exportCanceling() const {
+    return _exportRunning && _exportRun && _exportRun->canceled();
 }
 
 void PhotoService::setExportOptions(const ExportOptions& options) {
-    const bool newRatio = options.ratio != exportOptions.ratio;
+    const bool newCanvas = options.canvasRatio() != exportOptions.canvasRatio();
     exportOptions = options;
     notifyListeners();
-    if (newRatio && getSelectItem())
+    if (newCanvas && getSelectItem())
         createTemplateImageWithSelectItem(false);
 }

@@ -104,7 +104,7 @@ QFuture<void> PreviewRenderer::render(bool refreshWatermark) {
             // The preview shows the canvas ratio of the export; quality and
             // size are for the written files only.
             ExportOptions ratio;
-            ratio.ratio = _service.exportOptions.ratio;
+            ratio.ratio = _service.exportOptions.canvasRatio();
             shape.geometry = checkedFrameGeometry(photo, ratio);
             shape.shade = frameShade(shape.geometry, photo->templateSettingInfo);
             if (!ratio.ratio.isEmpty()) {

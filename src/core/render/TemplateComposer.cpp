@@ -99,6 +99,7 @@ ImageExTool::ExportChoices choicesOf(const CanvasPlan& plan, bool keepJpegData) 
     ImageExTool::ExportChoices choices;
     choices.quality = plan.options.quality;
     choices.longEdge = plan.options.longEdge;
+    choices.size = plan.options.size;
     choices.keepJpegData = keepJpegData;
     choices.convertToSrgb = plan.options.convertToSrgb;
     return choices;

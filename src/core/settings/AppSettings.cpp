@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcAppSettings, "AppSettings")
@@ -30,12 +31,18 @@ const QString kLongEdge = QStringLiteral("export/longEdge");
 const QString kRatio = QStringLiteral("export/ratio");
 const QString kKeepJpegData = QStringLiteral("export/keepJpegData");
 const QString kConvertToSrgb = QStringLiteral("export/convertToSrgb");
+const QString kSize = QStringLiteral("export/size");
 const QString kShowTextAndLogo = QStringLiteral("frame/showTextAndLogo");
 const QString kGaussShootDateTime = QStringLiteral("frame/gaussShootDateTime");
 const QString kGaussLensParameters = QStringLiteral("frame/gaussLensParameters");
 const QString kOverlayShade = QStringLiteral("frame/overlayShade");
 const QString kInstantLogo = QStringLiteral("frame/instantLogo");
 const QString kNewPhotoPreset = QStringLiteral("frame/newPhotoPreset");
+const QString kWindowScreen = QStringLiteral("window/screen");
+// The normal (not maximised) geometry: left, top, width, height.
+const QStringList kWindowGeometry{QStringLiteral("window/x"), QStringLiteral("window/y"),
+                                  QStringLiteral("window/width"), QStringLiteral("window/height")};
+const QString kWindowMaximized = QStringLiteral("window/maximized");
 
 const QStringList kLanguages{QStringLiteral("en"), QStringLiteral("zh-CN"), QStringLiteral("zh-TW")};
 
@@ -198,6 +205,8 @@ ExportOptions AppSettings::exportOptions() {
         options.ratio = *ratio;
     options.keepJpegData = readBool(kKeepJpegData, options.keepJpegData);
     options.convertToSrgb = readBool(kConvertToSrgb, options.convertToSrgb);
+    if (const std::optional<QSize> size = ExportOptions::parseSize(read(kSize).toString()))
+        options.size = *size;
     return options;
 }
 
@@ -210,6 +219,7 @@ void AppSettings::setExportOptions(const ExportOptions& options) {
     settings->setValue(kRatio, ExportOptions::ratioText(options.ratio));
     settings->setValue(kKeepJpegData, options.keepJpegData);
     settings->setValue(kConvertToSrgb, options.convertToSrgb);
+    settings->setValue(kSize, ExportOptions::sizeText(options.size));
     settings->sync();
 }
 
@@ -235,6 +245,37 @@ void AppSettings::setTemplateChoice(const TemplateChoice& choice) {
     settings->setValue(kGaussLensParameters, choice.gaussLensParameters);
     settings->setValue(kOverlayShade, choice.overlayShade);
     settings->setValue(kInstantLogo, choice.instantLogo);
+    settings->sync();
+}
+
+std::optional<AppSettings::WindowState> AppSettings::windowState() {
+    int values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = read(kWindowGeometry.at(i)).toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    // Sizes no screen has are a damaged file, not a window.
+    constexpr int kLargest = 32767;
+    if (values[2] < 1 || values[3] < 1 || values[2] > kLargest || values[3] > kLargest ||
+        std::abs(values[0]) > kLargest || std::abs(values[1]) > kLargest)
+        return std::nullopt;
+    WindowState state;
+    state.screen = read(kWindowScreen).toString();
+    state.geometry = QRect(values[0], values[1], values[2], values[3]);
+    state.maximized = readBool(kWindowMaximized, false);
+    return state;
+}
+
+void AppSettings::setWindowState(const WindowState& state) {
+    const std::unique_ptr<QSettings> settings = open();
+    settings->setValue(kWindowScreen, state.screen);
+    const QRect& g = state.geometry;
+    const int values[4] = {g.x(), g.y(), g.width(), g.height()};
+    for (int i = 0; i < 4; ++i)
+        settings->setValue(kWindowGeometry.at(i), values[i]);
+    settings->setValue(kWindowMaximized, state.maximized);
     settings->sync();
 }
 

@@ -3,6 +3,7 @@
 #include "core/export/ExportOptions.h"
 #include "core/presets/FramePreset.h"
 
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -67,10 +68,23 @@ public:
     static TemplateChoice templateChoice();
     // The export options chosen last: a quality that is neither "same" nor
     // 60–100, a long edge that is not a whole number of pixels up to the
-    // largest frame, or a ratio that is not W:H reads as the default.
+    // largest frame, a ratio that is not W:H or an output size that is not
+    // WxH reads as the default.
     static ExportOptions exportOptions();
     static void setExportOptions(const ExportOptions& options);
     static void setTemplateChoice(const TemplateChoice& choice);
+
+    // The main window as it was when the program last ended: the display it
+    // was on, its normal size and position, and whether it was maximised.
+    // None when nothing usable was remembered.
+    struct WindowState {
+        QString screen;
+        QRect geometry;
+        bool maximized = false;
+        bool operator==(const WindowState&) const = default;
+    };
+    static std::optional<WindowState> windowState();
+    static void setWindowState(const WindowState& state);
 
     // The name of the preset every new photo starts with; empty for none.
     static QString newPhotoPreset();

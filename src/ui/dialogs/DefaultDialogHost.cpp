@@ -5,9 +5,12 @@
 #include "core/files/FilePath.h"
 #include "core/i18n/S.h"
 #include "ui/dialogs/BaseDialog.h"
+#include "ui/widgets/CommonButton.h"
 
 #include <QFileDialog>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 constexpr int confirmedCode = 1;
@@ -32,6 +35,28 @@ DialogHost::Answer DefaultDialogHost::prompt(QWidget* parent, const QString& mes
     default:
         return Answer::Dismissed;
     }
+}
+
+DialogHost::Answer DefaultDialogHost::promptWithAction(QWidget* parent, const QString& message,
+                                                       PromptIcon icon, const QString& actionText,
+                                                       const std::function<void()>& action) {
+    BaseDialog* dialog = nullptr;
+    // The second button of a two-button prompt becomes the action.
+    BaseDialog box(
+        BaseDialog::messageContent(message, icon), S::current().prompt(), 1,
+        [&] { dialog->done(confirmedCode); },
+        [&] {
+            if (action)
+                action();
+            dialog->done(confirmedCode);
+        },
+        parent);
+    dialog = &box;
+    CommonButton* button = box.cancelButton();
+    button->setText(actionText);
+    button->setFixedWidth(std::max(button->width(), button->sizeHint().width() + 16));
+    box.setFitToContent(true);
+    return box.exec() == confirmedCode ? Answer::Confirmed : Answer::Dismissed;
 }
 
 QStringList DefaultDialogHost::openFiles(QWidget* parent, const QString& title,

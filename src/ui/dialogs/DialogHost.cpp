@@ -6,6 +6,11 @@ namespace {
 DialogHost* installedHost = nullptr;
 }
 
+DialogHost::Answer DialogHost::promptWithAction(QWidget* parent, const QString& message, PromptIcon icon,
+                                                const QString&, const std::function<void()>&) {
+    return prompt(parent, message, icon, 2);
+}
+
 bool DialogHost::confirm(QWidget* parent, const QString& message, PromptIcon icon) {
     return prompt(parent, message, icon, 1) == Answer::Confirmed;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QDialog;
 class QWidget;
 
@@ -27,6 +29,12 @@ public:
     // Each button closes the prompt with its answer.
     virtual Answer prompt(QWidget* parent, const QString& message, PromptIcon icon = PromptIcon::None,
                           int buttonMode = 2) = 0;
+    // A prompt with "Confirm" and a second button labelled actionText, which
+    // runs `action` and closes the prompt as confirmed ("Show in folder").
+    // A host without a window of its own answers it as a prompt with
+    // "Confirm" alone and never runs the action.
+    virtual Answer promptWithAction(QWidget* parent, const QString& message, PromptIcon icon,
+                                    const QString& actionText, const std::function<void()>& action);
     // "Confirm" and "Cancel": true only when "Confirm" was pressed.
     bool confirm(QWidget* parent, const QString& message, PromptIcon icon = PromptIcon::None);
     // A file-open dialog for several files of the given extensions (without

@@ -1,6 +1,8 @@
 #include "ui/panels/ExportConfiguration.h"
 
 #include "core/export/ExportOptions.h"
+#include "core/export/ExportSummary.h"
+#include "core/files/FilePath.h"
 #include "core/files/PhotoFormats.h"
 #include "core/frame/FrameKeys.h"
 #include "core/i18n/S.h"
@@ -16,6 +18,7 @@
 #include "ui/widgets/InterfaceTextStyle.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -23,6 +26,7 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -35,6 +39,7 @@ QList<DropdownOption> namingOptions() {
     const S& s = S::current();
     return {
         {s.datetimeFilename(), FrameKeys::namingDatetimeFilename},
+        {s.shootdateFilename(), FrameKeys::namingShootdateFilename},
         {s.filenameNo(), FrameKeys::namingFilenameNo},
     };
 }
@@ -58,11 +63,40 @@ QCheckBox* makeChoiceBox(const QWidget* styleSource) {
     return box;
 }
 
-QList<DropdownOption> longEdgeOptions() {
+const QString kOriginalSize = QStringLiteral("original");
+const QString kEdgePrefix = QStringLiteral("edge:");
+const QString kSizePrefix = QStringLiteral("size:");
+
+QString sizeLabel(const QSize& size) {
+    const S& s = S::current();
+    if (size == QSize(1080, 1350))
+        return s.sizeInstagramPortrait();
+    if (size == QSize(1080, 1080))
+        return s.sizeInstagramSquare();
+    if (size == QSize(1080, 1920))
+        return s.sizeInstagramStory();
+    return QStringLiteral("%1 × %2").arg(size.width()).arg(size.height());
+}
+
+// Original, the long edges, the named exact sizes; a size or long edge the
+// settings or the batch program chose that is none of them is offered too,
+// so the dropdown always shows what the next run writes.
+QList<DropdownOption> outputSizeOptions(const ExportOptions& current) {
     QList<DropdownOption> options;
-    for (int edge : ExportOptions::longEdges())
-        options.append({edge == 0 ? S::current().longEdgeOriginal() : QStringLiteral("%1 px").arg(edge),
-                        QString::number(edge)});
+    QList<int> edges = ExportOptions::longEdges();
+    if (current.size.isEmpty() && !edges.contains(current.longEdge))
+        edges.append(current.longEdge);
+    for (int edge : std::as_const(edges)) {
+        if (edge == 0)
+            options.append({S::current().longEdgeOriginal(), kOriginalSize});
+        else
+            options.append({S::current().outputLongEdge(edge), kEdgePrefix + QString::number(edge)});
+    }
+    QList<QSize> sizes = ExportOptions::sizes();
+    if (!current.size.isEmpty() && !sizes.contains(current.size))
+        sizes.append(current.size);
+    for (const QSize& size : std::as_const(sizes))
+        options.append({sizeLabel(size), kSizePrefix + ExportOptions::sizeText(size)});
     return options;
 }
 
@@ -72,6 +106,13 @@ QList<DropdownOption> ratioOptions() {
         options.append({ratio.isEmpty() ? S::current().ratioAsFramed() : ExportOptions::ratioText(ratio),
                         ExportOptions::ratioText(ratio)});
     return options;
+}
+
+// The folder's address by its bytes, so that a name that is not UTF-8 still
+// opens.
+QUrl folderUrl(const QString& folder) {
+    return QUrl::fromEncoded(QByteArrayLiteral("file://") +
+                             FilePath::toNative(folder).toPercentEncoding("/"));
 }
 
 } // namespace
@@ -129,17 +170,16 @@ ExportConfiguration::ExportConfiguration(PhotoService& service, QWidget* parent)
         column->addWidget(row);
     };
     addOptionRow(_qualityRow, _quality, s.exportQuality(), qualityOptions());
-    addOptionRow(_longEdgeRow, _longEdge, s.longEdge(), longEdgeOptions());
+    addOptionRow(_outputSizeRow, _outputSize, s.outputSize(), outputSizeOptions(_service.exportOptions));
     addOptionRow(_ratioRow, _ratio, s.canvasRatio(), ratioOptions());
     connect(_quality, &CommonDropdown::changed, this, [this](const QString& value) {
         ExportOptions options = _service.exportOptions;
         options.quality = ExportOptions::parseQuality(value).value_or(ExportOptions::kDefaultQuality);
         _service.setExportOptions(options);
     });
-    connect(_longEdge, &CommonDropdown::changed, this, [this](const QString& value) {
-        ExportOptions options = _service.exportOptions;
-        options.longEdge = std::max(0, value.toInt());
-        _service.setExportOptions(options);
+    connect(_outputSize, &CommonDropdown::changed, this, [this](const QString& value) {
+        if (const std::optional<ExportOptions> options = withOutputSize(_service.exportOptions, value))
+            _service.setExportOptions(*options);
     });
     connect(_ratio, &CommonDropdown::changed, this, [this](const QString& value) {
         ExportOptions options = _service.exportOptions;
@@ -181,12 +221,21 @@ ExportConfiguration::ExportConfiguration(PhotoService& service, QWidget* parent)
     separator->setPalette(line);
     column->addWidget(separator);
 
-    _export = new CommonButton(s.executeExport(), 80);
+    // While a run is under way, Cancel takes the place of the two export
+    // buttons.
+    _exportSelected = new CommonButton(s.exportSelected(), 110);
+    connect(_exportSelected, &QPushButton::clicked, this, &ExportConfiguration::exportSelected);
+    _export = new CommonButton(s.exportAll(), 90);
     connect(_export, &QPushButton::clicked, this, &ExportConfiguration::exportImages);
+    _cancel = new CommonButton(s.cancel(), 90);
+    connect(_cancel, &QPushButton::clicked, this, &ExportConfiguration::cancelExport);
     auto* exportRow = new QHBoxLayout;
     exportRow->setContentsMargins(0, 0, 5, 0);
+    exportRow->setSpacing(8);
     exportRow->addStretch(1);
+    exportRow->addWidget(_exportSelected);
     exportRow->addWidget(_export);
+    exportRow->addWidget(_cancel);
     column->addLayout(exportRow);
 
     _progress = new QLabel(this);
@@ -196,6 +245,11 @@ ExportConfiguration::ExportConfiguration(PhotoService& service, QWidget* parent)
     column->addStretch(1);
 
     connect(&_service, &PhotoService::changed, this, &ExportConfiguration::refresh);
+    // The progress line counts every photo done, written or not.
+    connect(&_service, &PhotoService::exportPhotoDone, this, [this] {
+        ++_runDone;
+        refresh();
+    });
     refresh();
 }
 
@@ -205,22 +259,25 @@ void ExportConfiguration::refresh() {
     _locationRow->setLabel(rowLabel(s.saveLocation()));
     _namingRow->setLabel(rowLabel(s.fileNaming()));
     _qualityRow->setLabel(rowLabel(s.exportQuality()));
-    _longEdgeRow->setLabel(rowLabel(s.longEdge()));
+    _outputSizeRow->setLabel(rowLabel(s.outputSize()));
     _ratioRow->setLabel(rowLabel(s.canvasRatio()));
     CommonTwoCellRow::fitLabelColumn(
-        {_targetRow, _locationRow, _namingRow, _qualityRow, _longEdgeRow, _ratioRow, _colourRow}, labelWidth,
-        100);
+        {_targetRow, _locationRow, _namingRow, _qualityRow, _outputSizeRow, _ratioRow, _colourRow},
+        labelWidth, 100);
     _selectPhoto->setText(s.selectPhoto());
     _browse->setText(s.browse());
-    _export->setText(s.executeExport());
+    _export->setText(s.exportAll());
+    _exportSelected->setText(s.exportSelected());
+    _cancel->setText(s.cancel());
     _naming->setOptions(namingOptions());
     _naming->setValue(_namingOption);
     const ExportOptions& options = _service.exportOptions;
     _quality->setOptions(qualityOptions());
     _quality->setValue(ExportOptions::qualityText(options.quality));
-    _longEdge->setOptions(longEdgeOptions());
-    _longEdge->setValue(QString::number(options.longEdge));
+    _outputSize->setOptions(outputSizeOptions(options));
+    _outputSize->setValue(outputSizeValue(options));
     _ratio->setOptions(ratioOptions());
+    // An exact size decides the ratio itself.
     _ratio->setValue(ExportOptions::ratioText(options.ratio));
     _keepJpegData->setText(s.keepJpegData());
     _keepJpegData->setToolTip(s.keepJpegDataTip());
@@ -228,21 +285,65 @@ void ExportConfiguration::refresh() {
     _convertToSrgb->setText(s.convertToSrgb());
     _convertToSrgb->setToolTip(s.convertToSrgbTip());
     _convertToSrgb->setChecked(options.convertToSrgb);
+    _ratio->setEnabled(options.size.isEmpty());
+    _ratio->setToolTip(options.size.isEmpty() ? QString() : sizeLabel(options.size));
     // One run at a time: a second one would write the same files at once.
-    _export->setEnabled(!_service.exportRunning());
-    const QString progress = _service.exportNum == -1
-                                 ? QString()
-                                 : progressText(_service.exportNum, int(_service.imageList.size()));
+    const bool running = _service.exportRunning();
+    _export->setVisible(!running);
+    _exportSelected->setVisible(!running);
+    _cancel->setVisible(running);
+    _cancel->setEnabled(running && !_service.exportCanceling());
+    _export->setEnabled(!running);
+    _exportSelected->setEnabled(!running && _service.getSelectItem() != nullptr);
+    QString progress;
+    if (running && _service.exportCanceling())
+        progress = s.exportCanceling();
+    else if (running || _service.exportNum != -1)
+        progress = progressText(_runDone, _runCount > 0 ? _runCount : int(_service.imageList.size()));
     if (_progress->text() != progress)
         _progress->setText(progress);
 }
 
-QString ExportConfiguration::progressText(int written, int count) {
-    if (count <= 0 || written < 0)
+QString ExportConfiguration::progressText(int done, int count) {
+    if (count <= 0 || done < 0)
         return {};
-    const QString percent = QString::number(double(written) / count * 100.0, 'f', 1) + QLatin1Char('%');
-    const QString progress = QStringLiteral("%1/%2").arg(written).arg(count);
-    return S::current().messageExportProcessInfo(percent, progress);
+    return S::current().exportProgress(std::min(done + 1, count), count);
+}
+
+QString ExportConfiguration::outputSizeValue(const ExportOptions& options) {
+    if (!options.size.isEmpty())
+        return kSizePrefix + ExportOptions::sizeText(options.size);
+    if (options.longEdge > 0)
+        return kEdgePrefix + QString::number(options.longEdge);
+    return kOriginalSize;
+}
+
+std::optional<ExportOptions> ExportConfiguration::withOutputSize(const ExportOptions& options,
+                                                                 const QString& value) {
+    ExportOptions chosen = options;
+    if (value == kOriginalSize) {
+        chosen.longEdge = 0;
+        chosen.size = QSize();
+        return chosen;
+    }
+    if (value.startsWith(kEdgePrefix)) {
+        bool ok = false;
+        const int edge = value.mid(kEdgePrefix.size()).toInt(&ok);
+        if (!ok || edge < 1 || edge > ExportOptions::kMaxLongEdge)
+            return std::nullopt;
+        chosen.longEdge = edge;
+        chosen.size = QSize();
+        return chosen;
+    }
+    if (value.startsWith(kSizePrefix)) {
+        const std::optional<QSize> size = ExportOptions::parseSize(value.mid(kSizePrefix.size()));
+        if (!size)
+            return std::nullopt;
+        chosen.longEdge = 0;
+        chosen.size = *size;
+        return chosen;
+    }
+    return std::nullopt;
 }
 
 void ExportConfiguration::setNamingOption(const QString& value) {
@@ -289,6 +390,16 @@ void ExportConfiguration::browse() {
 
 void ExportConfiguration::exportImages() {
     qCDebug(lcExportConfiguration) << "Clicked export files";
+    startExport({});
+}
+
+void ExportConfiguration::exportSelected() {
+    qCDebug(lcExportConfiguration) << "Clicked export selected files";
+    if (const ImageDetailInfoPtr photo = _service.getSelectItem())
+        startExport({photo});
+}
+
+void ExportConfiguration::startExport(const QList<ImageDetailInfoPtr>& photos) {
     if (_service.exportRunning())
         return;
     if (_service.imageList.isEmpty()) {
@@ -300,70 +411,43 @@ void ExportConfiguration::exportImages() {
         return;
     qCDebug(lcExportConfiguration).noquote() << QStringLiteral("Select save path:") + _saveFolder;
     _runFolder = _saveFolder;
+    _runDone = 0;
+    _runCount = int(photos.size());
     QPointer<ExportConfiguration> self(this);
-    _service.exportImagesAsync(_saveFolder, _namingOption, [self](const ExportResult& result) {
+    _service.exportPhotosAsync(photos, _saveFolder, _namingOption, [self](const ExportResult& result) {
         if (self)
             self->onExportFinished(result);
     });
     refresh();
 }
 
+void ExportConfiguration::cancelExport() {
+    if (!_service.exportRunning())
+        return;
+    qCDebug(lcExportConfiguration) << "Clicked cancel export";
+    _service.cancelExport();
+}
+
 void ExportConfiguration::onExportFinished(const ExportResult& result) {
     refresh();
-    const S& s = S::current();
-    QString message;
-    PromptIcon icon = PromptIcon::None;
-    if (result.allWritten()) {
-        message = s.messageExportSuccess();
-        // Those whose JPEG data was kept: only their frame was encoded.
-        if (result.lossless > 0)
-            message += QLatin1Char('\n') + s.messageExportLossless(result.lossless);
-    } else {
-        // One file name a line; the prompt grows to show them. A folder that
-        // went away during the run is the reason for all of them: say so first.
-        QStringList lines;
-        if (!QFileInfo::exists(_runFolder))
-            lines << s.messageSaveLocationGone();
-        lines << s.messageFailed();
-        for (qsizetype i = 0; i < result.failed.size(); ++i) {
-            // A photo held back to keep an original says why: the user chose
-            // the photos' own folder and would otherwise look for a fault.
-            const QString& reason = result.failedReasons.value(i);
-            lines << (reason == s.messageExportKeepsOriginal()
-                          ? result.failed.at(i) + QStringLiteral(": ") + reason
-                          : result.failed.at(i));
-        }
-        message = lines.join(QLatin1Char('\n'));
-        icon = PromptIcon::Warning;
-    }
-    // Renamed photos under the reason their name was not used.
-    const struct {
-        ExportRename::Reason reason;
-        QString heading;
-    } renameGroups[] = {
-        {ExportRename::Reason::sameNameInRun, s.messageExportRenamed()},
-        {ExportRename::Reason::foreignFile, s.messageExportRenamedForeign()},
-        {ExportRename::Reason::readOnlyFile, s.messageExportRenamedReadOnly()},
-    };
-    for (const auto& group : renameGroups) {
-        QStringList lines;
-        for (const ExportRename& rename : result.renamed) {
-            if (rename.reason == group.reason)
-                lines << rename.fileName + QStringLiteral(" → ") + QFileInfo(rename.path).fileName();
-        }
-        if (!lines.isEmpty())
-            message += QLatin1Char('\n') + group.heading + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
-    }
-    if (!result.warnings.isEmpty()) {
-        // Written, but not as framed: the user should look at these.
-        QStringList lines{s.messageExportLogoNotDrawn()};
-        for (const ExportWarning& warning : result.warnings)
-            lines << warning.fileName + QStringLiteral(": ") + warning.text;
-        message += QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
-        icon = PromptIcon::Warning;
-    }
+    // A folder that went away during the run is the reason for every photo
+    // that failed: the summary says so first.
+    const bool folderGone = !result.failed.isEmpty() && !QFileInfo::exists(_runFolder);
+    const ExportSummary summary = ExportSummary::of(result, folderGone);
+    const PromptIcon icon =
+        result.allWritten() && result.warnings.isEmpty() ? PromptIcon::None : PromptIcon::Warning;
     // Confirm ends the run's progress line; closing the prompt otherwise
-    // leaves the line as it was.
-    if (DialogHost::instance().prompt(this, message, icon, 2) == DialogHost::Answer::Confirmed)
+    // leaves the line as it was. "Show in folder" opens it through the
+    // desktop's file manager.
+    const QString folder = _runFolder;
+    DialogHost::Answer answer = DialogHost::Answer::Dismissed;
+    if (result.written.isEmpty()) {
+        answer = DialogHost::instance().prompt(this, summary.text(), icon, 2);
+    } else {
+        answer = DialogHost::instance().promptWithAction(
+            this, summary.text(), icon, S::current().showInFolder(),
+            [folder] { QDesktopServices::openUrl(folderUrl(folder)); });
+    }
+    if (answer == DialogHost::Answer::Confirmed)
         _service.resetExportNum();
 }

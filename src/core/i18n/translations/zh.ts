@@ -88,6 +88,11 @@
         <translation>日期时间+文件名</translation>
     </message>
     <message>
+        <source>Shooting date+Filename</source>
+        <comment>shootdateFilename</comment>
+        <translation>拍摄日期+文件名</translation>
+    </message>
+    <message>
         <location filename="../S.cpp" line="156"/>
         <source>Delete</source>
         <comment>delete</comment>
@@ -98,6 +103,21 @@
         <source>Export</source>
         <comment>executeExport</comment>
         <translation>执行导出</translation>
+    </message>
+    <message>
+        <source>Export all</source>
+        <comment>exportAll</comment>
+        <translation>全部导出</translation>
+    </message>
+    <message>
+        <source>Export selected</source>
+        <comment>exportSelected</comment>
+        <translation>导出所选</translation>
+    </message>
+    <message>
+        <source>Canceling…</source>
+        <comment>exportCanceling</comment>
+        <translation>正在取消…</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="164"/>
@@ -154,6 +174,16 @@
         <translation>闪光灯</translation>
     </message>
     <message>
+        <source>Fired</source>
+        <comment>flashFired</comment>
+        <translation>已闪光</translation>
+    </message>
+    <message>
+        <source>Not fired</source>
+        <comment>flashNotFired</comment>
+        <translation>未闪光</translation>
+    </message>
+    <message>
         <location filename="../S.cpp" line="200"/>
         <source>Focal Length</source>
         <comment>focalLength</comment>
@@ -196,6 +226,11 @@
         <translation>共%1张照片，当前第%2张 / %3</translation>
     </message>
     <message>
+        <source>Total 1 photo, currently showing %1 / %2</source>
+        <comment>imageListInfo</comment>
+        <translation>共1张照片，当前第%1张 / %2</translation>
+    </message>
+    <message>
         <location filename="../S.cpp" line="217"/>
         <source>Image Size</source>
         <comment>imageSize</comment>
@@ -203,7 +238,7 @@
     </message>
     <message>
         <location filename="../S.cpp" line="221"/>
-        <source>Iso</source>
+        <source>ISO</source>
         <comment>isoSpeed</comment>
         <translation>ISO</translation>
     </message>
@@ -254,6 +289,11 @@
         <source>Interface Language</source>
         <comment>labelInterfaceLanguage</comment>
         <translation>界面语言</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <comment>labelLanguage</comment>
+        <translation>语言</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="257"/>
@@ -323,15 +363,15 @@
     </message>
     <message>
         <location filename="../S.cpp" line="301"/>
-        <source>TPL Settings</source>
+        <source>Template options</source>
         <comment>labelTemplateSettings</comment>
-        <translation>模板设置</translation>
+        <translation>模板选项</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="305"/>
         <source>Template</source>
         <comment>labelTemplte</comment>
-        <translation>模版</translation>
+        <translation>模板</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="309"/>
@@ -355,7 +395,7 @@
         <location filename="../S.cpp" line="321"/>
         <source>Chinese(Taiwan) - 中文（台灣）</source>
         <comment>languageChineseTw</comment>
-        <translation>中文（台湾）- Chiniese(Taiwan)</translation>
+        <translation>繁体中文（台湾）- Chinese (Taiwan)</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="325"/>
@@ -367,7 +407,7 @@
         <location filename="../S.cpp" line="329"/>
         <source>Simplified Chinese - 简体中文</source>
         <comment>languageSimplifiedChinese</comment>
-        <translation>中文 - Chiniese</translation>
+        <translation>简体中文 - Simplified Chinese</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="333"/>
@@ -409,7 +449,7 @@
         <location filename="../S.cpp" line="357"/>
         <source>Are you sure you want to apply this template to all photos? After applying, all custom settings for the photos will be reset.</source>
         <comment>messageApplyToAll</comment>
-        <translation>确定将该模版应用到所有照片？应用后，所有照片的自定义设置将被还原。</translation>
+        <translation>确定将该模板应用到所有照片？应用后，所有照片的自定义设置将被还原。</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="363"/>
@@ -442,6 +482,11 @@
         <translation>确定导入 %1 个文件？</translation>
     </message>
     <message>
+        <source>Are you sure you want to import 1 file?</source>
+        <comment>messageConfirmImport</comment>
+        <translation>确定导入 1 个文件？</translation>
+    </message>
+    <message>
         <location filename="../S.cpp" line="385"/>
         <source>The number of custom text fields exceeds the limit. A maximum of 5 custom text fields are allowed!</source>
         <comment>messageCustomTextCountNotValid</comment>
@@ -458,6 +503,11 @@
         <source>%1 completed, exporting image %2 ...</source>
         <comment>messageExportProcessInfo</comment>
         <translation>已完成 %1，正在导出图片 %2 ...</translation>
+    </message>
+    <message>
+        <source>Exporting %1 of %2</source>
+        <comment>exportProgress</comment>
+        <translation>正在导出第 %1 张，共 %2 张</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="399"/>
@@ -488,6 +538,66 @@
         <source>Export completed!</source>
         <comment>messageExportSuccess</comment>
         <translation>导出完成！</translation>
+    </message>
+    <message>
+        <source>Wrote 1 photo to %1.</source>
+        <comment>exportSummaryWrote</comment>
+        <translation>已将 1 张照片写入 %1。</translation>
+    </message>
+    <message>
+        <source>Wrote %1 photos to %2.</source>
+        <comment>exportSummaryWrote</comment>
+        <translation>已将 %1 张照片写入 %2。</translation>
+    </message>
+    <message>
+        <source>Wrote %1 of 1 photo to %2.</source>
+        <comment>exportSummaryWroteOf</comment>
+        <translation>1 张照片中已写入 %1 张到 %2。</translation>
+    </message>
+    <message>
+        <source>Wrote %1 of %2 photos to %3.</source>
+        <comment>exportSummaryWroteOf</comment>
+        <translation>%2 张照片中已写入 %1 张到 %3。</translation>
+    </message>
+    <message>
+        <source>Export canceled.</source>
+        <comment>exportSummaryCanceled</comment>
+        <translation>导出已取消。</translation>
+    </message>
+    <message>
+        <source>1 could not be written:</source>
+        <comment>exportSummaryFailed</comment>
+        <translation>1 张无法写入：</translation>
+    </message>
+    <message>
+        <source>%1 could not be written:</source>
+        <comment>exportSummaryFailed</comment>
+        <translation>%1 张无法写入：</translation>
+    </message>
+    <message>
+        <source>1 was skipped, the import could not read it:</source>
+        <comment>exportSummarySkipped</comment>
+        <translation>跳过 1 张导入时无法读取的照片：</translation>
+    </message>
+    <message>
+        <source>%1 were skipped, the import could not read them:</source>
+        <comment>exportSummarySkipped</comment>
+        <translation>跳过 %1 张导入时无法读取的照片：</translation>
+    </message>
+    <message>
+        <source>1 was written losslessly.</source>
+        <comment>exportSummaryLossless</comment>
+        <translation>1 张为无损写入。</translation>
+    </message>
+    <message>
+        <source>%1 were written losslessly.</source>
+        <comment>exportSummaryLossless</comment>
+        <translation>%1 张为无损写入。</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <comment>showInFolder</comment>
+        <translation>在文件夹中显示</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="403"/>
@@ -649,25 +759,25 @@
         <location filename="../S.cpp" line="507"/>
         <source>General around template</source>
         <comment>templateAroundBoder</comment>
-        <translation>通用白色边框模版</translation>
+        <translation>通用白色边框模板</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="511"/>
         <source>General bottom template</source>
         <comment>templateBottomNormal</comment>
-        <translation>通用底部边框模版</translation>
+        <translation>通用底部边框模板</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="515"/>
         <source>Gaussian blur template</source>
         <comment>templateGaussianBlur</comment>
-        <translation>高斯模糊模版</translation>
+        <translation>高斯模糊模板</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="519"/>
         <source>Template Settings</source>
         <comment>templateSettings</comment>
-        <translation>模版设置</translation>
+        <translation>模板设置</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="523"/>
@@ -712,6 +822,11 @@
         <source>Drop to import %1 photos</source>
         <comment>dropToImport</comment>
         <translation>松开以导入 %1 张照片</translation>
+    </message>
+    <message>
+        <source>Drop to import 1 photo</source>
+        <comment>dropToImport</comment>
+        <translation>松开以导入 1 张照片</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="352"/>
@@ -795,7 +910,7 @@
         <location filename="../S.cpp" line="551"/>
         <source>Centred template</source>
         <comment>templateCenter</comment>
-        <translation>居中模版</translation>
+        <translation>居中模板</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="555"/>
@@ -813,7 +928,7 @@
         <location filename="../S.cpp" line="567"/>
         <source>Instant film template</source>
         <comment>templateInstant</comment>
-        <translation>拍立得模版</translation>
+        <translation>拍立得模板</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="571"/>
@@ -825,7 +940,7 @@
         <location filename="../S.cpp" line="575"/>
         <source>On-photo template</source>
         <comment>templateOverlay</comment>
-        <translation>照片叠字模版</translation>
+        <translation>照片叠字模板</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="579"/>
@@ -987,6 +1102,31 @@
         <source>Original</source>
         <comment>longEdgeOriginal</comment>
         <translation>原始尺寸</translation>
+    </message>
+    <message>
+        <source>Output Size</source>
+        <comment>outputSize</comment>
+        <translation>输出尺寸</translation>
+    </message>
+    <message>
+        <source>Long edge %1 px</source>
+        <comment>outputLongEdge</comment>
+        <translation>长边 %1 px</translation>
+    </message>
+    <message>
+        <source>Instagram portrait 1080 × 1350</source>
+        <comment>sizeInstagramPortrait</comment>
+        <translation>Instagram 竖图 1080 × 1350</translation>
+    </message>
+    <message>
+        <source>Instagram square 1080 × 1080</source>
+        <comment>sizeInstagramSquare</comment>
+        <translation>Instagram 方图 1080 × 1080</translation>
+    </message>
+    <message>
+        <source>Instagram story 1080 × 1920</source>
+        <comment>sizeInstagramStory</comment>
+        <translation>Instagram 快拍 1080 × 1920</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="1"/>

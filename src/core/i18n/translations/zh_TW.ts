@@ -88,6 +88,11 @@
         <translation>日期時間+檔案名稱</translation>
     </message>
     <message>
+        <source>Shooting date+Filename</source>
+        <comment>shootdateFilename</comment>
+        <translation>拍攝日期+檔案名稱</translation>
+    </message>
+    <message>
         <location filename="../S.cpp" line="156"/>
         <source>Delete</source>
         <comment>delete</comment>
@@ -98,6 +103,21 @@
         <source>Export</source>
         <comment>executeExport</comment>
         <translation>執行匯出</translation>
+    </message>
+    <message>
+        <source>Export all</source>
+        <comment>exportAll</comment>
+        <translation>全部匯出</translation>
+    </message>
+    <message>
+        <source>Export selected</source>
+        <comment>exportSelected</comment>
+        <translation>匯出所選</translation>
+    </message>
+    <message>
+        <source>Canceling…</source>
+        <comment>exportCanceling</comment>
+        <translation>正在取消…</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="164"/>
@@ -154,6 +174,16 @@
         <translation>閃光燈</translation>
     </message>
     <message>
+        <source>Fired</source>
+        <comment>flashFired</comment>
+        <translation>已閃光</translation>
+    </message>
+    <message>
+        <source>Not fired</source>
+        <comment>flashNotFired</comment>
+        <translation>未閃光</translation>
+    </message>
+    <message>
         <location filename="../S.cpp" line="200"/>
         <source>Focal Length</source>
         <comment>focalLength</comment>
@@ -196,6 +226,11 @@
         <translation>共%1張照片，目前第%2張 / %3</translation>
     </message>
     <message>
+        <source>Total 1 photo, currently showing %1 / %2</source>
+        <comment>imageListInfo</comment>
+        <translation>共1張照片，目前第%1張 / %2</translation>
+    </message>
+    <message>
         <location filename="../S.cpp" line="217"/>
         <source>Image Size</source>
         <comment>imageSize</comment>
@@ -203,7 +238,7 @@
     </message>
     <message>
         <location filename="../S.cpp" line="221"/>
-        <source>Iso</source>
+        <source>ISO</source>
         <comment>isoSpeed</comment>
         <translation>ISO</translation>
     </message>
@@ -254,6 +289,11 @@
         <source>Interface Language</source>
         <comment>labelInterfaceLanguage</comment>
         <translation>介面語言</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <comment>labelLanguage</comment>
+        <translation>語言</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="257"/>
@@ -323,9 +363,9 @@
     </message>
     <message>
         <location filename="../S.cpp" line="301"/>
-        <source>TPL Settings</source>
+        <source>Template options</source>
         <comment>labelTemplateSettings</comment>
-        <translation>模板設定</translation>
+        <translation>模板選項</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="305"/>
@@ -439,7 +479,12 @@
         <location filename="../S.cpp" line="380"/>
         <source>Are you sure you want to import %1 files?</source>
         <comment>messageConfirmImport</comment>
-        <translation>確定要導入 %1 個文件？</translation>
+        <translation>確定要匯入 %1 個檔案？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to import 1 file?</source>
+        <comment>messageConfirmImport</comment>
+        <translation>確定要匯入 1 個檔案？</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="385"/>
@@ -458,6 +503,11 @@
         <source>%1 completed, exporting image %2 ...</source>
         <comment>messageExportProcessInfo</comment>
         <translation>已完成 %1，正在匯出圖片 %2 ...</translation>
+    </message>
+    <message>
+        <source>Exporting %1 of %2</source>
+        <comment>exportProgress</comment>
+        <translation>正在匯出第 %1 張，共 %2 張</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="399"/>
@@ -488,6 +538,66 @@
         <source>Export completed!</source>
         <comment>messageExportSuccess</comment>
         <translation>匯出完成！</translation>
+    </message>
+    <message>
+        <source>Wrote 1 photo to %1.</source>
+        <comment>exportSummaryWrote</comment>
+        <translation>已將 1 張照片寫入 %1。</translation>
+    </message>
+    <message>
+        <source>Wrote %1 photos to %2.</source>
+        <comment>exportSummaryWrote</comment>
+        <translation>已將 %1 張照片寫入 %2。</translation>
+    </message>
+    <message>
+        <source>Wrote %1 of 1 photo to %2.</source>
+        <comment>exportSummaryWroteOf</comment>
+        <translation>1 張照片中已寫入 %1 張到 %2。</translation>
+    </message>
+    <message>
+        <source>Wrote %1 of %2 photos to %3.</source>
+        <comment>exportSummaryWroteOf</comment>
+        <translation>%2 張照片中已寫入 %1 張到 %3。</translation>
+    </message>
+    <message>
+        <source>Export canceled.</source>
+        <comment>exportSummaryCanceled</comment>
+        <translation>匯出已取消。</translation>
+    </message>
+    <message>
+        <source>1 could not be written:</source>
+        <comment>exportSummaryFailed</comment>
+        <translation>1 張無法寫入：</translation>
+    </message>
+    <message>
+        <source>%1 could not be written:</source>
+        <comment>exportSummaryFailed</comment>
+        <translation>%1 張無法寫入：</translation>
+    </message>
+    <message>
+        <source>1 was skipped, the import could not read it:</source>
+        <comment>exportSummarySkipped</comment>
+        <translation>略過 1 張匯入時無法讀取的照片：</translation>
+    </message>
+    <message>
+        <source>%1 were skipped, the import could not read them:</source>
+        <comment>exportSummarySkipped</comment>
+        <translation>略過 %1 張匯入時無法讀取的照片：</translation>
+    </message>
+    <message>
+        <source>1 was written losslessly.</source>
+        <comment>exportSummaryLossless</comment>
+        <translation>1 張為無損寫入。</translation>
+    </message>
+    <message>
+        <source>%1 were written losslessly.</source>
+        <comment>exportSummaryLossless</comment>
+        <translation>%1 張為無損寫入。</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <comment>showInFolder</comment>
+        <translation>在資料夾中顯示</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="403"/>
@@ -712,6 +822,11 @@
         <source>Drop to import %1 photos</source>
         <comment>dropToImport</comment>
         <translation>放開以匯入 %1 張照片</translation>
+    </message>
+    <message>
+        <source>Drop to import 1 photo</source>
+        <comment>dropToImport</comment>
+        <translation>放開以匯入 1 張照片</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="352"/>
@@ -987,6 +1102,31 @@
         <source>Original</source>
         <comment>longEdgeOriginal</comment>
         <translation>原始尺寸</translation>
+    </message>
+    <message>
+        <source>Output Size</source>
+        <comment>outputSize</comment>
+        <translation>輸出尺寸</translation>
+    </message>
+    <message>
+        <source>Long edge %1 px</source>
+        <comment>outputLongEdge</comment>
+        <translation>長邊 %1 px</translation>
+    </message>
+    <message>
+        <source>Instagram portrait 1080 × 1350</source>
+        <comment>sizeInstagramPortrait</comment>
+        <translation>Instagram 直式 1080 × 1350</translation>
+    </message>
+    <message>
+        <source>Instagram square 1080 × 1080</source>
+        <comment>sizeInstagramSquare</comment>
+        <translation>Instagram 方形 1080 × 1080</translation>
+    </message>
+    <message>
+        <source>Instagram story 1080 × 1920</source>
+        <comment>sizeInstagramStory</comment>
+        <translation>Instagram 限時動態 1080 × 1920</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="1"/>
