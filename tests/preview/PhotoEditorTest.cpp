@@ -147,51 +147,93 @@ TEST_F(PreviewTest, ShowsTheFramedImageWithItsComponentsInImagePixels) {
     EXPECT_EQ(view->mapFromScene(probe), view->imageToView(probe).toPoint());
 }
 
+// The label counts photo pixels per screen pixel: at Fit a 6000-pixel frame
+// in an 800-pixel view shows about 13 %; each Control-wheel notch zooms by a
+// tenth about the middle; the view zooms in to 800 % at most; Fit resets.
 TEST_F(PreviewTest, ControlWheelStepsZoomByTenthsCentredAndFitResets) {
-    EXPECT_EQ(zoomText(), QString());
-    const QStringList expected = {"110%", "121%", "133%", "146%", "161%"};
-    for (const QString& label : expected) {
+    const double fit = view->pixelScale();
+    EXPECT_LT(fit, 0.2);
+    EXPECT_EQ(zoomText(), PreviewGeometry::zoomPercentText(fit));
+    double expected = fit;
+    for (int i = 0; i < 5; ++i) {
         ctrlWheel(120);
-        EXPECT_EQ(zoomText(), label);
+        expected *= 1.1;
+        EXPECT_NEAR(view->pixelScale(), expected, 1e-9);
+        EXPECT_EQ(zoomText(), PreviewGeometry::zoomPercentText(expected));
     }
     EXPECT_NEAR(PreviewGeometry::maxAxisScale(view->viewTransform()), 1.61051, 1e-9);
 
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 80; ++i)
         ctrlWheel(120);
-    EXPECT_EQ(zoomText(), QStringLiteral("400%"));
-    const QTransform at4 = view->viewTransform();
-    EXPECT_DOUBLE_EQ(PreviewGeometry::maxAxisScale(at4), 4.0);
+    EXPECT_EQ(zoomText(), QStringLiteral("800%"));
+    const QTransform atMost = view->viewTransform();
+    const double most = PreviewGeometry::maxAxisScale(atMost);
+    EXPECT_NEAR(most * fit, PreviewGeometry::maxPixelZoom, 1e-9);
     // Placed by the zoom area's and the whole preview's sizes.
     const QSizeF area = viewport()->size();
-    EXPECT_DOUBLE_EQ(at4.dx(), (area.width() - editor->width() * 4.0) / 2);
-    EXPECT_DOUBLE_EQ(at4.dy(), (area.height() - editor->height() * 4.0) / 2);
+    EXPECT_DOUBLE_EQ(atMost.dx(), (area.width() - editor->width() * most) / 2);
+    EXPECT_DOUBLE_EQ(atMost.dy(), (area.height() - editor->height() * most) / 2);
 
     ctrlWheel(-120); // scrolling down zooms out
-    EXPECT_EQ(zoomText(), QStringLiteral("360%"));
+    EXPECT_EQ(zoomText(), QStringLiteral("720%"));
 
     QTest::mouseClick(editor->fitLabel(), Qt::LeftButton);
-    EXPECT_EQ(zoomText(), QStringLiteral("100%"));
+    EXPECT_EQ(zoomText(), PreviewGeometry::zoomPercentText(fit));
     EXPECT_TRUE(view->viewTransform().isIdentity());
     // "Fit" is not a click beside the items.
     EXPECT_EQ(notifications, 0);
 }
 
-TEST_F(PreviewTest, PlainWheelZoomsTheViewWithinLimitsWithoutTouchingTheLabel) {
+// "1:1" shows one photo pixel on one screen pixel, about the middle of the
+// view: the image point there stays there.
+TEST_F(PreviewTest, OneToOneShowsEachPhotoPixelOnOneScreenPixel) {
+    const QPointF middle(viewport()->width() / 2.0, viewport()->height() / 2.0);
+    const QPointF before = view->viewToImage(middle);
+    QTest::mouseClick(editor->actualSizeLabel(), Qt::LeftButton);
+    EXPECT_NEAR(view->pixelScale(), 1.0, 1e-9);
+    EXPECT_EQ(zoomText(), QStringLiteral("100%"));
+    const QPointF after = view->viewToImage(middle);
+    EXPECT_NEAR(after.x(), before.x(), 1e-6);
+    EXPECT_NEAR(after.y(), before.y(), 1e-6);
+    EXPECT_EQ(notifications, 0) << "not a click beside the items";
+}
+
+// Fit enlarges a frame smaller than the view, so a small photo fills it; the
+// label then says how much larger than 1:1 it is shown.
+TEST_F(PreviewTest, FitEnlargesAFrameSmallerThanTheView) {
+    QImage small(200, 150, QImage::Format_RGB32);
+    small.fill(Qt::white);
+    service.previewImage = PreviewImage::ofFrame(small, QSize(200, 150));
+    service.selectItem->templateSettingInfo.textWatermarkList.clear();
+    service.notifyListeners();
+    const QSizeF area = viewport()->size();
+    const double fit = std::min(area.width() / (200 + 2 * PhotoEditor::imageMargin),
+                                area.height() / (150 + 2 * PhotoEditor::imageMargin));
+    ASSERT_GT(fit, 1.0);
+    EXPECT_NEAR(view->totalScale(), fit, 1e-9);
+    EXPECT_EQ(zoomText(), PreviewGeometry::zoomPercentText(view->pixelScale()));
+    QTest::mouseClick(editor->actualSizeLabel(), Qt::LeftButton);
+    EXPECT_EQ(zoomText(), QStringLiteral("100%"));
+}
+
+// A plain wheel zooms about the pointer, within the same limits; the label
+// follows.
+TEST_F(PreviewTest, PlainWheelZoomsTheViewWithinLimitsAndTheLabelFollows) {
     const QPointF at(100, 80);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 80; ++i) {
         QWheelEvent event(at, viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(viewport(), &event);
     }
-    EXPECT_NEAR(PreviewGeometry::maxAxisScale(view->viewTransform()), 4.0, 1e-9);
-    EXPECT_EQ(zoomText(), QString());
+    EXPECT_NEAR(view->pixelScale(), PreviewGeometry::maxPixelZoom, 1e-9);
+    EXPECT_EQ(zoomText(), QStringLiteral("800%"));
     // A touchpad's phase event without movement changes nothing.
     const QTransform before = view->viewTransform();
     QWheelEvent still(at, viewport()->mapToGlobal(at), QPoint(), QPoint(), Qt::NoButton, Qt::ControlModifier,
                       Qt::ScrollBegin, false);
     QCoreApplication::sendEvent(viewport(), &still);
     EXPECT_EQ(view->viewTransform(), before);
-    EXPECT_EQ(zoomText(), QString());
+    EXPECT_EQ(zoomText(), QStringLiteral("800%"));
 
     // Dragging the background pans the view; it is no click and no drag of
     // an item.

@@ -57,12 +57,35 @@ TEST(PreviewGeometry, ControlWheelStepsGrowByTenthsAndStopAtTheLimits) {
     EXPECT_DOUBLE_EQ(PreviewGeometry::zoomStepFactor(3.9, false), 4.0);
     EXPECT_DOUBLE_EQ(PreviewGeometry::zoomStepFactor(1.0, true), 0.9);
     EXPECT_DOUBLE_EQ(PreviewGeometry::zoomStepFactor(0.21, true), 0.2);
+    // A higher limit where the fit needs it to reach 800 %.
+    EXPECT_DOUBLE_EQ(PreviewGeometry::zoomStepFactor(59, false, 60.0), 60.0);
 }
 
-TEST(PreviewGeometry, FitScalesDownNeverUp) {
-    EXPECT_DOUBLE_EQ(PreviewGeometry::fitScale({100, 100}, {800, 600}), 1.0);
+// The label is photo pixels per screen pixel; below 10 % with a decimal.
+TEST(PreviewGeometry, ZoomLabels) {
+    const struct {
+        double scale;
+        const char* label;
+    } cases[] = {{1.0, "100%"}, {0.1333, "13%"}, {0.0667, "6.7%"}, {8.0, "800%"}, {2.5, "250%"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PreviewGeometry::zoomPercentText(c.scale), QString::fromLatin1(c.label)) << c.scale;
+}
+
+// Fit shrinks a large frame and enlarges a small one to fill the view.
+TEST(PreviewGeometry, FitScalesDownAndUp) {
+    EXPECT_DOUBLE_EQ(PreviewGeometry::fitScale({100, 100}, {800, 600}), 6.0);
+    EXPECT_DOUBLE_EQ(PreviewGeometry::fitScale({800, 600}, {800, 600}), 1.0);
     EXPECT_DOUBLE_EQ(PreviewGeometry::fitScale({6040, 4580}, {800, 600}), 600.0 / 4580);
     EXPECT_DOUBLE_EQ(PreviewGeometry::fitScale({6040, 1000}, {800, 600}), 800.0 / 6040);
+    EXPECT_DOUBLE_EQ(PreviewGeometry::fitScale({0, 100}, {800, 600}), 1.0);
+}
+
+// The view zooms in at least four times the fit, further where that is
+// needed to reach 800 % (a large photo fitted small).
+TEST(PreviewGeometry, MaximumZoomReachesEightTimesOneToOne) {
+    EXPECT_DOUBLE_EQ(PreviewGeometry::maxViewZoom(0.1), 80.0);
+    EXPECT_DOUBLE_EQ(PreviewGeometry::maxViewZoom(2.0), 4.0);
+    EXPECT_DOUBLE_EQ(PreviewGeometry::maxViewZoom(0.0), 4.0);
 }
 
 } // namespace

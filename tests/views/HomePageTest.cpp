@@ -1,8 +1,10 @@
 #include "HomePageFixture.h"
+#include "core/settings/AppSettings.h"
 
 #include "ui/app/AppHomePage.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/QuorvelApp.h"
+#include "ui/app/WindowPlacement.h"
 #include "ui/dialogs/BasicSettingDialog.h"
 #include "ui/panels/BasicInfo.h"
 #include "ui/panels/ExportConfiguration.h"
@@ -25,6 +27,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -82,6 +87,16 @@ TEST_F(HomePageTest, PanelSlotsTakeTheirColumnsAndSizesInsideTheMargin) {
     EXPECT_LT(page->eyeIcon()->mapTo(page->borderPanel(), QPoint(0, 0)).x(), 10);
     EXPECT_GT(page->borderPanel()->titleLabel()->geometry().right(), 350 - 10);
     EXPECT_GT(page->settingsIcon()->mapTo(page->basicInfoPanel(), QPoint(0, 0)).x(), 350 - 30);
+    // The gear says what it does: "Language" beside it, and a tooltip on both.
+    QPushButton* language = page->languageButton();
+    EXPECT_EQ(language->text(), "Language");
+    EXPECT_EQ(language->toolTip(), "Interface Language");
+    EXPECT_EQ(page->settingsIcon()->toolTip(), "Interface Language");
+    EXPECT_TRUE(language->isVisible());
+    EXPECT_LT(language->mapTo(page->basicInfoPanel(), QPoint(0, 0)).x(),
+              page->settingsIcon()->mapTo(page->basicInfoPanel(), QPoint(0, 0)).x());
+    language->click();
+    EXPECT_EQ(host.execCalls, 1) << "the word opens the language dialog as the gear does";
 }
 
 TEST_F(HomePageTest, FirstStartShowsHowToBeginUntilAPhotoIsImported) {
@@ -233,7 +248,7 @@ TEST_F(HomePageTest, DropOnAnyPartOfTheWindowIsTheSameDrop) {
     ASSERT_NE(folderBox, nullptr);
     EXPECT_TRUE(dropOn(folderBox, {copyPhoto("Canon_40D.jpg", "x.jpeg")}));
     ASSERT_EQ(host.prompts.size(), 1);
-    EXPECT_EQ(host.prompts[0].message, "Are you sure you want to import 1 files?");
+    EXPECT_EQ(host.prompts[0].message, "Are you sure you want to import 1 file?");
     EXPECT_EQ(folderBox->text(), QString());
 }
 
@@ -388,12 +403,67 @@ TEST_F(HomePageTest, WindowTitleIsExactlyNameAndVersion) {
     main.setCentralWidget(root);
     main.prepareAndShow();
     EXPECT_EQ(main.windowTitle(), QStringLiteral("Quorvel 1.0.5"));
-    EXPECT_EQ(main.size(), QSize(1270, 950));
-    EXPECT_EQ(main.minimumSize(), QSize(1270, 950));
+    // 1270 x 950 where the screen has room, its work area where it has not.
+    const QRect area = main.screen()->availableGeometry();
+    EXPECT_EQ(main.size(), WindowPlacement::startSize(area));
+    EXPECT_EQ(main.minimumSize(), WindowPlacement::kMinimumSize);
     EXPECT_GT(main.maximumWidth(), 1270);
     // Qt appends an application display name, once one is set, to every
     // window title the platform shows; none may be set.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+}
+
+// The window comes back where it was and as large as it was (within its
+// screen); hiding it, as the confirmed close does, writes that down.
+TEST_F(HomePageTest, TheWindowsSizeAndPlaceAreRememberedAcrossRuns) {
+    window.reset();
+    QFile::remove(AppSettings::filePath());
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    const QRect chosen(area.topLeft() + QPoint(7, 9), WindowPlacement::kMinimumSize + QSize(13, 11));
+    {
+        MainWindow first;
+        first.prepareAndShow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+        first.setGeometry(chosen);
+        QCoreApplication::processEvents();
+        first.hide();
+    }
+    const std::optional<AppSettings::WindowState> kept = AppSettings::windowState();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->geometry, chosen);
+    EXPECT_EQ(kept->screen, screen->name());
+    EXPECT_FALSE(kept->maximized);
+    // The test screen may be smaller than the window: what comes back is the
+    // remembered window as its screen holds it.
+    const WindowPlacement::Placement expected =
+        WindowPlacement::place({{screen->geometry().size(), area, screen->name()}}, 0, QPoint(-1, -1),
+                               WindowPlacement::Remembered{kept->screen, kept->geometry, kept->maximized});
+    MainWindow second;
+    second.prepareAndShow();
+    EXPECT_EQ(second.geometry(), expected.geometry);
+    EXPECT_EQ(second.geometry().height(), chosen.height()) << "the remembered size, not the start size";
+    EXPECT_EQ(second.geometry().y(), chosen.y());
+    second.hide();
+    QFile::remove(AppSettings::filePath());
+}
+
+// Below the panels' own height the side columns scroll; the photo strip stays
+// whole at the bottom of the smallest window.
+TEST_F(HomePageTest, TheSmallestWindowKeepsThePhotoStripAndScrollsTheColumns) {
+    window->resize(WindowPlacement::kMinimumSize);
+    QCoreApplication::processEvents();
+    const QRect strip = page->photoListPanel()->geometry();
+    EXPECT_EQ(strip.height(), AppHomePage::photoListHeight);
+    EXPECT_LE(strip.bottom(), page->height() - AppHomePage::margin);
+    EXPECT_GT(page->leftColumn()->verticalScrollBar()->maximum(), 0) << "the export panel is reachable";
+    // The export panel keeps its height inside the scrolled column.
+    EXPECT_EQ(page->exportPanel()->height(), AppHomePage::exportHeight);
+    // With room enough nothing scrolls.
+    window->resize(1270, 950);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->leftColumn()->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(page->rightColumn()->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(HomePageTest, LanguageDialogCancelChangesNothing) {
@@ -490,7 +560,7 @@ TEST_F(HomePageTest, LabelsAndDropdownsShowTheirWholeTexts) {
         }
     }
     for (const char* wanted : {"Camera Manufacturer:", "Focal Length (mm):", "Save Location:",
-                               "TPL Settings:", "Font Family:", "Letter spacing:"})
+                               "Template options:", "Font Family:", "Letter spacing:"})
         EXPECT_TRUE(checked.contains(QString::fromLatin1(wanted))) << wanted;
 
     auto* templates = page->templatePanel()->findChild<CommonDropdown*>();

@@ -5,6 +5,7 @@
 #include "ui/panels/BorderSettings.h"
 #include "ui/preview/CustomMovedWidget.h"
 #include "ui/preview/PhotoEditor.h"
+#include "ui/preview/PreviewGeometry.h"
 #include "ui/preview/ZoomableImageWidget.h"
 #include "ui/widgets/CommonPanel.h"
 #include "ui/widgets/CommonTextField.h"
@@ -145,18 +146,48 @@ TEST_F(KeyboardTest, DeleteRemovesASelectedCustomTextAfterConfirmingAndEscapeDes
 
 TEST_F(KeyboardTest, ControlKeysZoomFitOpenAndExport) {
     QLabel* zoom = page->photoEditor()->zoomLabel();
+    ZoomableImageWidget* view = page->photoEditor()->view();
+    // The label counts photo pixels per screen pixel whatever the fit.
+    const auto labelled = [&] { return PreviewGeometry::zoomPercentText(view->pixelScale()); };
+    const double fitted = view->pixelScale();
+    EXPECT_EQ(zoom->text(), labelled());
     EXPECT_TRUE(key(Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier));
-    EXPECT_EQ(zoom->text(), "110%");
+    EXPECT_NEAR(view->pixelScale(), fitted * 1.1, 1e-9);
+    EXPECT_EQ(zoom->text(), labelled());
     EXPECT_TRUE(key(Qt::Key_Equal, Qt::ControlModifier));
-    EXPECT_EQ(zoom->text(), "121%");
+    EXPECT_NEAR(view->pixelScale(), fitted * 1.21, 1e-9);
     EXPECT_TRUE(key(Qt::Key_Minus, Qt::ControlModifier));
-    EXPECT_EQ(zoom->text(), "109%");
-    EXPECT_TRUE(key(Qt::Key_0, Qt::ControlModifier));
+    EXPECT_NEAR(view->pixelScale(), fitted * 1.089, 1e-9);
+    EXPECT_EQ(zoom->text(), labelled());
+    // Ctrl+1: one photo pixel on one screen pixel.
+    EXPECT_TRUE(key(Qt::Key_1, Qt::ControlModifier));
+    EXPECT_NEAR(view->pixelScale(), 1.0, 1e-9);
     EXPECT_EQ(zoom->text(), "100%");
-    EXPECT_TRUE(page->photoEditor()->view()->viewTransform().isIdentity());
+    EXPECT_TRUE(key(Qt::Key_0, Qt::ControlModifier));
+    EXPECT_TRUE(view->viewTransform().isIdentity());
+    EXPECT_NEAR(view->pixelScale(), fitted, 1e-9);
+    EXPECT_EQ(zoom->text(), labelled());
 
     EXPECT_TRUE(key(Qt::Key_O, Qt::ControlModifier));
     EXPECT_EQ(host.openFilesCalls, 1);
     EXPECT_TRUE(key(Qt::Key_E, Qt::ControlModifier));
     EXPECT_EQ(host.pickFolderCalls, 1) << "an export asks for its folder first";
+    EXPECT_TRUE(key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_EQ(host.pickFolderCalls, 2) << "so does an export of the selected photo";
+}
+
+// Ctrl+Q quits the way the close button does: after the question, and only
+// when it is confirmed.
+TEST_F(KeyboardTest, ControlQAsksAndQuitsOnlyWhenConfirmed) {
+    QStringList steps;
+    page->setEnding(
+        {[&] { steps << "shutdown"; }, [&](int code) { steps << QStringLiteral("exit %1").arg(code); }});
+    host.answer = DialogHost::Answer::Cancelled;
+    EXPECT_TRUE(key(Qt::Key_Q, Qt::ControlModifier));
+    ASSERT_EQ(host.prompts.size(), 1);
+    EXPECT_EQ(host.prompts[0].message, S::current().messageConfirmExit());
+    EXPECT_TRUE(steps.isEmpty());
+    host.answer = DialogHost::Answer::Confirmed;
+    EXPECT_TRUE(key(Qt::Key_Q, Qt::ControlModifier));
+    EXPECT_EQ(steps, QStringList({"shutdown", "exit 0"}));
 }

@@ -18,6 +18,7 @@
 #include "ui/widgets/CommonColors.h"
 #include "ui/widgets/CommonPanel.h"
 #include "ui/widgets/IconWithHoverEffect.h"
+#include "ui/widgets/InterfaceTextStyle.h"
 #include "ui/widgets/ScrollWidget.h"
 
 #include <QAbstractSpinBox>
@@ -30,6 +31,8 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
@@ -62,6 +65,22 @@ Qt::KeyboardModifiers withoutKeypad(Qt::KeyboardModifiers modifiers) {
     return modifiers & ~Qt::KeypadModifier;
 }
 
+// A side column in a scroll area of its own: on a screen too short for its
+// panels it scrolls, so that the photo strip below stays on screen.
+QScrollArea* columnArea(QWidget* column, QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setFixedWidth(AppHomePage::columnWidth);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setWidgetResizable(true);
+    area->setWidget(column);
+    // The page's black shows between the panels, as without the area.
+    area->viewport()->setAutoFillBackground(false);
+    column->setAutoFillBackground(false);
+    return area;
+}
+
 IconWithHoverEffect* titleIcon(CommonIcon icon, QWidget* parent) {
     auto* widget =
         new IconWithHoverEffect(icon, CommonColors::lightText, CommonColors::fieldBorder, 14, 0, parent);
@@ -85,15 +104,26 @@ AppHomePage::AppHomePage(PhotoService& service, QWidget* parent) : QWidget(paren
     const S& s = S::current();
 
     // Left column: information over export.
+    // The language switch: the gear and a word that says what it is.
     _settings = titleIcon(CommonIcon::Settings, this);
     connect(_settings, &IconWithHoverEffect::tapped, this, &AppHomePage::openSettings);
-    _basicInfoPanel = new CommonPanel(s.basicInfoTitle(), new BasicInfo(_service), {nullptr, _settings}, 1,
-                                      Qt::AlignRight, this);
+    _languageButton = new QPushButton(this);
+    _languageButton->setFlat(true);
+    _languageButton->setCursor(Qt::PointingHandCursor);
+    _languageButton->setFocusPolicy(Qt::NoFocus);
+    _languageButton->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; color: %1; padding: 0px 2px; }"
+                       "QPushButton:hover { color: white; }")
+            .arg(CommonColors::lightText.name()));
+    InterfaceTextStyle::smallTextStyle.applyTo(_languageButton);
+    connect(_languageButton, &QPushButton::clicked, this, &AppHomePage::openSettings);
+    _basicInfoPanel = new CommonPanel(s.basicInfoTitle(), new BasicInfo(_service),
+                                      {nullptr, _languageButton, _settings}, 1, Qt::AlignRight, this);
     _export = new ExportConfiguration(_service);
     _exportPanel = new CommonPanel(s.exportTitle(), _export, {}, 1, Qt::AlignLeft, this);
     _exportPanel->setFixedHeight(exportHeight);
-    auto* left = new QWidget(this);
-    left->setFixedWidth(columnWidth);
+    auto* left = new QWidget;
+    left->setMinimumHeight(exportHeight + minFlexibleHeight);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
@@ -126,8 +156,8 @@ AppHomePage::AppHomePage(PhotoService& service, QWidget* parent) : QWidget(paren
     _templatePanel =
         new CommonPanel(s.templateSettings(), new TemplateSettings(_service), {}, 1, Qt::AlignRight, this);
     _templatePanel->setFixedHeight(templateHeight);
-    auto* right = new QWidget(this);
-    right->setFixedWidth(columnWidth);
+    auto* right = new QWidget;
+    right->setMinimumHeight(templateHeight + minFlexibleHeight);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(0);
@@ -137,9 +167,11 @@ AppHomePage::AppHomePage(PhotoService& service, QWidget* parent) : QWidget(paren
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
-    top->addWidget(left);
+    _leftColumn = columnArea(left, this);
+    _rightColumn = columnArea(right, this);
+    top->addWidget(_leftColumn);
     top->addWidget(_previewSlot, 1);
-    top->addWidget(right);
+    top->addWidget(_rightColumn);
 
     // Bottom row: the photo strip, its count and current photo after the title.
     _photoListPanel = new CommonPanel(s.photoList(), new PhotoList(_service),
@@ -174,6 +206,9 @@ void AppHomePage::refresh() {
     _borderPanel->setTitle(s.borderSettings());
     _templatePanel->setTitle(s.templateSettings());
     _photoListPanel->setTitle(s.photoList());
+    _languageButton->setText(s.labelLanguage());
+    _languageButton->setToolTip(s.labelInterfaceLanguage());
+    _settings->setToolTip(s.labelInterfaceLanguage());
     _eye->setIcon(_service.showWatermark ? CommonIcon::Eye : CommonIcon::EyeOff);
 }
 
@@ -304,17 +339,31 @@ bool AppHomePage::handleCommandKey(QKeyEvent* event) {
         _editor->zoomOut();
         return true;
     }
-    if (modifiers != Qt::ControlModifier || event->isAutoRepeat())
+    if (event->isAutoRepeat())
+        return false;
+    // Ctrl+Shift+E exports the selected photos, Ctrl+E all of them.
+    if (key == Qt::Key_E && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        _export->exportSelected();
+        return true;
+    }
+    if (modifiers != Qt::ControlModifier)
         return false;
     switch (key) {
     case Qt::Key_0:
         _editor->fit();
+        return true;
+    case Qt::Key_1:
+        _editor->actualSize();
         return true;
     case Qt::Key_O:
         _export->selectPhoto();
         return true;
     case Qt::Key_E:
         _export->exportImages();
+        return true;
+    case Qt::Key_Q:
+        // Quit asks first, as the window's close button does.
+        requestClose();
         return true;
     default:
         return false;

@@ -16,6 +16,8 @@ class PhotoList;
 class PhotoListTitleBarInfo;
 class PhotoService;
 class QKeyEvent;
+class QPushButton;
+class QScrollArea;
 class TemplateSettings;
 
 // The whole content of the main window: the six panels in their columns,
@@ -57,6 +59,9 @@ public:
     CommonPanel* templatePanel() const { return _templatePanel; }
     CommonPanel* photoListPanel() const { return _photoListPanel; }
     QWidget* previewSlot() const { return _previewSlot; }
+    // The scroll areas of the left and right columns.
+    QScrollArea* leftColumn() const { return _leftColumn; }
+    QScrollArea* rightColumn() const { return _rightColumn; }
     // The highlight over the preview while files are dragged over the window.
     DropHint* dropHint() const { return _dropHint; }
     PhotoEditor* photoEditor() const { return _editor; }
@@ -64,12 +69,17 @@ public:
     ExportConfiguration* exportConfiguration() const { return _export; }
     IconWithHoverEffect* eyeIcon() const { return _eye; }
     IconWithHoverEffect* settingsIcon() const { return _settings; }
+    // "Language" beside the gear; opens the same dialog.
+    QPushButton* languageButton() const { return _languageButton; }
 
     static constexpr int margin = 10;
     static constexpr int columnWidth = 350;
     static constexpr int exportHeight = 330;
     static constexpr int templateHeight = 180;
     static constexpr int photoListHeight = 175;
+    // The least height the information and border panels keep before their
+    // columns scroll.
+    static constexpr int minFlexibleHeight = 150;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,6 +105,8 @@ private:
     CommonPanel* _templatePanel;
     CommonPanel* _photoListPanel;
     QWidget* _previewSlot;
+    QScrollArea* _leftColumn;
+    QScrollArea* _rightColumn;
     DropHint* _dropHint;
     // Set by a drag leaving some widget; a drag entering another one clears
     // it before the hint would go.
@@ -104,4 +116,5 @@ private:
     ExportConfiguration* _export;
     IconWithHoverEffect* _eye;
     IconWithHoverEffect* _settings;
+    QPushButton* _languageButton;
 };

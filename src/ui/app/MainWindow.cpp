@@ -1,6 +1,7 @@
 #include "ui/app/MainWindow.h"
 
 #include "QuorvelVersion.h"
+#include "core/settings/AppSettings.h"
 #include "ui/app/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -16,27 +17,43 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
 void MainWindow::prepareAndShow() {
     setWindowState(windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized));
-    // It opens at the size the panels were laid out for, never gets smaller,
-    // and any larger size goes to the preview.
-    setMinimumSize(kWidth, kHeight);
-    resize(kWidth, kHeight);
+    // Any size above the minimum goes to the preview; below the panels'
+    // own height the side columns scroll.
+    setMinimumSize(WindowPlacement::kMinimumSize);
 
     QList<WindowPlacement::Display> displays;
     const QList<QScreen*> screens = QGuiApplication::screens();
     int primary = 0;
     for (int i = 0; i < screens.size(); ++i) {
-        displays.append({screens[i]->geometry().size(), screens[i]->availableGeometry()});
+        displays.append({screens[i]->geometry().size(), screens[i]->availableGeometry(), screens[i]->name()});
         if (screens[i] == QGuiApplication::primaryScreen()) {
             primary = i;
         }
     }
-    move(WindowPlacement::centredTopLeft(displays, primary, QCursor::pos(), frameGeometry().size()));
+    std::optional<WindowPlacement::Remembered> remembered;
+    if (const std::optional<AppSettings::WindowState> state = AppSettings::windowState())
+        remembered = WindowPlacement::Remembered{state->screen, state->geometry, state->maximized};
+    const WindowPlacement::Placement placement =
+        WindowPlacement::place(displays, primary, QCursor::pos(), remembered);
+    setGeometry(placement.geometry);
 
     setWindowFlag(Qt::Tool, false); // shown in the taskbar
     setWindowTitle(QStringLiteral("Quorvel " QUORVEL_VERSION));
-    show();
+    if (placement.maximized)
+        showMaximized();
+    else
+        show();
     raise();
     activateWindow();
+    _placed = true;
+}
+
+void MainWindow::rememberPlacement() const {
+    if (!_placed)
+        return;
+    const QScreen* shownOn = screen();
+    AppSettings::setWindowState({shownOn ? shownOn->name() : QString(), normalGeometry(),
+                                 (windowState() & Qt::WindowMaximized) != 0});
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -44,4 +61,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (_closeHandler) {
         _closeHandler();
     }
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    // The program ends by hiding its window first; a window merely
+    // minimised keeps its normal geometry, which is what is written.
+    if (!event->spontaneous())
+        rememberPlacement();
 }

@@ -54,6 +54,7 @@ PhotoEditor::PhotoEditor(PhotoService& service, QWidget* parent) : QWidget(paren
 
     _statusBar = new PreviewStatusBar(_body);
     connect(_statusBar, &PreviewStatusBar::fitClicked, this, &PhotoEditor::fit);
+    connect(_statusBar, &PreviewStatusBar::actualSizeClicked, this, &PhotoEditor::actualSize);
     column->addWidget(_statusBar);
 
     // The image group: the picture at (0, 0) in its own pixels, and over it a
@@ -73,8 +74,6 @@ PhotoEditor::PhotoEditor(PhotoService& service, QWidget* parent) : QWidget(paren
     scene->addItem(_noFile);
 
     _view->setOuterSizeProvider([this] { return QSizeF(size()); });
-    _view->setZoomStepCallback(
-        [this](double factor) { setZoomText(PreviewGeometry::zoomPercentText(factor)); });
     connect(_view, &ZoomableImageWidget::clicked, this, &PhotoEditor::select);
     connect(_view, &ZoomableImageWidget::itemDragged, this, &PhotoEditor::drag);
     connect(_view, &ZoomableImageWidget::itemDragFinished, this, &PhotoEditor::finishDrag);
@@ -236,7 +235,10 @@ void PhotoEditor::reportViewScale() {
     const double ratio = _view->devicePixelRatioF();
     _service.previewRenderer().setViewPixels(QSizeF(_view->viewport()->size()) * ratio);
     if (!_image->size().isEmpty())
-        _service.previewRenderer().showScale(_view->totalScale() * ratio);
+        _service.previewRenderer().showScale(_view->pixelScale());
+    // The label counts photo pixels per screen pixel, whatever the fit: it
+    // follows every zoom, pan and resize.
+    setZoomText(_image->size().isEmpty() ? QString() : PreviewGeometry::zoomPercentText(_view->pixelScale()));
 }
 
 void PhotoEditor::zoomStep(bool out) {
@@ -245,7 +247,10 @@ void PhotoEditor::zoomStep(bool out) {
 
 void PhotoEditor::fit() {
     _view->resetViewTransform();
-    setZoomText(PreviewGeometry::zoomPercentText(1.0));
+}
+
+void PhotoEditor::actualSize() {
+    _view->zoomToPixelScale(1.0);
 }
 
 void PhotoEditor::setZoomText(const QString& text) {
@@ -278,6 +283,10 @@ void PhotoEditor::paintEvent(QPaintEvent*) {
 
 QLabel* PhotoEditor::fitLabel() const {
     return _statusBar->fitLabel();
+}
+
+QLabel* PhotoEditor::actualSizeLabel() const {
+    return _statusBar->actualSizeLabel();
 }
 
 QLabel* PhotoEditor::zoomLabel() const {

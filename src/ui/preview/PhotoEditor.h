@@ -35,6 +35,7 @@ public:
     // Shown instead of the preview until the first photo is imported.
     EmptyPreview* emptyPreview() const { return _empty; }
     QLabel* fitLabel() const;
+    QLabel* actualSizeLabel() const;
     QLabel* zoomLabel() const;
     // The item showing a component, or null when it is not shown.
     CustomMovedWidget* itemFor(const DrawComponent* component) const { return _items.value(component); }
@@ -44,8 +45,10 @@ public:
     // The message shown in place of a picture; empty while none is shown.
     QString message() const;
 
-    // "Fit" and the zoom steps, also reached from the keyboard.
+    // "Fit", "1:1" (one photo pixel on one screen pixel) and the zoom steps,
+    // also reached from the keyboard.
     void fit();
+    void actualSize();
     void zoomIn() { zoomStep(false); }
     void zoomOut() { zoomStep(true); }
     // Moves the selected text or logo by `delta` frame pixels, kept on the

@@ -8,7 +8,13 @@ namespace PreviewGeometry {
 double fitScale(const QSizeF& content, const QSizeF& available) {
     if (content.width() <= 0 || content.height() <= 0 || available.width() <= 0 || available.height() <= 0)
         return 1.0;
-    return std::min({1.0, available.width() / content.width(), available.height() / content.height()});
+    return std::min(available.width() / content.width(), available.height() / content.height());
+}
+
+double maxViewZoom(double fitPixels) {
+    if (fitPixels <= 0)
+        return maxZoom;
+    return std::max(maxZoom, maxPixelZoom / fitPixels);
 }
 
 namespace {
@@ -37,8 +43,8 @@ double maxAxisScale(const QTransform& transform) {
     return std::max(sx, sy);
 }
 
-double zoomStepFactor(double current, bool scrollingDown) {
-    return std::clamp(current * (scrollingDown ? 0.9 : 1.1), minZoom, maxZoom);
+double zoomStepFactor(double current, bool scrollingDown, double maxFactor) {
+    return std::clamp(current * (scrollingDown ? 0.9 : 1.1), minZoom, std::max(minZoom, maxFactor));
 }
 
 QTransform zoomStepTransform(double factor, const QSizeF& zoomArea, const QSizeF& outer) {
@@ -48,8 +54,11 @@ QTransform zoomStepTransform(double factor, const QSizeF& zoomArea, const QSizeF
                                      (zoomArea.height() - outer.height() * factor) / 2);
 }
 
-QString zoomPercentText(double factor) {
-    return QStringLiteral("%1%").arg(std::lround(factor * 100));
+QString zoomPercentText(double pixelScale) {
+    const double percent = pixelScale * 100;
+    if (percent < 9.95)
+        return QStringLiteral("%1%").arg(percent, 0, 'f', 1);
+    return QStringLiteral("%1%").arg(std::lround(percent));
 }
 
 } // namespace PreviewGeometry

@@ -16,7 +16,8 @@ constexpr int kGap = 10;
 } // namespace
 
 PreviewStatusBar::PreviewStatusBar(QWidget* parent)
-    : QWidget(parent), _fit(new QLabel(this)), _zoom(new QLabel(this)) {
+    : QWidget(parent), _fit(new QLabel(this)), _actualSize(new QLabel(QStringLiteral("1:1"), this)),
+      _zoom(new QLabel(this)) {
     setFixedHeight(barHeight);
     auto* row = new QHBoxLayout(this);
     // The top pixel is the black line.
@@ -25,8 +26,13 @@ PreviewStatusBar::PreviewStatusBar(QWidget* parent)
     InterfaceTextStyle::smallTextStyle.applyTo(_fit);
     _fit->setCursor(Qt::PointingHandCursor);
     _fit->installEventFilter(this);
+    InterfaceTextStyle::smallTextStyle.applyTo(_actualSize);
+    _actualSize->setCursor(Qt::PointingHandCursor);
+    _actualSize->installEventFilter(this);
     InterfaceTextStyle::detaultButtonTextStyle.applyTo(_zoom);
     row->addWidget(_fit);
+    row->addSpacing(kGap);
+    row->addWidget(_actualSize);
     row->addSpacing(kGap);
     row->addWidget(_zoom);
     row->addStretch(1);
@@ -41,15 +47,21 @@ void PreviewStatusBar::setZoomText(const QString& text) {
 }
 
 bool PreviewStatusBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _fit &&
+    auto* label = qobject_cast<QLabel*>(watched);
+    if ((label == _fit || label == _actualSize) &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
-        // Taken here, so a click on "Fit" does not also count as a click
-        // beside the frame items.
-        if (event->type() == QEvent::MouseButtonRelease && _fit->rect().contains(mouse->position().toPoint()))
-            Q_EMIT fitClicked();
+        // Taken here, so a click on "Fit" or "1:1" does not also count as a
+        // click beside the frame items.
+        if (event->type() == QEvent::MouseButtonRelease &&
+            label->rect().contains(mouse->position().toPoint())) {
+            if (label == _fit)
+                Q_EMIT fitClicked();
+            else
+                Q_EMIT actualSizeClicked();
+        }
         return true;
     }
     return QWidget::eventFilter(watched, event);

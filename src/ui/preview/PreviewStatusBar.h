@@ -4,9 +4,10 @@
 
 class QLabel;
 
-// The bar under the preview: "Fit" (hand cursor) and, 10 pixels after it, the
-// zoom percentage, on dark grey with a black line on top. A click on "Fit"
-// emits fitClicked; any other click is left to the preview.
+// The bar under the preview: "Fit" and "1:1" (hand cursors) and, 10 pixels
+// after them, the zoom percentage, on dark grey with a black line on top. A
+// click on "Fit" emits fitClicked, on "1:1" actualSizeClicked; any other
+// click is left to the preview.
 class PreviewStatusBar : public QWidget {
     Q_OBJECT
 public:
@@ -15,12 +16,14 @@ public:
     explicit PreviewStatusBar(QWidget* parent = nullptr);
 
     QLabel* fitLabel() const { return _fit; }
+    QLabel* actualSizeLabel() const { return _actualSize; }
     QLabel* zoomLabel() const { return _zoom; }
     void setFitText(const QString& text);
     void setZoomText(const QString& text);
 
 Q_SIGNALS:
     void fitClicked();
+    void actualSizeClicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -28,5 +31,6 @@ protected:
 
 private:
     QLabel* _fit;
+    QLabel* _actualSize;
     QLabel* _zoom;
 };

@@ -91,6 +91,35 @@ double ZoomableImageWidget::totalScale() const {
     return PreviewGeometry::maxAxisScale(fullTransform());
 }
 
+double ZoomableImageWidget::pixelScale() const {
+    return totalScale() * devicePixelRatioF();
+}
+
+double ZoomableImageWidget::fitPixels() const {
+    if (_content.isEmpty())
+        return 0;
+    return PreviewGeometry::fitScale(_content.size(), viewport()->size()) * devicePixelRatioF();
+}
+
+double ZoomableImageWidget::maxViewZoom() const {
+    return PreviewGeometry::maxViewZoom(fitPixels());
+}
+
+void ZoomableImageWidget::zoomToPixelScale(double wanted) {
+    const double fit = fitPixels();
+    const double current = PreviewGeometry::maxAxisScale(_viewTransform);
+    if (fit <= 0 || current <= 0)
+        return;
+    const double factor = std::clamp(wanted / fit, PreviewGeometry::minZoom, maxViewZoom());
+    // About the middle of the view: what is there now stays there.
+    const QPointF middle(viewport()->width() / 2.0, viewport()->height() / 2.0);
+    const double ratio = factor / current;
+    const QTransform zoomed = _viewTransform * QTransform::fromTranslate(-middle.x(), -middle.y()) *
+                              QTransform::fromScale(ratio, ratio) *
+                              QTransform::fromTranslate(middle.x(), middle.y());
+    setViewTransform(keepContentVisible(zoomed));
+}
+
 CustomMovedWidget* ZoomableImageWidget::movableItemAt(const QPointF& viewPoint) const {
     const QPointF imagePoint = viewToImage(viewPoint);
     // Scene::items honours the clip of the image box and sorts topmost first.
@@ -124,7 +153,7 @@ void ZoomableImageWidget::wheelEvent(QWheelEvent* event) {
         zoomStep(delta < 0);
     } else {
         const double wanted = current * std::pow(kWheelRatioPerNotch, delta / 120.0);
-        const double factor = std::clamp(wanted, PreviewGeometry::minZoom, PreviewGeometry::maxZoom);
+        const double factor = std::clamp(wanted, PreviewGeometry::minZoom, maxViewZoom());
         if (current > 0 && factor != current) {
             const QPointF at = event->position();
             const double ratio = factor / current;
@@ -139,11 +168,9 @@ void ZoomableImageWidget::wheelEvent(QWheelEvent* event) {
 
 void ZoomableImageWidget::zoomStep(bool out) {
     const double current = PreviewGeometry::maxAxisScale(_viewTransform);
-    const double factor = PreviewGeometry::zoomStepFactor(current, out);
+    const double factor = PreviewGeometry::zoomStepFactor(current, out, maxViewZoom());
     const QSizeF outer = _outerSize ? _outerSize() : QSizeF(size());
     setViewTransform(PreviewGeometry::zoomStepTransform(factor, viewport()->size(), outer));
-    if (_onZoomStep)
-        _onZoomStep(factor);
 }
 
 QTransform ZoomableImageWidget::keepContentVisible(const QTransform& transform) const {

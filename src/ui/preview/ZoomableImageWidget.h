@@ -13,12 +13,12 @@ class CustomMovedWidget;
 class QGraphicsScene;
 
 // A zoom-and-pan view over a scene in image pixels. The content rectangle is
-// fitted into the view (scaled down, never up) and centred; the view
-// transform, kept by this widget, is applied on top of that fit in view
-// coordinates. Identity means "fitted".
+// fitted into the view (scaled down or up) and centred; the view transform,
+// kept by this widget, is applied on top of that fit in view coordinates.
+// Identity means "fitted".
 //
-// Input: a Control-wheel step zooms by a fixed ratio about the middle and
-// reports the new factor; a plain wheel zooms about the pointer; dragging the
+// Input: a Control-wheel step zooms by a fixed ratio about the middle; a
+// plain wheel zooms about the pointer; dragging the
 // background pans; pressing on a CustomMovedWidget and moving drags it (the
 // owner applies the movement); a click without movement reports the item
 // under the pointer, or null.
@@ -39,8 +39,6 @@ public:
     // The size of the whole preview that holds this view; a zoom step places
     // the content by it.
     void setOuterSizeProvider(std::function<QSizeF()> provider) { _outerSize = std::move(provider); }
-    // Called with the new factor after each Control-wheel step.
-    void setZoomStepCallback(std::function<void(double)> callback) { _onZoomStep = std::move(callback); }
     // One zoom step about the middle, as a Control-wheel notch (the keyboard's
     // Ctrl++ and Ctrl+-).
     void zoomStep(bool out);
@@ -50,6 +48,12 @@ public:
     QPointF imageToView(const QPointF& imagePoint) const;
     // Scale from image pixels to view pixels: fit times zoom.
     double totalScale() const;
+    // Screen (device) pixels per image pixel: 1 shows each image pixel on
+    // one pixel of the screen, whatever the fit and the screen's scale.
+    double pixelScale() const;
+    // Zooms about the middle of the view to `pixelScale` (within the
+    // limits): 1 for the 1:1 view.
+    void zoomToPixelScale(double pixelScale);
 
     // The topmost frame item under a viewport point, honouring clipping.
     CustomMovedWidget* movableItemAt(const QPointF& viewPoint) const;
@@ -78,12 +82,15 @@ private:
     void applyTransform();
     // Keeps a part of the content on screen after a pan or pointer zoom.
     QTransform keepContentVisible(const QTransform& transform) const;
+    // Screen pixels per image pixel of the fit alone, and the largest view
+    // zoom it allows.
+    double fitPixels() const;
+    double maxViewZoom() const;
 
     QGraphicsScene* _scene;
     QRectF _content;
     QTransform _viewTransform;
     std::function<QSizeF()> _outerSize;
-    std::function<void(double)> _onZoomStep;
 
     enum class Press { None, Item, Background };
     Press _press = Press::None;
