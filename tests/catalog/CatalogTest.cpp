@@ -90,7 +90,7 @@ const CatalogRow kCatalog[] = {
     {"imageListInfo", "Total {0} photos, currently showing {1} / {2}", "共{0}张照片，当前第{1}张 / {2}",
      "共{0}張照片，目前第{1}張 / {2}"},
     {"imageSize", "Image Size", "图片尺寸", "圖片尺寸"},
-    {"isoSpeed", "Iso", "ISO", "ISO"},
+    {"isoSpeed", "ISO", "ISO", "ISO"},
     {"labelAddCustomText", "Add Custom Text", "添加自定义文本", "添加自訂文本"},
     {"labelColor", "Color", "颜色", "顏色"},
     {"labelCustomAddress", "Custom(Address)", "自定义（地址）", "自訂（地址）"},
@@ -112,16 +112,17 @@ const CatalogRow kCatalog[] = {
     {"labelShowShootingDate", "Shooting Date", "显示拍摄日期", "顯示拍攝日期"},
     {"labelShowTextAndLogo", "Text And Logo", "显示文字和Logo", "顯示文字和Logo"},
     {"labelSystemSettings", "System Settings", "系统设置", "系統設定"},
-    {"labelTemplateSettings", "TPL Settings", "模板设置", "模板設定"},
-    {"labelTemplte", "Template", "模版", "模板"},
+    {"labelTemplateSettings", "Template options", "模板选项", "模板選項"},
+    {"labelTemplte", "Template", "模板", "模板"},
     {"labelTitleAddCustomText", "Add Custom Text", "添加自定义文本", "添加自訂文本"},
     {"labelUnreadable", "Unreadable", "无法读取", "無法讀取"},
     {"labelUpdate", "Update", "更新", "更新"},
     {"labelValue", "Logo Display Value", "显示值", "顯示值"},
-    {"languageChineseTw", "Chinese(Taiwan) - 中文（台灣）", "中文（台湾）- Chiniese(Taiwan)",
+    {"languageChineseTw", "Chinese(Taiwan) - 中文（台灣）", "繁体中文（台湾）- Chinese (Taiwan)",
      "繁體中文（台灣）- Chinese (Taiwan)"},
     {"languageEnglish", "English - English", "英文 - English", "英文 - English"},
-    {"languageSimplifiedChinese", "Simplified Chinese - 简体中文", "中文 - Chiniese", "簡體中文 - Chinese"},
+    {"languageSimplifiedChinese", "Simplified Chinese - 简体中文", "简体中文 - Simplified Chinese",
+     "簡體中文 - Chinese"},
     {"lastModified", "Last Modified", "修改时间", "修改時間"},
     {"lensMake", "Lens Manufacturer", "镜头厂商", "鏡頭廠商"},
     {"lensModel", "Lens Model", "镜头型号", "鏡頭型號"},
@@ -136,7 +137,7 @@ const CatalogRow kCatalog[] = {
     {"messageApplyToAll",
      "Are you sure you want to apply this template to all photos? After applying, all custom settings for "
      "the photos will be reset.",
-     "确定将该模版应用到所有照片？应用后，所有照片的自定义设置将被还原。",
+     "确定将该模板应用到所有照片？应用后，所有照片的自定义设置将被还原。",
      "確定將該模板應用到所有照片？應用後，所有照片的自訂設定將被還原。"},
     {"messageChangeTemplateInfo", "After switching templates, custom settings will be reset to default!",
      "切换模板后，自定义设置内容将被还原！", "切換模板後，自定義設置內容將被還原！"},
@@ -146,7 +147,7 @@ const CatalogRow kCatalog[] = {
     {"messageConfirmExit", "Are you sure you want to exit the application?", "确认退出程序？",
      "確認退出程式？"},
     {"messageConfirmImport", "Are you sure you want to import {0} files?", "确定导入 {0} 个文件？",
-     "確定要導入 {0} 個文件？"},
+     "確定要匯入 {0} 個檔案？"},
     {"messageCustomTextCountNotValid",
      "The number of custom text fields exceeds the limit. A maximum of 5 custom text fields are allowed!",
      "自定义文本字段数量超过限制，最多允许5个自定义文本！",
@@ -258,40 +259,40 @@ const CatalogRow kCatalog[] = {
     {"shootingDate", "Shooting Date", "拍摄日期", "拍攝日期"},
     {"software", "Software", "软件", "軟體"},
     {"targetFiles", "Target Files", "目标文件", "目標檔案"},
-    {"templateAroundBoder", "General around template", "通用白色边框模版", "通用白色邊框模板"},
+    {"templateAroundBoder", "General around template", "通用白色边框模板", "通用白色邊框模板"},
     {"templateAroundBoderInfo",
      "A light border on the left, top and right of the photo, and the bar of texts and logo below it.",
      "照片左、上、右三边为浅色边框，下方为文字和Logo栏。",
      "照片左、上、右三邊為淺色邊框，下方為文字和Logo欄。"},
-    {"templateBottomNormal", "General bottom template", "通用底部边框模版", "通用底部邊框模板"},
+    {"templateBottomNormal", "General bottom template", "通用底部边框模板", "通用底部邊框模板"},
     {"templateBottomNormalInfo",
      "A light bar under the photo: camera and lens on the left, the logo, the exposure and the date on the "
      "right.",
      "照片下方的浅色信息栏：左侧为相机和镜头，右侧为Logo、曝光参数和日期。",
      "照片下方的淺色資訊欄：左側為相機和鏡頭，右側為Logo、曝光參數和日期。"},
-    {"templateCenter", "Centred template", "居中模版", "置中模板"},
+    {"templateCenter", "Centred template", "居中模板", "置中模板"},
     {"templateCenterInfo",
      "A light border round the photo; below it, centred one above the other: the logo, camera and lens, the "
      "exposure and the date.",
      "照片四周为浅色边框；下方居中依次排列Logo、相机与镜头、曝光参数和日期。",
      "照片四周為淺色邊框；下方置中依序排列Logo、相機與鏡頭、曝光參數和日期。"},
-    {"templateGaussianBlur", "Gaussian blur template", "高斯模糊模版", "高斯模糊模板"},
+    {"templateGaussianBlur", "Gaussian blur template", "高斯模糊模板", "高斯模糊模板"},
     {"templateGaussianBlurInfo",
      "The photo with a drop shadow on a blurred, enlarged copy of itself, with white texts in the band "
      "below.",
      "照片带投影，置于自身放大并模糊的背景上，下方为白色文字。",
      "照片帶陰影，置於自身放大並模糊的背景上，下方為白色文字。"},
-    {"templateInstant", "Instant film template", "拍立得模版", "拍立得模板"},
+    {"templateInstant", "Instant film template", "拍立得模板", "拍立得模板"},
     {"templateInstantInfo",
      "A white border like an instant print, wide at the bottom, with the camera and the date in handwriting.",
      "仿拍立得相纸的白色边框，底边较宽，以手写体写上相机和日期。",
      "仿拍立得相紙的白色邊框，底邊較寬，以手寫體寫上相機和日期。"},
-    {"templateOverlay", "On-photo template", "照片叠字模版", "照片疊字模板"},
+    {"templateOverlay", "On-photo template", "照片叠字模板", "照片疊字模板"},
     {"templateOverlayInfo",
      "No border: white texts and a white logo lie on the photo, over a dark shade along its bottom edge.",
      "无边框：白色文字和白色Logo直接置于照片上，底边带深色渐变。",
      "無邊框：白色文字和白色Logo直接置於照片上，底邊帶深色漸層。"},
-    {"templateSettings", "Template Settings", "模版设置", "模板設定"},
+    {"templateSettings", "Template Settings", "模板设置", "模板設定"},
     {"title", "Quorvel", "Quorvel", "Quorvel"},
 };
 
@@ -610,6 +611,35 @@ TEST(Catalog, PatternsAreFilledOnce) {
               QStringLiteral("共5张照片，当前第1张 / %2%3.jpg"));
     EXPECT_EQ(S::current().messageExportProcessInfo(QStringLiteral("%2"), QStringLiteral("1/4")),
               QStringLiteral("已完成 %2，正在导出图片 1/4 ..."));
+}
+
+// Counted messages: English says "1 photo" and "2 photos", Chinese has one
+// form for every count.
+TEST(Catalog, CountsFollowEachLanguagesPluralRules) {
+    const struct {
+        const char* locale;
+        int count;
+        const char* list;
+        const char* drop;
+    } cases[] = {
+        {"en", 1, "Total 1 photo, currently showing 1 / a.jpg", "Drop to import 1 photo"},
+        {"en", 2, "Total 2 photos, currently showing 1 / a.jpg", "Drop to import 2 photos"},
+        {"en", 0, "Total 0 photos, currently showing 1 / a.jpg", "Drop to import 0 photos"},
+        {"zh", 1, "共1张照片，当前第1张 / a.jpg", "松开以导入 1 张照片"},
+        {"zh", 2, "共2张照片，当前第1张 / a.jpg", "松开以导入 2 张照片"},
+        {"zh_TW", 1, "共1張照片，目前第1張 / a.jpg", "放開以匯入 1 張照片"},
+        {"zh_TW", 5, "共5張照片，目前第1張 / a.jpg", "放開以匯入 5 張照片"},
+    };
+    for (const auto& c : cases) {
+        const S& s = S::load(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(s.imageListInfo(c.count, 1, QStringLiteral("a.jpg")), QString::fromUtf8(c.list))
+            << c.locale;
+        EXPECT_EQ(s.dropToImport(c.count), QString::fromUtf8(c.drop)) << c.locale;
+    }
+    EXPECT_EQ(S::load(QLocale(QStringLiteral("en"))).messageConfirmImport(1),
+              "Are you sure you want to import 1 file?");
+    // The export summary counts the same way.
+    EXPECT_EQ(S::current().exportSummaryWrote(1, "~/x"), "Wrote 1 photo to ~/x.");
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -57,6 +58,33 @@ TEST(ColorPicker, ChangesInThePopoverApplyAtOnce) {
     picker->setCurrentColor(QColor(0, 128, 255));
     EXPECT_EQ(spy.count(), settled);
     popover->close();
+}
+
+// Escape in a field of the picker (the HTML colour, a number) closes the whole
+// popover; the empty white frame does not stay behind over the panel.
+TEST(ColorPicker, EscapeInAFieldClosesTheWholePopover) {
+    for (const char* field : {"QLineEdit", "QSpinBox"}) {
+        SCOPED_TRACE(field);
+        ColorPickerWidget swatch(QColor(Qt::black));
+        swatch.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&swatch));
+        QTest::mouseClick(&swatch, Qt::LeftButton);
+        QPointer<ColorPickerPopover> popover = swatch.popover();
+        ASSERT_TRUE(popover && popover->isVisible());
+        QWidget* editor = nullptr;
+        for (QWidget* w : popover->picker()->findChildren<QWidget*>()) {
+            if (w->inherits(field) && w->isVisible()) {
+                editor = w;
+                break;
+            }
+        }
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(!popover || !popover->isVisible()) << "the popover frame stayed";
+        EXPECT_EQ(swatch.color(), QColor(Qt::black));
+    }
 }
 
 // The darkest pixel of a widget as drawn, as relative luminance (0 black, 1 white).

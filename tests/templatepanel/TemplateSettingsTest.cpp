@@ -2,6 +2,7 @@
 
 #include "core/i18n/S.h"
 #include "core/photos/PhotoService.h"
+#include "core/presets/FramePresets.h"
 #include "support/Wait.h"
 #include "ui/dialogs/DialogHost.h"
 #include "ui/widgets/CommonButton.h"
@@ -274,6 +275,44 @@ TEST_F(TemplatePanel, InfoIconOnlyShowsTheWarning) {
     EXPECT_EQ(host.modes, QList<int>{2});
     EXPECT_EQ(current->templateSettingInfo.textWatermarkList.size(), 2);
     EXPECT_EQ(current->borderSettingInfo.customTextList.size(), 1);
+}
+
+// The preset row names the preset the current photo was given: another
+// photo that was given none does not show the one chosen last.
+TEST_F(TemplatePanel, PresetRowShowsThePresetOfTheCurrentPhoto) {
+    FramePreset street = FramePresets::builtInDefault();
+    street.name = QStringLiteral("Street");
+    street.templateKey = around;
+    QString error;
+    ASSERT_TRUE(FramePresets::save(street, &error)) << error.toStdString();
+    // A panel that knows the saved preset.
+    panel = std::make_unique<TemplateSettings>(service);
+    CommonDropdown* presets = panel->presetDropdown();
+    EXPECT_EQ(presets->value(), QString());
+
+    Q_EMIT presets->changed(QStringLiteral("Street"));
+    EXPECT_EQ(current->templateSettingInfo._selectValue, around);
+    EXPECT_EQ(presets->value(), "Street");
+
+    const struct {
+        ImageDetailInfoPtr photo;
+        int index;
+        const char* shown;
+    } steps[] = {{first, 0, ""}, {current, 1, "Street"}, {third, 2, ""}};
+    for (const auto& step : steps) {
+        service.selectItem = step.photo;
+        service.selectFileIndex = step.index;
+        service.notifyListeners();
+        EXPECT_EQ(presets->value(), QString::fromLatin1(step.shown)) << step.index;
+        EXPECT_EQ(panel->chosenPreset(), QString::fromLatin1(step.shown)) << step.index;
+    }
+    // Undoing the choice takes the name back with the frame.
+    service.selectItem = current;
+    service.selectFileIndex = 1;
+    service.undo();
+    service.notifyListeners();
+    EXPECT_EQ(presets->value(), QString());
+    ASSERT_TRUE(FramePresets::remove(QStringLiteral("Street"), &error)) << error.toStdString();
 }
 
 TEST(TemplatePanelWithoutPhotos, ShowsTheDefaultsGreyedAndChangesNothing) {

@@ -479,6 +479,7 @@ TEST_F(PanelsTest, BasicInfoNamesThePlaceUnderTheGpsLineInTheInterfaceLanguage) 
     addRecords(2);
     // The position of gps-DSCN0010.jpg, and a photo without one.
     PhotoBasicEntity& arezzo = service.imageList[0]->basicEntity;
+    arezzo.fileName = QStringLiteral("gps-DSCN0010.jpg");
     arezzo.latitude = QStringLiteral("43.467448333");
     arezzo.longitude = QStringLiteral("11.885126667");
     arezzo.showInfo = makeInfoRowList(

@@ -31,6 +31,9 @@ public:
     bool overlayOptionShowShade = true;
     // Instant film template only: the maker's logo in the bottom border.
     bool instantOptionShowLogo = false;
+    // The name of the preset last applied to this photo (the preset row
+    // shows it); empty when none was.
+    QString presetName;
     // A preset chosen for this photo: its styles and moved places wait here
     // for the layout that places the components, which applies and drops it.
     std::shared_ptr<const PresetLook> pendingLook;

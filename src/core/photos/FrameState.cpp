@@ -164,7 +164,7 @@ bool FrameState::sameAs(const FrameState& other) const {
         s.gaussOptionIsDisplayLensParameters == t.gaussOptionIsDisplayLensParameters &&
         s.showTemplateTextAndLogo == t.showTemplateTextAndLogo &&
         s.overlayOptionShowShade == t.overlayOptionShowShade &&
-        s.instantOptionShowLogo == t.instantOptionShowLogo &&
+        s.instantOptionShowLogo == t.instantOptionShowLogo && s.presetName == t.presetName &&
         sameList(s.textWatermarkList, t.textWatermarkList) &&
         sameList(s.logoPaintInfoList, t.logoPaintInfoList) && sameList(s.lineInfoList, t.lineInfoList);
     return _rows == other._rows && sameBorder && sameTemplate;

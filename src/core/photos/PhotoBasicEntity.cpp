@@ -147,10 +147,12 @@ void PhotoBasicEntity::initExifData(const QVariantMap& infoMap, const std::optio
     software = tagOf(exif, "Software");
     shootDateTime = convertToDateTime(tagOf(exif, "DateTimeOriginal"));
 
-    // A value that is not a decimal integer counts as not fired.
+    // Bit 0 of the Flash tag says whether it fired; the other bits tell the
+    // mode ("16": compulsory off, did not fire). A value that is not a
+    // decimal integer counts as not fired.
     bool flashOk = false;
     const int flashValue = tagOf(exif, "Flash").value_or(QStringLiteral("0")).trimmed().toInt(&flashOk, 10);
-    flash = flashOk && flashValue > 0;
+    flash = flashOk && (flashValue & 1) != 0;
 
     focalLength.reset();
     std::optional<double> focalValue;
@@ -258,8 +260,8 @@ InfoRowList PhotoBasicEntity::_getShowInfo() const {
     add(FrameKeys::cameraModel, model.value_or(QString()));
     add(FrameKeys::software, software.value_or(QString()));
     add(FrameKeys::shootDateTime, shootDateTime ? shootDateTime->toString(Constants::dateFormat) : QString());
-    add(FrameKeys::flashLight,
-        flash ? (*flash ? QStringLiteral("open") : QStringLiteral("close")) : QString());
+    // Stored in English, as data; the information panel shows it translated.
+    add(FrameKeys::flashLight, flash ? (*flash ? flashFiredValue() : flashNotFiredValue()) : QString());
     add(FrameKeys::focalLength, focalLength.value_or(QString()) + QStringLiteral("mm"));
     add(FrameKeys::exposureTime, exposureTime.value_or(QString()) + QStringLiteral("s"));
     add(FrameKeys::fNumber, QStringLiteral("f/") + fNumber.value_or(QString()));

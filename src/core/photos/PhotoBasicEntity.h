@@ -62,6 +62,10 @@ public:
     // signed unless zero, no ".0" ("-0.3 EV", "+1 EV", "0 EV").
     static QString formatExposureBias(double ev);
 
+    // The flash row's values.
+    static QString flashFiredValue() { return QStringLiteral("Fired"); }
+    static QString flashNotFiredValue() { return QStringLiteral("Not fired"); }
+
     // A new display list from the current fields (not stored).
     InfoRowList _getShowInfo() const;
     // Builds the display list anew, stores it in showInfo and returns it.

@@ -303,6 +303,7 @@ FramePreset capture(const ImageDetailInfo& photo, const QString& name) {
 void apply(ImageDetailInfo& photo, const FramePreset& preset) {
     TemplateSettingInfo& frame = photo.templateSettingInfo;
     frame.reset();
+    frame.presetName = preset.name;
     frame.setSelectTemplateValue(preset.templateKey);
     frame.showTemplateTextAndLogo = preset.showTextAndLogo;
     frame.gaussOptionIsShootDateTime = preset.gaussShootDateTime;

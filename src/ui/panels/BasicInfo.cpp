@@ -2,6 +2,7 @@
 
 #include "core/frame/FrameKeys.h"
 #include "core/i18n/S.h"
+#include "core/photos/PhotoBasicEntity.h"
 #include "core/photos/PhotoService.h"
 #include "core/places/PlaceNames.h"
 #include "ui/widgets/CommonColors.h"
@@ -79,10 +80,41 @@ QString BasicInfo::labelForKey(const QString& key) {
     return key;
 }
 
+InfoRowList BasicInfo::factRows(const PhotoBasicEntity& photo) {
+    if (!photo.showInfo || photo.showInfo->isEmpty())
+        return {};
+    // The border settings write the frame's texts into the photo's rows (the
+    // chosen logo into the maker's row, "Others" for a maker without one):
+    // every row takes its value from the photo's metadata again.
+    QHash<QString, QString> facts;
+    const InfoRowList own = photo._getShowInfo();
+    for (const InfoRow& row : *own)
+        facts.insert(row.label, row.value);
+    InfoRowList rows = makeInfoRowList(*photo.showInfo);
+    for (InfoRow& row : *rows) {
+        const auto fact = facts.constFind(row.label);
+        if (fact != facts.constEnd())
+            row.value = *fact;
+    }
+    return rows;
+}
+
+QString BasicInfo::valueForRow(const InfoRow& row) {
+    // The flash row holds its value in English, as data.
+    if (row.label == FrameKeys::flashLight) {
+        if (row.value == PhotoBasicEntity::flashFiredValue())
+            return S::current().flashFired();
+        if (row.value == PhotoBasicEntity::flashNotFiredValue())
+            return S::current().flashNotFired();
+    }
+    return row.value;
+}
+
 void BasicInfo::refresh() {
     // "Loading" only while a photo's data is on its way.
     _loading->setText(_service.imageList.isEmpty() ? S::current().noPhotoYet() : S::current().loading());
-    const InfoRowList rows = _service.getSelectItem() ? _service.getSelectItemBasicData() : InfoRowList();
+    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    const InfoRowList rows = photo ? factRows(photo->basicEntity) : InfoRowList();
     if (!rows || rows->isEmpty()) {
         _stack->setCurrentWidget(_loading);
         _shown = 0;
@@ -95,7 +127,7 @@ void BasicInfo::refresh() {
     for (const InfoRow& row : *rows) {
         if (row.label == FrameKeys::cameraBrand)
             continue;
-        showLine(shown++, labelForKey(row.label), row.value);
+        showLine(shown++, labelForKey(row.label), valueForRow(row));
         if (row.label == FrameKeys::gpsInfo) {
             const QString place = placeOfSelectedPhoto();
             if (!place.isEmpty())

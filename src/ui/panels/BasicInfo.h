@@ -1,17 +1,21 @@
 #pragma once
 
+#include "core/photos/InfoRow.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QWidget>
 
+class PhotoBasicEntity;
 class PhotoService;
 class QLabel;
 class QStackedLayout;
 class ScrollWidget;
 
-// The current photo's information rows as label and value pairs, labels in
-// the interface language; "Loading" while there is no photo or no metadata.
+// The current photo's own facts as label and value pairs, labels (and the
+// flash's value) in the interface language; "Loading" while there is no
+// photo or no metadata. Edits of the frame's texts do not show here.
 // A photo with a GPS position also gets a "Place" line under its GPS line,
 // named by the offline gazetteer in the interface language. Read-only.
 class BasicInfo : public QWidget {
@@ -21,6 +25,12 @@ public:
 
     // The label shown for a row key (the key itself when it has none).
     static QString labelForKey(const QString& key);
+    // The value shown for a row.
+    static QString valueForRow(const InfoRow& row);
+    // The rows shown for a photo: its rows with the values of its own facts
+    // (not the frame's texts written into them); none while its metadata
+    // has not arrived.
+    static InfoRowList factRows(const PhotoBasicEntity& photo);
 
     // What the panel shows now: the label and value of each visible line.
     struct Line {

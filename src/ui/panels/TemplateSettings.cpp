@@ -170,7 +170,8 @@ void TemplateSettings::refresh() {
 
     _optionsRow->setLabel(rowLabel(s.labelTemplateSettings()));
     _presetRow->setLabel(rowLabel(s.labelPreset()));
-    CommonTwoCellRow::fitLabelColumn({_templateRow, _optionsRow, _applyRow, _presetRow}, labelWidth, 100);
+    // "Template options:" needs a little more than 100 pixels in English.
+    CommonTwoCellRow::fitLabelColumn({_templateRow, _optionsRow, _applyRow, _presetRow}, labelWidth, 110);
     // The closed box shows the whole template name while the row has room.
     const int room = width() - _templateRow->labelWidget()->width() - 5 - 14 - 30;
     _dropdown->setFixedWidth(
@@ -204,6 +205,9 @@ void TemplateSettings::refresh() {
 
     _applyAll->setText(s.applyAll());
 
+    // The preset row names the preset the current photo was given, not the
+    // one chosen last on another photo.
+    _chosenPreset = photo ? photo->templateSettingInfo.presetName : QString();
     QList<DropdownOption> presetOptions{{FramePreset::defaultName(), FramePreset::defaultName()}};
     for (const FramePreset& preset : std::as_const(_presets))
         presetOptions.append({preset.name, preset.name});
@@ -279,7 +283,8 @@ void TemplateSettings::savePreset() {
         DialogHost::instance().prompt(window(), s.messagePresetNotSaved(error), PromptIcon::Warning, 2);
         return;
     }
-    _chosenPreset = name;
+    // The photo's frame is the preset now.
+    photo->templateSettingInfo.presetName = name;
     if (AppSettings::newPhotoPreset() == name)
         _service.newPhotoPreset = AppSettings::startingPreset();
     reloadPresets();
@@ -306,7 +311,11 @@ void TemplateSettings::renamePreset() {
     }
     if (AppSettings::newPhotoPreset() == from)
         AppSettings::setNewPhotoPreset(to);
-    _chosenPreset = to;
+    // The photos that were given it keep it under its new name.
+    for (const ImageDetailInfoPtr& photo : std::as_const(_service.imageList)) {
+        if (photo->templateSettingInfo.presetName == from)
+            photo->templateSettingInfo.presetName = to;
+    }
     reloadPresets();
 }
 
@@ -327,7 +336,6 @@ void TemplateSettings::deletePreset() {
         AppSettings::setNewPhotoPreset({});
         _service.newPhotoPreset = AppSettings::startingPreset();
     }
-    _chosenPreset.clear();
     reloadPresets();
 }
 

@@ -48,6 +48,10 @@ ColorPickerPopover::ColorPickerPopover(const QColor& color, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(_picker);
+    // Escape in one of the picker's fields rejects the embedded dialog, which
+    // would hide itself and leave the empty white frame standing: the whole
+    // popover goes instead, as it does for a click outside.
+    connect(_picker, &QDialog::finished, this, &QWidget::close);
     // The picker may announce one edit in steps (colour, then alpha); each
     // distinct colour is passed on once.
     connect(_picker, &QColorDialog::currentColorChanged, this, [this](const QColor& changed) {
