@@ -212,14 +212,11 @@ IMAGE_TOOL_EXPORT uint8_t* composeFramedExport(const uint8_t* photo, const uint8
     return out;
 }
 
-IMAGE_TOOL_EXPORT uint8_t* composeBlurredFramedExport(const uint8_t* photo, const uint8_t* overlay,
-                                                      int32_t photoLength, int32_t overlayLength,
-                                                      int32_t* outLength, int32_t left, int32_t top,
-                                                      int32_t right, int32_t bottom, int32_t shadowValue1,
-                                                      int32_t shadowValue2, float blur, int32_t overlayX,
-                                                      int32_t overlayY, int32_t quality, int32_t longEdge,
-                                                      int32_t outputWidth, int32_t outputHeight, int32_t flags,
-                                                      char** errorOut, char** reportOut) {
+IMAGE_TOOL_EXPORT uint8_t* composeBlurredFramedExport(
+    const uint8_t* photo, const uint8_t* overlay, int32_t photoLength, int32_t overlayLength,
+    int32_t* outLength, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t shadowValue1,
+    int32_t shadowValue2, float blur, int32_t overlayX, int32_t overlayY, int32_t quality, int32_t longEdge,
+    int32_t outputWidth, int32_t outputHeight, int32_t flags, char** errorOut, char** reportOut) {
     ExportReport report;
     uint8_t* out = guarded(outLength, errorOut, [&] {
         const size_t overlaySize =

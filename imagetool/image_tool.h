@@ -173,14 +173,11 @@ IMAGE_TOOL_EXPORT uint8_t* composeFramedExport(const uint8_t* photo, const uint8
  * (the blurred background converted with the photo). The photo's data is
  * never kept: it lies on its own blurred copy. *reportOut as there.
  */
-IMAGE_TOOL_EXPORT uint8_t* composeBlurredFramedExport(const uint8_t* photo, const uint8_t* overlay,
-                                                      int32_t photoLength, int32_t overlayLength,
-                                                      int32_t* outLength, int32_t left, int32_t top,
-                                                      int32_t right, int32_t bottom, int32_t shadowValue1,
-                                                      int32_t shadowValue2, float blur, int32_t overlayX,
-                                                      int32_t overlayY, int32_t quality, int32_t longEdge,
-                                                      int32_t outputWidth, int32_t outputHeight, int32_t flags,
-                                                      char** errorOut, char** reportOut);
+IMAGE_TOOL_EXPORT uint8_t* composeBlurredFramedExport(
+    const uint8_t* photo, const uint8_t* overlay, int32_t photoLength, int32_t overlayLength,
+    int32_t* outLength, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t shadowValue1,
+    int32_t shadowValue2, float blur, int32_t overlayX, int32_t overlayY, int32_t quality, int32_t longEdge,
+    int32_t outputWidth, int32_t outputHeight, int32_t flags, char** errorOut, char** reportOut);
 
 /* The "exif" object of compressImage as JSON text ("{}" when there is none). Never NULL. */
 IMAGE_TOOL_EXPORT char* getExif(const uint8_t* input, int32_t inputLength);
@@ -219,7 +216,8 @@ typedef uint8_t* (*ImageToolComposeBlurredExportImageFn)(const uint8_t*, const u
                                                          int32_t, char**);
 typedef uint8_t* (*ImageToolComposeFramedExportFn)(const uint8_t*, const uint8_t*, int32_t, int32_t, int32_t*,
                                                    int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                                   int32_t, int32_t, int32_t, int32_t, int32_t, char**, char**);
+                                                   int32_t, int32_t, int32_t, int32_t, int32_t, char**,
+                                                   char**);
 typedef uint8_t* (*ImageToolComposeBlurredFramedExportFn)(const uint8_t*, const uint8_t*, int32_t, int32_t,
                                                           int32_t*, int32_t, int32_t, int32_t, int32_t,
                                                           int32_t, int32_t, float, int32_t, int32_t, int32_t,

@@ -270,8 +270,8 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
                .arg(total)
                .arg(FilePath::printable(folder));
     // Those whose JPEG data was kept: only their frame was encoded.
-    if (result.lossless > 0)
-        out << QStringLiteral(" (%1 written losslessly)").arg(result.lossless);
+    if (result.writtenLosslessly > 0)
+        out << QStringLiteral(" (%1 written losslessly)").arg(result.writtenLosslessly);
     out << Qt::endl;
     for (const ExportRename& rename : result.renamed) {
         out << QStringLiteral("%1 was written as %2: %3")
@@ -283,10 +283,6 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
         err << "quorvel-batch: warning: " << FilePath::printable(warning.fileName) << ": " << warning.text
             << Qt::endl;
     }
-    if (result.writtenLosslessly > 0)
-        out << QStringLiteral("%1 of them written losslessly").arg(result.writtenLosslessly) << Qt::endl;
-    for (const QString& warning : std::as_const(result.warnings))
-        out << warning << Qt::endl;
     for (qsizetype i = 0; i < result.failed.size(); ++i) {
         err << "quorvel-batch: could not export " << FilePath::printable(result.failed.at(i)) << ": "
             << result.failedReasons.value(i) << Qt::endl;

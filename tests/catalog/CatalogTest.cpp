@@ -50,7 +50,6 @@ const CatalogRow kCatalog[] = {
      "frame's colours are converted into it.",
      "适用于忽略色彩配置文件的分享网站。否则广色域照片保留其配置文件，边框颜色转换到该色彩空间。",
      "適用於忽略色彩描述檔的分享網站。否則廣色域照片保留其描述檔，邊框顏色轉換到該色彩空間。"},
-    {"messageExportLossless", "{0} written losslessly", "{0} 张无损写入", "{0} 張無損寫入"},
     {"longEdge", "Long Edge", "长边", "長邊"},
     {"longEdgeOriginal", "Original", "原始尺寸", "原始尺寸"},
     {"canvasRatio", "Canvas Ratio", "画布比例", "畫布比例"},
@@ -320,7 +319,7 @@ QString fillPattern(const QString& pattern, const QStringList& args) {
 QStringList patternArguments(const std::string& key) {
     if (key == "imageListInfo")
         return {QString::number(kCount), QString::number(kPosition), kFileName};
-    if (key == "messageConfirmImport" || key == "messageImportUnreadable" || key == "messageExportLossless")
+    if (key == "messageConfirmImport" || key == "messageImportUnreadable")
         return {QString::number(kImportCount)};
     if (key == "messageDisplayValueInfo")
         return {kDisplayValue};
@@ -467,7 +466,6 @@ const std::map<std::string, Accessor>& accessors() {
         TEXT(keepJpegDataTip),
         TEXT(convertToSrgb),
         TEXT(convertToSrgbTip),
-        {"messageExportLossless", [](const S& s) { return s.messageExportLossless(kImportCount); }},
         TEXT(longEdge),
         TEXT(longEdgeOriginal),
         TEXT(canvasRatio),

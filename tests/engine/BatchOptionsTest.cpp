@@ -91,8 +91,9 @@ TEST(BatchOptions, HelpAndVersionNeedNoPhotos) {
     const ParsedBatchOptions help = parse({"--help"});
     ASSERT_TRUE(help.options);
     EXPECT_EQ(help.options->action, BatchOptions::Action::Help);
-    for (const char* option : {"--template", "--naming", "--no-text", "--out", "--info", "--quality",
-                               "--lossless", "--srgb", "--long-edge", "--ratio", "--size", "shootdate_filename"})
+    for (const char* option :
+         {"--template", "--naming", "--no-text", "--out", "--info", "--quality", "--lossless", "--srgb",
+          "--long-edge", "--ratio", "--size", "shootdate_filename"})
         EXPECT_TRUE(help.options->helpText.contains(option)) << option;
 
     const ParsedBatchOptions version = parse({"--version"});

@@ -127,7 +127,7 @@ TEST(ExportRun, CountsThePhotosWrittenLosslessly) {
         const ExportResult result = exportAndWait(service, out.path(), "filename_no");
         ASSERT_TRUE(result.allWritten());
         EXPECT_EQ(result.written.size(), 3);
-        EXPECT_EQ(result.lossless, keep ? 1 : 0);
+        EXPECT_EQ(result.writtenLosslessly, keep ? 1 : 0);
     }
 }
 

@@ -79,16 +79,22 @@ TEST(ExportSummary, SaysWhatWasWrittenAndWhyTheRestWasNot) {
         {"renamed, lossless and warnings",
          [] {
              ExportResult r = ran(2, 2);
-             r.renamed = {{"IMG_0001.JPG", home("/framed/2024-03-02-IMG_0001 (2).JPG")}};
+             r.renamed = {
+                 {"IMG_0001.JPG", home("/framed/2024-03-02-IMG_0001 (2).JPG")},
+                 {"b.jpg", home("/framed/2024-03-02-b (2).jpg"), ExportRename::Reason::readOnlyFile}};
              r.writtenLosslessly = 2;
-             r.warnings = QStringList{"The logo of b.jpg could not be drawn."};
+             r.warnings = {{"b.jpg", "The logo Canon could not be drawn"}};
              return r;
          },
          "Wrote 2 photos to ~/framed.\n"
          "Saved under a new name: an earlier photo of this export has the same name.\n"
          "IMG_0001.JPG → 2024-03-02-IMG_0001 (2).JPG\n"
+         "Saved under a new name: a read-only file of the same name is in the folder, and it is never "
+         "replaced.\n"
+         "b.jpg → 2024-03-02-b (2).jpg\n"
          "2 were written losslessly.\n"
-         "The logo of b.jpg could not be drawn."},
+         "The logo could not be drawn on these photos; the brand name is printed in its place.\n"
+         "b.jpg: The logo Canon could not be drawn"},
         {"folder outside home",
          [] {
              ExportResult r = ran(2, 2);

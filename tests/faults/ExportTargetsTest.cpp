@@ -157,8 +157,9 @@ TEST(ExportTargets, FilesNotWrittenByAnExportAreNeverReplaced) {
     // Every file that was there before is as it was, but the export's own.
     QMap<QString, QByteArray> after = contents();
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        if (it.key() != QStringLiteral("b-2.jpg"))
+        if (it.key() != QStringLiteral("b-2.jpg")) {
             EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+        }
     }
     EXPECT_EQ(QFileInfo(target + "d-4.jpg").symLinkTarget(), linked);
     EXPECT_EQ(readFile(linked), earlierExport);

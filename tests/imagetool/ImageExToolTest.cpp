@@ -145,8 +145,8 @@ TEST_F(ImageExToolBridge, FramedExportsPassPlacesChoicesAsFlagsAndReadTheReport)
         const ImageExTool::FramedExport blurred = ImageExTool::composeBlurredFramedExport(
             "photo", "ov", QMargins(48, 27, 49, 58), 10, 11, 30.5, QPoint(100, 489), choices);
         EXPECT_STREQ(last().function, "composeBlurredFramedExport");
-        const int32_t margins[] = {48,  27,   49,   58,   10, 11, 100,
-                                   489, 75, 2048, 1080, 1350, IMAGE_TOOL_CONVERT_TO_SRGB};
+        const int32_t margins[] = {
+            48, 27, 49, 58, 10, 11, 100, 489, 75, 2048, 1080, 1350, IMAGE_TOOL_CONVERT_TO_SRGB};
         for (int i = 0; i < 13; ++i) {
             EXPECT_EQ(last().ints[i], margins[i]) << "argument " << i;
         }

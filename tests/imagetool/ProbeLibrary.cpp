@@ -147,7 +147,7 @@ PROBE_EXPORT uint8_t* composeBlurredFramedExport(const uint8_t*, const uint8_t*,
                                                  int32_t flags, char** errorOut, char** reportOut) {
     begin("composeBlurredFramedExport", photoLength);
     lastCall.secondLength = overlayLength;
-    const int32_t values[] = {left,    top,      right,       bottom,       shadowValue1, shadowValue2, overlayX,
+    const int32_t values[] = {left,     top,     right,    bottom,      shadowValue1, shadowValue2, overlayX,
                               overlayY, quality, longEdge, outputWidth, outputHeight, flags};
     memcpy(lastCall.ints, values, sizeof values);
     lastCall.real = blur;

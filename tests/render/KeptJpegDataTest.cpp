@@ -94,8 +94,8 @@ TEST(KeptJpegData, ExportAsksOnlyWhereTheFrameAllowsIt) {
     jpeg.jpegBlockGrid = QSize(16, 16);
     PhotoBasicEntity png = jpeg;
     png.jpegBlockGrid.reset();
-    const FrameGeometry bottom = frameGeometry(FrameKeys::templateBottomNormal, 6000, 4000, 16);
-    const FrameGeometry around = frameGeometry(FrameKeys::templateAroundBoder, 6000, 4000, 16);
+    const FrameGeometry bottomFrame = frameGeometry(FrameKeys::templateBottomNormal, 6000, 4000, 16);
+    const FrameGeometry aroundFrame = frameGeometry(FrameKeys::templateAroundBoder, 6000, 4000, 16);
     const FrameGeometry blurred = frameGeometry(FrameKeys::templateGaussianBlur, 6000, 4000, 16);
     const FrameGeometry onPhoto = frameGeometry(FrameKeys::templateOverlay, 6000, 4000, 16);
     const QRect inBar(300, 4200, 2000, 300);
@@ -117,15 +117,15 @@ TEST(KeptJpegData, ExportAsksOnlyWhereTheFrameAllowsIt) {
         QRect inked;
         bool asks;
     } cases[] = {
-        {"bottom bar with texts", bottom, jpeg, defaults, inBar, true},
-        {"border all round", around, jpeg, defaults, inBar, true},
-        {"no texts at all", bottom, jpeg, defaults, QRect(), true},
-        {"ratio padding", bottom, jpeg, square, inBar, true},
-        {"long edge larger than the frame", bottom, jpeg, largeEdge, inBar, true},
-        {"option off", bottom, jpeg, off, inBar, false},
-        {"not a JPEG", bottom, png, defaults, inBar, false},
-        {"text moved over the photo", bottom, jpeg, defaults, overPhoto, false},
-        {"long edge", bottom, jpeg, longEdge, inBar, false},
+        {"bottom bar with texts", bottomFrame, jpeg, defaults, inBar, true},
+        {"border all round", aroundFrame, jpeg, defaults, inBar, true},
+        {"no texts at all", bottomFrame, jpeg, defaults, QRect(), true},
+        {"ratio padding", bottomFrame, jpeg, square, inBar, true},
+        {"long edge larger than the frame", bottomFrame, jpeg, largeEdge, inBar, true},
+        {"option off", bottomFrame, jpeg, off, inBar, false},
+        {"not a JPEG", bottomFrame, png, defaults, inBar, false},
+        {"text moved over the photo", bottomFrame, jpeg, defaults, overPhoto, false},
+        {"long edge", bottomFrame, jpeg, longEdge, inBar, false},
         {"blurred", blurred, jpeg, defaults, QRect(), false},
         {"on-photo", onPhoto, jpeg, defaults, QRect(), false},
     };

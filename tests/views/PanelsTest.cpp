@@ -75,8 +75,8 @@ TEST_F(PanelsTest, ExportRunAdvancesTheLineAndEndsWithTheSummary) {
     ASSERT_EQ(host.prompts.size(), 1);
     // The Pentax photo (100 x 72, on its 8-pixel block grid) kept its JPEG
     // data; the other two are not a whole number of blocks high.
-    EXPECT_EQ(host.prompts[0].message, "Wrote 3 photos to " + ExportSummary::shownFolder(tmp.path()) +
-                                           ".\n1 written losslessly");
+    EXPECT_EQ(host.prompts[0].message,
+              "Wrote 3 photos to " + ExportSummary::shownFolder(tmp.path()) + ".\n1 was written losslessly.");
     // "Show in folder" opens the folder through the desktop.
     EXPECT_EQ(host.actionTexts, QStringList{"Show in folder"});
     EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(tmp.path())});

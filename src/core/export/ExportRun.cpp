@@ -320,7 +320,8 @@ void ExportRun::startMore() {
             // The import found it unreadable: its reason stands, and it is
             // neither read again nor counted as a failure of this run.
             const int position = _nextStart++;
-            _ready.insert(position, Outcome{exportedFileName(*photo), {}, photo->thumbnail.error, true});
+            _ready.insert(position,
+                          Outcome{exportedFileName(*photo), {}, photo->thumbnail.error, true, false, {}});
             deliverReady();
             continue;
         }
@@ -338,7 +339,9 @@ void ExportRun::startMore() {
 
 void ExportRun::compose(int position, const ImageDetailInfoPtr& photo, bool mayRefresh) {
     const QString fileName = exportedFileName(*photo);
-    auto fail = [this, position, fileName](const QString& why) { composed(position, {fileName, {}, why}); };
+    auto fail = [this, position, fileName](const QString& why) {
+        composed(position, {fileName, {}, why, false, false, {}});
+    };
 
     createExportImage(photo, _options)
         .then(this,
@@ -348,8 +351,12 @@ void ExportRun::compose(int position, const ImageDetailInfoPtr& photo, bool mayR
                       fail(QStringLiteral("the framed image could not be composed"));
                       return;
                   }
-                  composed(position, {fileName, frame.bytes, {}, false, frame.lossless,
-                                     photo->templateSettingInfo.logoProblem});
+                  composed(position, {fileName,
+                                      frame.bytes,
+                                      {},
+                                      false,
+                                      frame.lossless,
+                                      photo->templateSettingInfo.logoProblem});
               })
         .onFailed(this,
                   [this, position, photo, mayRefresh, fail](const PhotoChangedError& changed) {
@@ -402,7 +409,7 @@ void ExportRun::deliver(int position, const Outcome& outcome) {
                 << QStringLiteral("Export of %1 failed: %2").arg(fileName, error);
         // Reported through the writer, behind the writes of the photos
         // before it, so that every photo is reported in order.
-        const Outcome reported{fileName, {}, error, outcome.skipped};
+        const Outcome reported{fileName, {}, error, outcome.skipped, false, {}};
         QtConcurrent::run(&_writer, [] {}).then(this, [this, position, reported] {
             onFailureReported(position, reported);
         });
@@ -414,13 +421,14 @@ void ExportRun::deliver(int position, const Outcome& outcome) {
     const qint64 bytes = outcome.bytes.size();
     // Names are taken in the photos' order, on the writer, which also looks
     // at what a target name holds now.
-    QtConcurrent::run(&_writer,
-                      [this, stop = _stopWriting, plain, composed = outcome.bytes]() -> std::optional<Placement> {
-                          // Canceled meanwhile: this photo is dropped.
-                          if (stop->load())
-                              return std::nullopt;
-                          return place(plain, composed);
-                      })
+    QtConcurrent::run(
+        &_writer,
+        [this, stop = _stopWriting, plain, composed = outcome.bytes]() -> std::optional<Placement> {
+            // Canceled meanwhile: this photo is dropped.
+            if (stop->load())
+                return std::nullopt;
+            return place(plain, composed);
+        })
         .then(this, [this, position, fileName, bytes, warning = outcome.warning,
                      lossless = outcome.lossless](const std::optional<Placement>& placed) {
             _heldBytes -= bytes;
@@ -433,7 +441,8 @@ void ExportRun::deliver(int position, const Outcome& outcome) {
             if (placement.error.isEmpty() && !placement.keptOriginal && !warning.isEmpty())
                 _result.warnings.append({fileName, warning});
             if (placement.keptOriginal) {
-                onWritten(position, placement.path, fileName, S::current().messageExportKeepsOriginal(), false);
+                onWritten(position, placement.path, fileName, S::current().messageExportKeepsOriginal(),
+                          false);
                 return;
             }
             if (placement.error.isEmpty() && placement.renamed)
@@ -536,11 +545,12 @@ void ExportRun::finishIfDone() {
     _result.canceled = _canceled;
     _result.folder = _folder;
     _result.total = photoCount();
-    qCDebug(lcPhotoService).noquote() << QStringLiteral("Export done: %1 written (%4 losslessly), %2 failed, %3 s")
-                                             .arg(_result.written.size())
-                                             .arg(_result.failed.size())
-                                             .arg(_timer.elapsed() / 1000.0, 0, 'f', 2)
-                                             .arg(_result.writtenLosslessly);
+    qCDebug(lcPhotoService).noquote()
+        << QStringLiteral("Export done: %1 written (%4 losslessly), %2 failed, %3 s")
+               .arg(_result.written.size())
+               .arg(_result.failed.size())
+               .arg(_timer.elapsed() / 1000.0, 0, 'f', 2)
+               .arg(_result.writtenLosslessly);
     _promise.addResult(_result);
     _promise.finish();
 }

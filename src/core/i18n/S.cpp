@@ -539,10 +539,6 @@ QString S::convertToSrgbTip() const {
               "convertToSrgbTip");
 }
 
-QString S::messageExportLossless(int count) const {
-    return tr("%1 written losslessly", "messageExportLossless").arg(QString::number(count));
-}
-
 QString S::longEdge() const {
     return tr("Long Edge", "longEdge");
 }

@@ -163,7 +163,6 @@ public:
     QString keepJpegDataTip() const;
     QString convertToSrgb() const;
     QString convertToSrgbTip() const;
-    QString messageExportLossless(int count) const;
     QString messageExportKeepsOriginal() const;
     QString messageExportSuccess() const;
     QString exportSummaryWrote(int written, const QString& folder) const;

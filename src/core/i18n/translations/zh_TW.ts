@@ -1087,12 +1087,6 @@
     </message>
     <message>
         <location filename="../S.cpp" line="1"/>
-        <source>%1 written losslessly</source>
-        <comment>messageExportLossless</comment>
-        <translation>%1 張無損寫入</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="1"/>
         <source>Long Edge</source>
         <comment>longEdge</comment>
         <translation>長邊</translation>
