@@ -575,8 +575,8 @@ TEST(Catalog, LocaleChoiceAndFallback) {
 }
 
 TEST(Catalog, EveryKeyHasTheTableTextInEveryLanguage) {
-    ASSERT_EQ(std::size(kCatalog), 170u);
-    ASSERT_EQ(accessors().size(), 170u);
+    ASSERT_EQ(std::size(kCatalog), 169u);
+    ASSERT_EQ(accessors().size(), 169u);
     struct Language {
         QLocale locale;
         const char* CatalogRow::*text;

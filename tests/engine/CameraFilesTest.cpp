@@ -133,7 +133,8 @@ TEST(CameraFiles, RawFilesAreFramedFromTheirPreviewAndWrittenAsJpeg) {
     EXPECT_EQ(framed.width(), 1800);
     EXPECT_GT(framed.height(), 1200) << "the bar under the photo";
     EXPECT_GT(qRed(framed.pixel(300, 300)), 150) << "the preview's picture";
-    EXPECT_TRUE(exported.err.contains("IMG_0002.DNG: This RAW file holds no large preview"))
+    EXPECT_TRUE(
+        exported.err.contains("IMG_0002.DNG, which could not be read: This RAW file holds no large preview"))
         << exported.err.toStdString();
 }
 

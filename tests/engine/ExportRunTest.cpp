@@ -339,7 +339,7 @@ TEST(ExportRun, PhotosTheImportCouldNotReadAreSkippedNotRetried) {
         f.write("not a photo at all");
     }
     const QStringList paths{writeJpeg(in.path(), "a.jpg", 120, 80), broken,
-                            writeJpeg(in.path(), "c.jpg", 90, 60)};
+                            writeJpeg(in.path(), "c.jpg", 96, 72)};
     PhotoService service;
     importWithoutPreview(service, paths);
     const QString reason = service.imageList.at(1)->thumbnail.error;

@@ -227,19 +227,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NotKept, OtherPhotosAreFramedAsBefore) {
     const QByteArray png = testimages::encode(testimages::decode(codedJpeg(256, 160, sampled(2, 2))), "png");
-    // Cut short: libjpeg reads it as far as it goes and warns.
+    const native::Result result = native::composeFramed(png, textOverlay(), QSize(256, 200), QPoint(0, 0),
+                                                        QPoint(20, 172), 90, 0, IMAGE_TOOL_KEEP_JPEG_DATA);
+    ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+    EXPECT_FALSE(result.info.value("lossless").toBool());
+    EXPECT_TRUE(result.info.value("whyNotLossless").toString().contains(QLatin1String("not a JPEG")));
+    EXPECT_EQ(testimages::decode(result.bytes).size(), QSize(256, 200));
+}
+
+TEST(NotKept, ADamagedJpegIsRefusedNotKeptNorReencoded) {
+    // Cut short: neither its blocks nor a re-encoding with a grey lower part
+    // may pass for the photo.
     const QByteArray damaged = codedJpeg(256, 160, sampled(2, 2)).left(2000);
-    for (const auto& [name, photo, why] :
-         {std::tuple{"png", png, "not a JPEG"}, std::tuple{"damaged", damaged, "damaged"}}) {
-        SCOPED_TRACE(name);
-        const native::Result result =
-            native::composeFramed(photo, textOverlay(), QSize(256, 200), QPoint(0, 0), QPoint(20, 172), 90, 0,
-                                  IMAGE_TOOL_KEEP_JPEG_DATA);
-        ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
-        EXPECT_FALSE(result.info.value("lossless").toBool());
-        EXPECT_TRUE(result.info.value("whyNotLossless").toString().contains(QLatin1String(why)));
-        EXPECT_EQ(testimages::decode(result.bytes).size(), QSize(256, 200));
-    }
+    const native::Result result = native::composeFramed(damaged, textOverlay(), QSize(256, 200), QPoint(0, 0),
+                                                        QPoint(20, 172), 90, 0, IMAGE_TOOL_KEEP_JPEG_DATA);
+    EXPECT_TRUE(result.bytes.isEmpty());
+    EXPECT_TRUE(result.error.contains(QLatin1String("ends before"))) << result.error.toStdString();
 }
 
 TEST(KeptPhoto, MetadataGoesAlongWithTheCanvasSizeAndUpright) {

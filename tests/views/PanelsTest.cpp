@@ -259,7 +259,8 @@ TEST_F(PanelsTest, ExportSummaryNamesKeptFilesAndLogosThatCouldNotBeDrawn) {
     const QStringList lines = host.prompts[0].message.split('\n');
     ASSERT_EQ(lines.size(), 5) << host.prompts[0].message.toStdString();
     EXPECT_EQ(lines.mid(0, 4),
-              (QStringList{S::current().messageExportSuccess(), S::current().messageExportRenamedForeign(),
+              (QStringList{"Wrote 1 photo to " + ExportSummary::shownFolder(tmp.filePath("out")) + ".",
+                           S::current().messageExportRenamedForeign(),
                            "Canon_40D.jpg → " + date + "-Canon_40D (2).jpg",
                            S::current().messageExportLogoNotDrawn()}));
     EXPECT_TRUE(lines[4].startsWith("Canon_40D.jpg: The logo Gone could not be drawn ("))

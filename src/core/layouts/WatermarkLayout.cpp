@@ -154,11 +154,15 @@ struct LogoSlot {
 QFuture<void> placeLogoOrBrand(const ImageDetailInfoPtr& photo, const CammeraLogo& chosen,
                                const QString& brand, const LogoSlot& slot) {
     QObject* context = RenderThreads::uiContext();
-    // A layout that finishes after the user chose another template must not
-    // put its logo, brand text or line into the new template's frame.
+    // A layout that finishes after the user chose another template or logo
+    // must not put its logo, brand text or line into the newer frame (a
+    // mark still being drawn would cover the brand text of a logo chosen
+    // meanwhile).
     const QString templateKey = photo->templateSettingInfo._selectValue;
-    const auto superseded = [photo, templateKey] {
-        return photo->templateSettingInfo._selectValue != templateKey;
+    const QString logoChoice = photo->borderSettingInfo.selectLogo;
+    const auto superseded = [photo, templateKey, logoChoice] {
+        return photo->templateSettingInfo._selectValue != templateKey ||
+               photo->borderSettingInfo.selectLogo != logoChoice;
     };
     // A custom logo's picture is a file: read it off the UI thread.
     const auto printBrand = [=] {
