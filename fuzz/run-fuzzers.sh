@@ -18,7 +18,7 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_compress_image fuzz_auto_rotate fuzz_blurred_export fuzz_info_rows fuzz_logo_file fuzz_place_name
            fuzz_batch_args fuzz_still_formats fuzz_heif fuzz_heif_header fuzz_presets fuzz_name_overrides
-           fuzz_settings)
+           fuzz_settings fuzz_layouts)
 fi
 
 build=${QUORVEL_FUZZ_BUILD_DIR:-build-fuzz}
@@ -46,6 +46,7 @@ seeds_for() {
     fuzz_presets) find "$root/fuzz/seeds/presets" -type f ;;
     fuzz_name_overrides) find "$root/fuzz/seeds/name_overrides" -type f ;;
     fuzz_settings) find "$root/fuzz/seeds/settings" -type f ;;
+    fuzz_layouts) find "$root/assets/layouts" -type f -name "*.json" ;;
   esac
 }
 
@@ -64,6 +65,7 @@ for target in "${targets[@]}"; do
   case "$target" in
     fuzz_compress_image|fuzz_auto_rotate|fuzz_still_formats|fuzz_heif) max_len=600000 ;;
     fuzz_heif_header) max_len=65536 ;;
+    fuzz_layouts) max_len=16384 ;;
   esac
   echo "== $target for ${seconds}s"
   started=$(date +%s)

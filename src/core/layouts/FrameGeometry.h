@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -31,6 +33,21 @@ struct FrameGeometry {
     // On-photo template: the rows of the dark shade at the photo's bottom edge.
     int shadeTop = 0;
     int shadeHeight = 0;
+    // A frame drawn from a layout file (LayoutEngine::geometry): the borders
+    // around the photo; the canvas' colour where the photo does not cover
+    // it, dark when its texts and logo are drawn light; whether the photo
+    // lies on a blurred, enlarged copy of itself (the margins, shadow and
+    // blur below then apply); the photo's corner radius; the Frame section's
+    // border width the borders were multiplied by.
+    int borderTop = 0;
+    int borderRight = 0;
+    int borderBottom = 0;
+    int borderLeft = 0;
+    QColor background = QColor(0xFF, 0xFF, 0xFF);
+    bool darkBackground = false;
+    bool blurredBackground = false;
+    int cornerRadius = 0;
+    double borderScale = 1;
     // Blurred template: the margins of the blurred canvas around the photo,
     // the two shadow values and the blur strength.
     int marginLeft = 0;
@@ -47,6 +64,9 @@ struct FrameGeometry {
     // export can keep in this frame: the photo's place is on it. 0 for other
     // photos and for the blurred and on-photo templates, which re-encode.
     int blockGrid = 0;
+
+    // The photo's rectangle on the canvas.
+    QRect photoRect() const { return QRect(photoX, photoY, photoWidth, photoHeight); }
 
     // Blurred template: the margins of the blurred background around the
     // photo when the frame sits at `frameAt` on a larger `canvas` (the one

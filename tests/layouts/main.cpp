@@ -1,0 +1,3 @@
+#include "support/TestMain.h"
+
+QUORVEL_TEST_MAIN_GUI()
