@@ -27,8 +27,9 @@ size_t inputSize(const uint8_t* data, int32_t length) {
 }
 
 // The input as the operations read it. Text tags of a TIFF structure (a TIFF
-// photo, a TIFF-based RAW file) longer than any real one are declared shorter
-// in a copy, so that no reader copies ten million characters of a Model. And
+// photo, a TIFF-based RAW file, a PNG's or WebP's EXIF chunk) longer than any
+// real one are declared shorter in a copy, so that no reader copies ten
+// million characters of a Model. And
 // a RAW file is framed from the JPEG it holds (or LibRaw makes of it): every
 // operation but compressImage, which also reports the RAW file's own facts,
 // works on that JPEG as on any JPEG photo.
@@ -37,7 +38,7 @@ public:
     enum Use { asIs, rawAsJpeg };
 
     PhotoBytes(const uint8_t* data, size_t size, Use use = rawAsJpeg) : data_(data), size_(size) {
-        shortened_ = withShortTextTags(data, size);
+        shortened_ = withShortExifTexts(data, size);
         if (use == rawAsJpeg) {
             if (const std::unique_ptr<RawPhoto> raw = RawPhoto::open(this->data(), this->size())) {
                 jpeg_ = raw->picture(RawUse::exportFull).jpeg;
@@ -202,8 +203,9 @@ IMAGE_TOOL_EXPORT uint8_t* composeFramedExport(const uint8_t* photo, const uint8
     uint8_t* out = guarded(outLength, errorOut, [&] {
         const size_t overlaySize =
             overlay != nullptr && overlayLength > 0 ? static_cast<size_t>(overlayLength) : 0;
-        return composite(photo, inputSize(photo, photoLength), overlay, overlaySize, canvasWidth,
-                         canvasHeight, negated(photoX), negated(photoY), overlayX, overlayY,
+        const PhotoBytes bytes(photo, inputSize(photo, photoLength));
+        return composite(bytes.data(), bytes.size(), overlay, overlaySize, canvasWidth, canvasHeight,
+                         negated(photoX), negated(photoY), overlayX, overlayY,
                          choicesOf(quality, longEdge, outputWidth, outputHeight, flags), report);
     });
     if (reportOut) {

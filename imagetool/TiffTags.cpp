@@ -1,5 +1,6 @@
 #include "TiffTags.h"
 
+#include <array>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -153,6 +154,110 @@ std::string withShortTextTags(const uint8_t* tiff, size_t size) {
         std::memcpy(&copy[at + 4], bytes, 4);
     }
     return copy;
+}
+
+namespace {
+
+uint32_t pngCrc(const uint8_t* data, size_t size) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1) != 0 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            }
+            t[n] = c;
+        }
+        return t;
+    }();
+    uint32_t crc = 0xffffffffu;
+    for (size_t i = 0; i < size; ++i) {
+        crc = table[(crc ^ data[i]) & 0xff] ^ (crc >> 8);
+    }
+    return crc ^ 0xffffffffu;
+}
+
+uint32_t bigEndian32(const uint8_t* at) {
+    return (uint32_t{at[0]} << 24) | (uint32_t{at[1]} << 16) | (uint32_t{at[2]} << 8) | uint32_t{at[3]};
+}
+
+uint32_t littleEndian32(const uint8_t* at) {
+    return uint32_t{at[0]} | (uint32_t{at[1]} << 8) | (uint32_t{at[2]} << 16) | (uint32_t{at[3]} << 24);
+}
+
+// Where the TIFF header of an EXIF block starts: at once, or after the
+// "Exif\0\0" some writers put first.
+size_t exifTiffAt(const uint8_t* block, size_t size) {
+    for (const size_t at : {size_t{0}, size_t{6}}) {
+        if (at + 4 <= size &&
+            (std::memcmp(block + at, "II*\0", 4) == 0 || std::memcmp(block + at, "MM\0*", 4) == 0)) {
+            return at;
+        }
+    }
+    return size;
+}
+
+// The file with the EXIF block at [at, at + size) shortened in place (the
+// shortening only rewrites counts, so every offset stays); empty when
+// nothing had to change.
+std::string withShortBlock(const uint8_t* file, size_t fileSize, size_t at, size_t size) {
+    const size_t tiff = exifTiffAt(file + at, size);
+    if (tiff >= size) {
+        return {};
+    }
+    const std::string shorter = withShortTextTags(file + at + tiff, size - tiff);
+    if (shorter.empty()) {
+        return {};
+    }
+    std::string copy(reinterpret_cast<const char*>(file), fileSize);
+    std::memcpy(&copy[at + tiff], shorter.data(), shorter.size());
+    return copy;
+}
+
+} // namespace
+
+std::string withShortExifTexts(const uint8_t* file, size_t size) {
+    static const uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (exifTiffAt(file, size) == 0) {
+        return withShortTextTags(file, size);
+    }
+    if (size >= 8 && std::memcmp(file, pngSignature, 8) == 0) {
+        // Chunks: length, type, data, CRC of type and data.
+        for (size_t at = 8; at + 12 <= size;) {
+            const size_t length = bigEndian32(file + at);
+            if (length > size - at - 12) {
+                return {};
+            }
+            if (std::memcmp(file + at + 4, "eXIf", 4) == 0) {
+                std::string copy = withShortBlock(file, size, at + 8, length);
+                if (!copy.empty()) {
+                    const uint32_t crc =
+                        pngCrc(reinterpret_cast<const uint8_t*>(copy.data()) + at + 4, length + 4);
+                    const uint8_t bytes[4] = {static_cast<uint8_t>(crc >> 24),
+                                              static_cast<uint8_t>(crc >> 16), static_cast<uint8_t>(crc >> 8),
+                                              static_cast<uint8_t>(crc)};
+                    std::memcpy(&copy[at + 8 + length], bytes, 4);
+                }
+                return copy;
+            }
+            at += 12 + length;
+        }
+        return {};
+    }
+    if (size >= 12 && std::memcmp(file, "RIFF", 4) == 0 && std::memcmp(file + 8, "WEBP", 4) == 0) {
+        // Chunks: FourCC, little-endian length, data padded to an even size.
+        for (size_t at = 12; at + 8 <= size;) {
+            const size_t length = littleEndian32(file + at + 4);
+            if (length > size - at - 8) {
+                return {};
+            }
+            if (std::memcmp(file + at, "EXIF", 4) == 0) {
+                return withShortBlock(file, size, at + 8, length);
+            }
+            at += 8 + length + (length & 1);
+        }
+    }
+    return {};
 }
 
 bool tiffHoldsRawData(const uint8_t* tiff, size_t size) {

@@ -132,7 +132,14 @@ TEST(CameraFiles, RawFilesAreFramedFromTheirPreviewAndWrittenAsJpeg) {
     ASSERT_FALSE(framed.isNull()) << exported.out.toStdString() << exported.err.toStdString();
     EXPECT_EQ(framed.width(), 1800);
     EXPECT_GT(framed.height(), 1200) << "the bar under the photo";
-    EXPECT_GT(qRed(framed.pixel(300, 300)), 150) << "the preview's picture";
+    // The preview's picture over the whole photo area: its red quarter and
+    // its blue rest (not the small thumbnail in a corner on white).
+    const QRgb redQuarter = framed.pixel(300, 300);
+    EXPECT_GT(qRed(redQuarter), 150) << "the preview's picture";
+    EXPECT_LT(qGreen(redQuarter), 110) << "the preview's picture";
+    const QRgb blueRest = framed.pixel(1500, 1000);
+    EXPECT_GT(qBlue(blueRest), 140) << "the preview's picture";
+    EXPECT_LT(qRed(blueRest), 110) << "the preview's picture";
     EXPECT_TRUE(
         exported.err.contains("IMG_0002.DNG, which could not be read: This RAW file holds no large preview"))
         << exported.err.toStdString();

@@ -17,6 +17,30 @@ QJsonObject exifMapOf(const QByteArray& image) {
     return native::compress(image, 300, 0, 90).info.value(QStringLiteral("exif")).toObject();
 }
 
+// A PNG carrying `exif` (a TIFF structure) in an eXIf chunk before its end.
+QByteArray pngWithExif(const QByteArray& exif) {
+    const QByteArray png = encode(QImage(16, 16, QImage::Format_RGB32), "png");
+    const auto crc = [](const QByteArray& bytes) {
+        quint32 c = 0xffffffffu;
+        for (const char byte : bytes) {
+            c ^= static_cast<quint8>(byte);
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) != 0 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+        }
+        return c ^ 0xffffffffu;
+    };
+    const auto bigEndian = [](quint32 value) {
+        QByteArray bytes(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = static_cast<char>(value >> (24 - 8 * i));
+        return bytes;
+    };
+    const QByteArray body = QByteArray("eXIf") + exif;
+    const QByteArray chunk = bigEndian(static_cast<quint32>(exif.size())) + body + bigEndian(crc(body));
+    const qsizetype end = png.size() - 12; // the IEND chunk
+    return png.left(end) + chunk + png.mid(end);
+}
+
 QByteArray makerPhoto(const char* make, std::vector<Tag> tags) {
     tags.insert(tags.begin(), Tag{"Exif.Image.Make", "Ascii", make});
     return withTags(solidJpeg(32, 24, Qt::gray), tags);
@@ -133,9 +157,23 @@ TEST(CameraFacts, LongTextsAreCutWithAnEllipsisWhereTheyAreRead) {
     EXPECT_EQ(jpegExif.value("Artist").toString(), QString(1000, QLatin1Char('a')))
         << "1000 characters stay whole";
 
-    // What is exported from the TIFF carries the same cut text.
-    const native::Result framed = native::composite(tiff, {}, 16, 16, 0, 0);
-    ASSERT_FALSE(framed.bytes.isEmpty()) << framed.error.toStdString();
-    EXPECT_EQ(QString::fromStdString(exifOf(framed.bytes).at("Model")),
-              QString(1000, QLatin1Char('M')) + ellipsis);
+    // A PNG's EXIF chunk is cut before libvips parses it while opening the
+    // file (its CRC made anew, or the file would be refused).
+    const QByteArray png = pngWithExif(tiff);
+    EXPECT_EQ(exifMapOf(png).value("Model").toString(), QString(1000, QLatin1Char('M')) + ellipsis);
+
+    // What is exported from the TIFF and the PNG carries the same cut text,
+    // through the export of old and the framed one.
+    for (const auto& [name, photo] : {std::pair{"tiff", tiff}, std::pair{"png", png}}) {
+        SCOPED_TRACE(name);
+        const native::Result framed = native::composite(photo, {}, 16, 16, 0, 0);
+        ASSERT_FALSE(framed.bytes.isEmpty()) << framed.error.toStdString();
+        EXPECT_EQ(QString::fromStdString(exifOf(framed.bytes).at("Model")),
+                  QString(1000, QLatin1Char('M')) + ellipsis);
+        const native::Result kept = native::composeFramed(photo, {}, QSize(16, 20), QPoint(0, 0),
+                                                          QPoint(0, 0), 90, 0, IMAGE_TOOL_KEEP_JPEG_DATA);
+        ASSERT_FALSE(kept.bytes.isEmpty()) << kept.error.toStdString();
+        EXPECT_EQ(QString::fromStdString(exifOf(kept.bytes).at("Model")),
+                  QString(1000, QLatin1Char('M')) + ellipsis);
+    }
 }
