@@ -290,6 +290,17 @@ std::string exifJsonOf(const Exiv2::ExifData& exif, const Exiv2::XmpData& xmp) {
     return "{}";
 }
 
+std::string compactTiffOf(const uint8_t* tiff, size_t size) {
+    try {
+        Exiv2::ExifData exif;
+        Exiv2::ExifParser::decode(exif, tiff, static_cast<uint32_t>(size));
+        const std::string block = exifBlockOf(exif, false);
+        return block.size() > 6 ? block.substr(6) : std::string();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 std::string exifBlockOf(const Exiv2::ExifData& exif, bool upright) {
     try {
         Exiv2::ExifData kept;

@@ -40,6 +40,13 @@ std::string exifJsonOf(const Exiv2::ExifData& exif, const Exiv2::XmpData& xmp);
 // `upright` without the orientation (for pixels already turned).
 std::string exifBlockOf(const Exiv2::ExifData& exif, bool upright);
 
+// A TIFF structure whose text tags are too long (after withShortTextTags
+// declared them shorter) written anew as a compact TIFF structure of the
+// tags exifBlockOf keeps, without the "Exif\0\0" in front: the bytes of the
+// long texts are then gone, not only hidden. Empty when exiv2 cannot read it.
+// Never throws.
+std::string compactTiffOf(const uint8_t* tiff, size_t size);
+
 // Where the TIFF structure of an EXIF block starts: behind "Exif\0\0",
 // behind the 4-byte offset HEIF puts in front, or at once; `size` when the
 // block holds none.

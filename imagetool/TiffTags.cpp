@@ -1,5 +1,7 @@
 #include "TiffTags.h"
 
+#include "ExifReader.h"
+
 #include <array>
 #include <cstring>
 #include <set>
@@ -197,10 +199,11 @@ size_t exifTiffAt(const uint8_t* block, size_t size) {
     return size;
 }
 
-// The file with the EXIF block at [at, at + size) shortened in place (the
-// shortening only rewrites counts, so every offset stays); empty when
-// nothing had to change.
-std::string withShortBlock(const uint8_t* file, size_t fileSize, size_t at, size_t size) {
+// The EXIF block at [at, at + size) of a file, with its too long texts
+// gone: a compact TIFF structure written anew (the long bytes would
+// otherwise still be copied along with the block by every reader). Empty
+// when no text is too long or the block cannot be read.
+std::string compactBlock(const uint8_t* file, size_t at, size_t size) {
     const size_t tiff = exifTiffAt(file + at, size);
     if (tiff >= size) {
         return {};
@@ -209,9 +212,19 @@ std::string withShortBlock(const uint8_t* file, size_t fileSize, size_t at, size
     if (shorter.empty()) {
         return {};
     }
-    std::string copy(reinterpret_cast<const char*>(file), fileSize);
-    std::memcpy(&copy[at + tiff], shorter.data(), shorter.size());
-    return copy;
+    return compactTiffOf(reinterpret_cast<const uint8_t*>(shorter.data()), shorter.size());
+}
+
+void putBigEndian32(std::string& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out += static_cast<char>(value >> shift);
+    }
+}
+
+void putLittleEndian32(std::string& out, uint32_t value) {
+    for (int shift = 0; shift <= 24; shift += 8) {
+        out += static_cast<char>(value >> shift);
+    }
 }
 
 } // namespace
@@ -229,15 +242,16 @@ std::string withShortExifTexts(const uint8_t* file, size_t size) {
                 return {};
             }
             if (std::memcmp(file + at + 4, "eXIf", 4) == 0) {
-                std::string copy = withShortBlock(file, size, at + 8, length);
-                if (!copy.empty()) {
-                    const uint32_t crc =
-                        pngCrc(reinterpret_cast<const uint8_t*>(copy.data()) + at + 4, length + 4);
-                    const uint8_t bytes[4] = {static_cast<uint8_t>(crc >> 24),
-                                              static_cast<uint8_t>(crc >> 16), static_cast<uint8_t>(crc >> 8),
-                                              static_cast<uint8_t>(crc)};
-                    std::memcpy(&copy[at + 8 + length], bytes, 4);
+                const std::string compact = compactBlock(file, at + 8, length);
+                if (compact.empty()) {
+                    return {};
                 }
+                std::string copy(reinterpret_cast<const char*>(file), at);
+                putBigEndian32(copy, static_cast<uint32_t>(compact.size()));
+                const std::string body = "eXIf" + compact;
+                copy += body;
+                putBigEndian32(copy, pngCrc(reinterpret_cast<const uint8_t*>(body.data()), body.size()));
+                copy.append(reinterpret_cast<const char*>(file) + at + 12 + length, size - at - 12 - length);
                 return copy;
             }
             at += 12 + length;
@@ -252,7 +266,26 @@ std::string withShortExifTexts(const uint8_t* file, size_t size) {
                 return {};
             }
             if (std::memcmp(file + at, "EXIF", 4) == 0) {
-                return withShortBlock(file, size, at + 8, length);
+                const std::string compact = compactBlock(file, at + 8, length);
+                if (compact.empty()) {
+                    return {};
+                }
+                std::string copy(reinterpret_cast<const char*>(file), at);
+                copy += "EXIF";
+                putLittleEndian32(copy, static_cast<uint32_t>(compact.size()));
+                copy += compact;
+                if ((compact.size() & 1) != 0) {
+                    copy += '\0';
+                }
+                const size_t next = at + 8 + length + (length & 1);
+                if (next < size) {
+                    copy.append(reinterpret_cast<const char*>(file) + next, size - next);
+                }
+                // The RIFF size counts everything after its own field.
+                std::string riffSize;
+                putLittleEndian32(riffSize, static_cast<uint32_t>(copy.size() - 8));
+                copy.replace(4, 4, riffSize);
+                return copy;
             }
             at += 8 + length + (length & 1);
         }

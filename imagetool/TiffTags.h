@@ -24,11 +24,13 @@ constexpr uint32_t kMaxTextTagBytes = 4001;
 // bytes are no TIFF structure): use the original.
 std::string withShortTextTags(const uint8_t* tiff, size_t size);
 
-// withShortTextTags for a whole photo file: a TIFF file itself, the EXIF
-// chunk of a PNG (its CRC made anew) or of a WebP. Those blocks are not
-// bounded by their formats, and libvips parses them while it opens the file,
-// before any text can be cut where it is read. Empty when nothing is too
-// long or the file is of another kind (a JPEG's EXIF fits 64 KB anyway).
+// withShortTextTags for a whole photo file: a TIFF file itself; a PNG's or
+// WebP's EXIF chunk with a text that long is written anew as a compact block
+// of the tags an export keeps (the chunk's CRC or the RIFF size made anew).
+// Those blocks are not bounded by their formats, and libvips parses and
+// copies them while it opens the file, before any text can be cut where it
+// is read. Empty when nothing is too long or the file is of another kind (a
+// JPEG's EXIF fits 64 KB anyway).
 std::string withShortExifTexts(const uint8_t* file, size_t size);
 
 // Whether a TIFF file holds camera raw data rather than a picture: a DNG
