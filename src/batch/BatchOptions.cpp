@@ -173,6 +173,9 @@ ParsedBatchOptions parseBatchOptions(const QStringList& args) {
                     .arg(ExportOptions::kMaxLongEdge)
                     .arg(parser.value(sizeOption)));
         exportOptions.size = *size;
+        // The sharing sites the named sizes are for ignore colour profiles.
+        if (ExportOptions::sizes().contains(*size))
+            exportOptions.convertToSrgb = true;
     }
     if (options.action == BatchOptions::Action::Export && options.outFolder.isEmpty())
         return refused(QStringLiteral("--out DIR is required to export."));

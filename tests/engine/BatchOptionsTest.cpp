@@ -84,6 +84,7 @@ TEST(BatchOptions, ExportOptionsAreReadWithTheirDefaults) {
         parse({"--size", "1080x1350", "--naming", "shootdate_filename", "--out", "o", "a.jpg"});
     ASSERT_TRUE(sized.options) << sized.error.toStdString();
     EXPECT_EQ(sized.options->exportOptions.size, QSize(1080, 1350));
+    EXPECT_TRUE(sized.options->exportOptions.convertToSrgb) << "a sharing site's size";
     EXPECT_EQ(sized.options->naming, "shootdate_filename");
 }
 

@@ -109,6 +109,10 @@ TEST(KeptJpegData, ExportAsksOnlyWhereTheFrameAllowsIt) {
     largeEdge.longEdge = 8000;
     ExportOptions square;
     square.ratio = QSize(1, 1);
+    ExportOptions quality80; // a chosen number asks for smaller files
+    quality80.quality = 80;
+    ExportOptions instagram;
+    instagram.size = QSize(1080, 1350);
     const struct {
         const char* name;
         const FrameGeometry& geometry;
@@ -123,6 +127,8 @@ TEST(KeptJpegData, ExportAsksOnlyWhereTheFrameAllowsIt) {
         {"ratio padding", bottomFrame, jpeg, square, inBar, true},
         {"long edge larger than the frame", bottomFrame, jpeg, largeEdge, inBar, true},
         {"option off", bottomFrame, jpeg, off, inBar, false},
+        {"a quality of 80", bottomFrame, jpeg, quality80, inBar, false},
+        {"an exact size", bottomFrame, jpeg, instagram, inBar, false},
         {"not a JPEG", bottomFrame, png, defaults, inBar, false},
         {"text moved over the photo", bottomFrame, jpeg, defaults, overPhoto, false},
         {"long edge", bottomFrame, jpeg, longEdge, inBar, false},

@@ -145,8 +145,11 @@ TEST_F(PanelsTest, OutputSizeOffersLongEdgesAndExactSizes) {
                                    "Instagram portrait 1080 × 1350", "Instagram square 1080 × 1080",
                                    "Instagram story 1080 × 1920"}));
     EXPECT_TRUE(panel.ratioDropdown()->isEnabled());
+    EXPECT_FALSE(service.exportOptions.convertToSrgb);
     Q_EMIT sizes->changed(sizes->options().at(4).value);
     EXPECT_EQ(service.exportOptions.size, QSize(1080, 1350));
+    EXPECT_TRUE(service.exportOptions.convertToSrgb) << "Instagram ignores colour profiles";
+    EXPECT_TRUE(panel.convertToSrgbBox()->isChecked());
     EXPECT_EQ(service.exportOptions.longEdge, 0);
     EXPECT_FALSE(panel.ratioDropdown()->isEnabled());
     Q_EMIT sizes->changed(sizes->options().at(2).value);

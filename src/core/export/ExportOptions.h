@@ -33,6 +33,9 @@ struct ExportOptions {
     // A JPEG photo placed unscaled on a light frame keeps its coded data:
     // only the frame is encoded ("Keep the photo's JPEG data").
     bool keepJpegData = true;
+    // Whether a photo's data may be kept: asked for, and at the photo's own
+    // quality (a number asks for files of that quality, so it is re-encoded).
+    bool keepsJpegData() const { return keepJpegData && quality == kSameAsPhoto; }
     // The written file is sRGB whatever the photo's colour space, for sites
     // that ignore colour profiles; otherwise a wide-gamut photo keeps its
     // profile and the frame's colours are converted into it.

@@ -243,7 +243,7 @@ qint64 ExportRun::estimatedBytes(const ImageDetailInfo& photo, const ExportOptio
     // Sizes beyond what the library handles fail before anything is decoded.
     const qint64 pixels = std::min<qint64>(qint64(canvas.width()) * canvas.height(), kMemoryBudget / 4);
     qint64 bytes = 4 * pixels;
-    if (options.keepJpegData && entity.jpegBlockGrid) {
+    if (options.keepsJpegData() && entity.jpegBlockGrid) {
         // A kept photo's coefficients are held whole: two bytes a sample,
         // six a pixel without chroma subsampling (an 8 x 8 grid).
         const qint64 photoPixels =

@@ -5,7 +5,7 @@
 
 bool asksToKeepJpegData(const FrameGeometry& geometry, const PhotoBasicEntity& photo,
                         const ExportOptions& options, const QRect& inked) {
-    if (!options.keepJpegData || !photo.jpegBlockGrid)
+    if (!options.keepsJpegData() || !photo.jpegBlockGrid)
         return false;
     // The blurred template lays the photo on its own blurred copy, the
     // on-photo template draws over it: both are encoded whole.

@@ -57,12 +57,15 @@ Placement place(const QList<Display>& displays, int primary, QPoint pointer,
         }
     }
     // Nothing remembered, or its display is gone: the start size, centred
-    // where the user is looking. A maximised window stays maximised.
+    // where the user is looking. A maximised window stays maximised. On a
+    // screen too small for the start size the window fills the work area
+    // maximised: the window manager then keeps its title bar on the screen,
+    // which a frame the size of the work area would push off the top.
     const QRect area = workArea(displays.at(displayUnderPointer(displays, primary, pointer)));
     const QSize size = startSize(area);
     const QPoint at(area.left() + (area.width() - size.width()) / 2,
                     area.top() + (area.height() - size.height()) / 2);
-    return {QRect(at, size), remembered && remembered->maximized};
+    return {QRect(at, size), (remembered && remembered->maximized) || size != kPreferredSize};
 }
 
 } // namespace WindowPlacement

@@ -341,6 +341,9 @@ std::optional<ExportOptions> ExportConfiguration::withOutputSize(const ExportOpt
             return std::nullopt;
         chosen.longEdge = 0;
         chosen.size = *size;
+        // The sharing sites these sizes are for ignore colour profiles.
+        if (ExportOptions::sizes().contains(*size))
+            chosen.convertToSrgb = true;
         return chosen;
     }
     return std::nullopt;
