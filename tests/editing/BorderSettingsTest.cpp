@@ -283,8 +283,9 @@ TEST_F(BorderSettingsTest, DeletingACustomTextAsksAndRemovesItsFrameText) {
     EXPECT_FALSE(
         getTextWatermarkListByKey(photo->templateSettingInfo.textWatermarkList, QString::number(id)));
     EXPECT_EQ(panel.customTextField(id), nullptr);
-    ASSERT_TRUE(settle());
-    EXPECT_TRUE(panel.visibleCustomRows().isEmpty());
+    // The delete may already have notified (and the panel refreshed) before
+    // this line: wait for the state itself, not for one more notification.
+    EXPECT_TRUE(waitUntil([&] { return !service.rendering() && panel.visibleCustomRows().isEmpty(); }));
 }
 
 TEST_F(BorderSettingsTest, RevertRestoresEveryTextAndRemovesCustomTexts) {
