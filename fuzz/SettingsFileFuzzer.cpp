@@ -45,8 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(FrameKeys::allTemplates.contains(AppSettings::templateChoice().templateKey),
                "an unknown template");
     const ExportOptions options = AppSettings::exportOptions();
-    FUZZ_CHECK(options.quality >= ExportOptions::kMinQuality && options.quality <= ExportOptions::kMaxQuality,
-               "a quality out of bounds");
+    FUZZ_CHECK(
+        options.quality == ExportOptions::kSameAsPhoto ||
+            (options.quality >= ExportOptions::kMinQuality && options.quality <= ExportOptions::kMaxQuality),
+        "a quality out of bounds");
+    FUZZ_CHECK(options.size.isEmpty() || (options.size.width() >= 1 && options.size.height() >= 1 &&
+                                          options.size.width() <= ExportOptions::kMaxLongEdge &&
+                                          options.size.height() <= ExportOptions::kMaxLongEdge),
+               "an output size out of bounds");
     FUZZ_CHECK(options.longEdge >= 0 && options.longEdge <= ExportOptions::kMaxLongEdge,
                "a long edge out of bounds");
     FUZZ_CHECK(options.ratio.isEmpty() || (options.ratio.width() > 0 && options.ratio.height() > 0),
