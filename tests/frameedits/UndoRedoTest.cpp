@@ -262,3 +262,22 @@ TEST_F(FrameEditsTest, PhotoWithoutExifPrintsNoEmptyFacts) {
             focalRow || (row.label == QLatin1String("focalLength") && row.value == QLatin1String("mm"));
     EXPECT_TRUE(focalRow);
 }
+
+// "Others" is the logo list's word for "no maker logo", never a name to
+// print: choosing it gives the brand the photo's own maker, or none.
+TEST_F(FrameEditsTest, OthersLogoPrintsThePhotosMakerOrNothing) {
+    load({QStringLiteral("Canon_40D.jpg"), QStringLiteral("xmp-no_exif.jpg")});
+    service.chooseLogo(QStringLiteral("Sony"));
+    EXPECT_EQ(photo->borderSettingInfo.cameraBrand, "Sony");
+    service.chooseLogo(QStringLiteral("Others"));
+    settle();
+    EXPECT_EQ(photo->borderSettingInfo.selectLogo, "Others");
+    EXPECT_EQ(photo->borderSettingInfo.cameraBrand, "Canon");
+
+    select(1);
+    EXPECT_EQ(photo->borderSettingInfo.selectLogo, "Others");
+    EXPECT_TRUE(photo->borderSettingInfo.cameraBrand.isEmpty());
+    service.chooseLogo(QStringLiteral("Others"));
+    settle();
+    EXPECT_TRUE(photo->borderSettingInfo.cameraBrand.isEmpty());
+}

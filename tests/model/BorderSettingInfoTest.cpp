@@ -103,7 +103,8 @@ TEST_F(BorderSettingInfoTest, InitDataDerivesTextsAndLogoFromTheSharedRows) {
     const Case cases[] = {
         {"apple", rows({{"cameraMake", "Apple"}, {"cameraBrand", "Apple"}}), "Apple", "Apple"},
         {"no mark", rows({{"cameraMake", "RECONYX"}, {"cameraBrand", "RECONYX"}}), "Others", "RECONYX"},
-        {"no maker", rows({{"cameraMake", ""}, {"cameraBrand", ""}}), "Others", "Others"},
+        // "Others" is the logo list's word, never a maker's name to print.
+        {"no maker", rows({{"cameraMake", ""}, {"cameraBrand", ""}}), "Others", ""},
         {"brand emptied by the user", rows({{"cameraMake", "Canon"}, {"cameraBrand", ""}}), "Canon", "Canon"},
         {"edited brand kept", rows({{"cameraMake", "Canon"}, {"cameraBrand", "My Canon"}}), "Canon",
          "My Canon"},

@@ -71,7 +71,10 @@ void BorderSettingInfo::initData(const InfoRowList& rows) {
                 filmSimulation = row.value;
         }
     }
-    if (cameraBrand.isEmpty() && !selectLogo.isEmpty())
+    // A photo without a maker has no brand: "Others" is the logo list's
+    // word for "no maker logo", never a maker's name to print.
+    if (cameraBrand.isEmpty() && !selectLogo.isEmpty() &&
+        selectLogo.compare(FrameKeys::othersLogo, Qt::CaseInsensitive) != 0)
         cameraBrand = selectLogo;
     initialized = true;
 }

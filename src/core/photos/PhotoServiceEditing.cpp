@@ -100,8 +100,15 @@ std::optional<CammeraLogo> PhotoService::chooseLogo(const QString& value) {
     std::optional<CammeraLogo> entry;
     recordFrameEdit(QStringLiteral("Choose logo"), [&] {
         entry = setBorderSettingInfoLogo(chosen);
-        // The brand text follows the logo: "Panasonic" for "Panasonic-S".
-        photo->borderSettingInfo.cameraBrand = entry ? entry->value : QString();
+        // The brand text follows the logo: "Panasonic" for "Panasonic-S";
+        // without a maker logo it is the photo's own maker, if it has one
+        // ("Others" is no maker's name).
+        BorderSettingInfo& border = photo->borderSettingInfo;
+        const bool others = !entry || entry->value.compare(FrameKeys::othersLogo, Qt::CaseInsensitive) == 0;
+        border.cameraBrand = !others
+                                 ? entry->value
+                                 : border.frameText(FrameKeys::cameraBrand,
+                                                    photo->basicEntity.make.value_or(QString()).trimmed());
         writeBorderTexts(photo);
     });
     return entry;

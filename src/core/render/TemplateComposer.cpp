@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QtConcurrent>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcTemplateComposer, "TemplateComposer")
 
 namespace {
@@ -233,7 +235,9 @@ FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photo
     FrameGeometry g;
     g.photoWidth = w;
     g.photoHeight = h;
-    g.barHeight = static_cast<int>(w > h ? w * 0.09 : w * 0.10);
+    // A quarter of the shorter side at most: a 30000 x 200 panorama would
+    // otherwise get a bar 13 times as tall as itself.
+    g.barHeight = std::min(static_cast<int>(w > h ? w * 0.09 : w * 0.10), std::min(w, h) / 4);
     const int B = g.barHeight;
     g.emptyOverlayHeight = B;
     g.emptyOverlayWidth = w;
