@@ -108,7 +108,7 @@ TEST(FilePath, NamesThatAreNotUtf8SurviveTheRoundTrip) {
 }
 
 // A pipe, a link to /dev/zero, a giant declared in 172 bytes and a real
-// photo whose frame would be too large, beside a healthy photo: the import and
+// photo whose frame would be too wide, beside a healthy photo: the import and
 // the export end, the healthy photo is written and each other one fails with
 // its reason.
 TEST(HostileFiles, SpecialAndOversizedFilesFailWithTheirReasonAndNothingBlocks) {
@@ -117,7 +117,7 @@ TEST(HostileFiles, SpecialAndOversizedFilesFailWithTheirReasonAndNothingBlocks) 
     const QString pipe = makeFifo(in.path(), QStringLiteral("pipe.jpg"));
     const QString zeros = makeLink(in.path(), QStringLiteral("zeros.jpg"), QStringLiteral("/dev/zero"));
     const QString giant = writeFile(in.path(), QStringLiteral("giant.jpg"), declaringSize(65000, 65000));
-    QImage line(60000, 64, QImage::Format_RGB32);
+    QImage line(64500, 64, QImage::Format_RGB32);
     line.fill(Qt::darkGreen);
     const QString wide = writeFile(in.path(), QStringLiteral("wide.jpg"), jpegOf(line));
     const QStringList paths{pipe, healthy, zeros, giant, wide};
@@ -134,6 +134,11 @@ TEST(HostileFiles, SpecialAndOversizedFilesFailWithTheirReasonAndNothingBlocks) 
         EXPECT_EQ(service.imageList.at(i)->thumbnail.bytes.isEmpty(), !importErrors.at(i).isEmpty());
     }
 
+    // Its borders in the around template take it past the widest frame the
+    // image library makes (its bar alone, a quarter of its 64 rows, would not).
+    service.imageList.at(4)->templateSettingInfo.setSelectTemplateValue(
+        QStringLiteral("templateAroundBoder"));
+
     QTemporaryDir out;
     const ExportOutcome exported = exportAndWait(service, out.path());
     ASSERT_TRUE(exported.finished) << "the export did not end";
@@ -148,5 +153,5 @@ TEST(HostileFiles, SpecialAndOversizedFilesFailWithTheirReasonAndNothingBlocks) 
                   {QStringLiteral("giant.jpg"), QStringLiteral("The photo is too large (65000 x 65000)")}}));
     EXPECT_EQ(exported.result.failed, (QStringList{QStringLiteral("wide.jpg")}));
     EXPECT_EQ(exported.result.failedReasons,
-              (QStringList{QStringLiteral("The framed photo would be too large (60000 x 5464)")}));
+              (QStringList{QStringLiteral("The framed photo would be too large (67080 x 1370)")}));
 }
