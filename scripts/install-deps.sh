@@ -25,8 +25,8 @@ packages=(
   librsvg2-bin help2man gzip dpkg-dev file
   # run
   qt6-qpa-plugins libxkbcommon-x11-0 fonts-noto-cjk qt6-translations-l10n
-  # the format check of .ci/run
-  clang-format
+  # the format and spelling checks of .ci/run
+  clang-format codespell
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libvips-tools
   # the tests' DNG files are written with libtiff

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QUndoStack>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -72,9 +73,9 @@ int makePhotos(const QString& folder, int count, QSize size) {
 
 bool waitForImport(PhotoService& service) {
     waitUntil(
-        [&] { return !service.processingThumbnail && service.selectFileIndex == 0 && service.previewImage; },
+        [&] { return !service.processingThumbnail() && service.selectFileIndex() == 0 && service.previewImage; },
         30 * 60 * 1000);
-    return !service.processingThumbnail;
+    return !service.processingThumbnail();
 }
 
 } // namespace
@@ -113,6 +114,11 @@ int main(int argc, char* argv[]) {
     for (int round = 1; round <= rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
+        // Every round reads all the photos again: the set is emptied first,
+        // and so is its history, which would keep the last round's photos
+        // for an undo.
+        service.clearPhotos();
+        service.photoSet().undoStack()->clear();
         service.loadSelectedFiles(args);
         if (!waitForImport(service)) {
             std::fprintf(stderr, "import %d did not end\n", round);
@@ -120,14 +126,14 @@ int main(int argc, char* argv[]) {
         }
         qint64 thumbnailBytes = 0;
         int withThumbnail = 0;
-        for (const ImageDetailInfoPtr& photo : service.imageList) {
+        for (const ImageDetailInfoPtr& photo : service.imageList()) {
             thumbnailBytes += photo->thumbnail.bytes.size();
             withThumbnail += photo->thumbnail.bytes.isEmpty() ? 0 : 1;
         }
         const auto [peak, now] = memoryMb();
         std::printf(
             "import %d: %d photos (%d thumbnails, %.1f MB) in %.1f s: peak %.0f MB, resident %.0f MB\n",
-            round, static_cast<int>(service.imageList.size()), withThumbnail, thumbnailBytes / 1048576.0,
+            round, static_cast<int>(service.imageList().size()), withThumbnail, thumbnailBytes / 1048576.0,
             timer.elapsed() / 1000.0, peak, now);
         std::fflush(stdout);
     }

@@ -24,12 +24,12 @@
 namespace {
 
 void waitForImport(PhotoService& service) {
-    if (!service.processingThumbnail) {
+    if (!service.processingThumbnail()) {
         return;
     }
     QEventLoop loop;
     QObject::connect(&service, &PhotoService::changed, &loop, [&] {
-        if (!service.processingThumbnail) {
+        if (!service.processingThumbnail()) {
             loop.quit();
         }
     });
@@ -161,8 +161,8 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
     }
 
     PhotoService& service = PhotoService::instance();
-    service.previewEnabled = false;
-    service.newPhotoPreset = std::nullopt;
+    service.setPreviewEnabled(false);
+    service.setNewPhotoPreset(std::nullopt);
     if (!info) {
         // Every photo starts with the preset, or with the template chosen,
         // exactly as new photos do in the window.
@@ -171,7 +171,7 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
             start.templateKey = options.templateKey;
         if (!options.showText)
             start.showTextAndLogo = false;
-        service.newPhotoPreset = start;
+        service.setNewPhotoPreset(start);
         // Address texts are named offline below, at once, not by a lookup
         // that could answer during the export.
         service.setPlaceNameLookup(
@@ -182,18 +182,16 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
     QObject::connect(&service, &PhotoService::warned, &run, [&err](const QString& warning) {
         err << "quorvel-batch: warning: " << warning << Qt::endl;
     });
-    service.loadSelectedFiles(photos);
-    if (service.imageList.size() < photos.size())
-        err << "quorvel-batch: " << photos.size() - service.imageList.size()
-            << " photos were given more than once; each is framed once." << Qt::endl;
+    if (const PhotoSet::Added added = service.loadSelectedFiles(photos); added.alreadyThere > 0)
+        err << "quorvel-batch: " << added.alreadyThere << " photos were given more than once; each is framed once."
+            << Qt::endl;
     waitForImport(service);
 
     if (info) {
         // A photo that could not be read says why, and the run says it
         // failed.
         int unread = 0;
-        for (int i = 0; i < service.imageList.size(); ++i) {
-            const ImageDetailInfoPtr& photo = service.imageList.at(i);
+        for (const ImageDetailInfoPtr& photo : service.imageList()) {
             QJsonArray rows;
             for (const InfoRow& row : *photo->basicEntity.showInfo) {
                 // The file name keeps a name's bytes that are not UTF-8 as
@@ -220,7 +218,7 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
     }
 
     // Address texts name the place at once, offline.
-    for (const ImageDetailInfoPtr& photo : std::as_const(service.imageList)) {
+    for (const ImageDetailInfoPtr& photo : service.imageList()) {
         const QString place = placeOf(photo->basicEntity);
         for (CustomText& custom : photo->borderSettingInfo.customTextList) {
             if (custom.type == CustomText::addressType && !place.isEmpty())
@@ -228,7 +226,7 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
         }
     }
 
-    const int total = service.imageList.size();
+    const int total = int(service.imageList().size());
     int done = 0;
     QEventLoop loop;
     QObject::connect(
@@ -253,7 +251,7 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
         });
     ExportResult result;
     bool finished = false;
-    service.exportOptions = options.exportOptions;
+    service.setExportOptions(options.exportOptions);
     service.exportImagesAsync(folder, naming, [&](const ExportResult& r) {
         result = r;
         finished = true;

@@ -1,4 +1,5 @@
 #include "ui/dialogs/BaseDialog.h"
+#include "support/TestDialogHost.h"
 #include "ui/dialogs/DialogHost.h"
 #include "ui/widgets/CommonButton.h"
 #include "ui/widgets/IconWithHoverEffect.h"
@@ -180,28 +181,16 @@ TEST(DefaultDialogHost, PromptAnswersFollowTheButtonPressed) {
     EXPECT_EQ(window.findChild<BaseDialog*>(), nullptr);
 }
 
-class ScriptedHost : public DialogHost {
-public:
-    Answer prompt(QWidget*, const QString& message, PromptIcon, int mode) override {
-        messages << message;
-        modes << mode;
-        return Answer::Confirmed;
-    }
-    QStringList openFiles(QWidget*, const QString&, const QStringList&) override { return {}; }
-    QString pickFolder(QWidget*, const QString&) override { return {}; }
-    int exec(QDialog&) override { return 0; }
-    QStringList messages;
-    QList<int> modes;
-};
-
 TEST(DialogHost, InstalledHostAnswersAndDefaultReturns) {
-    ScriptedHost host;
-    DialogHost::setInstance(&host);
-    EXPECT_TRUE(DialogHost::instance().confirm(nullptr, QStringLiteral("Exit?")));
-    EXPECT_EQ(host.messages, QStringList{QStringLiteral("Exit?")});
-    EXPECT_EQ(host.modes, QList<int>{1});
-    DialogHost::setInstance(nullptr);
-    EXPECT_NE(&DialogHost::instance(), &host);
+    const DialogHost* installed = nullptr;
+    {
+        TestDialogHost host;
+        installed = &host;
+        EXPECT_TRUE(DialogHost::instance().confirm(nullptr, QStringLiteral("Exit?")));
+        EXPECT_EQ(host.messages(), QStringList{QStringLiteral("Exit?")});
+        EXPECT_EQ(host.modes(), QList<int>{1});
+    }
+    EXPECT_NE(&DialogHost::instance(), installed);
 }
 
 } // namespace

@@ -72,12 +72,12 @@ protected:
         service.loadSelectedFiles({testPhoto(name)});
         ASSERT_TRUE(waitUntil(
             [&] {
-                return service.selectItem && service.selectItem->borderSettingInfo.initialized &&
-                       service.previewImage && !service.processingThumbnail &&
-                       !service.selectItem->templateSettingInfo.textWatermarkList.isEmpty();
+                return service.getSelectItem() && service.getSelectItem()->borderSettingInfo.initialized &&
+                       service.previewImage && !service.processingThumbnail() &&
+                       !service.getSelectItem()->templateSettingInfo.textWatermarkList.isEmpty();
             },
             30000));
-        photo = service.selectItem;
+        photo = service.getSelectItem();
     }
     // Answers the add-custom-text dialog with a type, or cancels it.
     void answerAddDialog(const std::optional<QString>& type) {
@@ -257,9 +257,9 @@ TEST_F(BorderSettingsTest, CancelledDialogAddsNothingAndASixthTextIsRefused) {
 
     host.prompts.clear();
     panel.addCustomText();
-    EXPECT_EQ(host.dialogsRun, 7);
+    EXPECT_EQ(host.execCalls, 7);
     EXPECT_EQ(customTexts().size(), 5);
-    EXPECT_EQ(host.prompts, QStringList{"The number of custom text fields exceeds the limit. A maximum of 5 "
+    EXPECT_EQ(host.messages(), QStringList{"The number of custom text fields exceeds the limit. A maximum of 5 "
                                         "custom text fields are allowed!"});
 }
 
@@ -272,13 +272,13 @@ TEST_F(BorderSettingsTest, DeletingACustomTextAsksAndRemovesItsFrameText) {
     const qint64 id = customTexts().first().id;
     ASSERT_TRUE(getTextWatermarkListByKey(photo->templateSettingInfo.textWatermarkList, QString::number(id)));
 
-    host.confirmAnswer = DialogHost::Answer::Cancelled;
+    host.answer = DialogHost::Answer::Cancelled;
     panel.deleteCustomText(id);
     EXPECT_EQ(customTexts().size(), 1);
 
-    host.confirmAnswer = DialogHost::Answer::Confirmed;
+    host.answer = DialogHost::Answer::Confirmed;
     panel.deleteCustomText(id);
-    EXPECT_EQ(host.prompts.last(), "Are you sure you want to delete this custom text?");
+    EXPECT_EQ(host.messages().last(), "Are you sure you want to delete this custom text?");
     EXPECT_TRUE(customTexts().isEmpty());
     EXPECT_FALSE(
         getTextWatermarkListByKey(photo->templateSettingInfo.textWatermarkList, QString::number(id)));

@@ -92,9 +92,7 @@ protected:
         InTempWorkingDir::SetUp();
         photo = std::make_shared<ImageDetailInfo>(QStringLiteral("photo.jpg"), PhotoBasicEntity{},
                                                   ImageThumbnail{});
-        service.imageList = {photo};
-        service.selectFileIndex = 0;
-        service.selectItem = photo;
+        putPhotos(service, {photo}, 0);
         TextStyle style;
         style.fontSize = 40;
         text = std::make_shared<TextWatermark>(FrameKeys::cameraModel, style, QStringLiteral("EOS R5"));
@@ -229,8 +227,8 @@ TEST_F(CustomFontsTest, AddFontInTheListCopiesTheChosenFilesAndStylesTheText) {
                   writeFile(QStringLiteral("blank.ttf"), withoutGlyphs(fontBytes())), fixtureFont()};
     editor.chooseFontFamily(DrawComponentEditor::addFontValue);
 
-    EXPECT_EQ(host.lastExtensions, (QStringList{"ttf", "otf", "ttc"}));
-    EXPECT_EQ(host.prompts, (QStringList{S::current().messageFontNotAdded(QStringLiteral("broken.ttf")),
+    EXPECT_EQ(host.openFilesExtensions, (QStringList{"ttf", "otf", "ttc"}));
+    EXPECT_EQ(host.messages(), (QStringList{S::current().messageFontNotAdded(QStringLiteral("broken.ttf")),
                                          S::current().messageFontDrawsNothing(QStringLiteral("blank.ttf"))}));
     EXPECT_EQ(text->textStyle.fontFamily, kFamily);
     EXPECT_EQ(storedFiles(), QStringList{QStringLiteral("Qvhand.ttf")});
@@ -254,19 +252,19 @@ TEST_F(CustomFontsTest, RemovedFontIsGoneAndItsTextsFallBackToTheDefaultFace) {
     style.fontFamily = kFamily;
     auto otherText = std::make_shared<TextWatermark>(FrameKeys::lensModel, style, QStringLiteral("RF"));
     other->templateSettingInfo.textWatermarkList.append(otherText);
-    service.imageList.append(other);
+    service.photoSet().add({other});
 
     DrawComponentEditor editor(service);
     select(text);
     ASSERT_FALSE(editor.removeFontIcon()->isHidden());
 
-    host.confirmAnswer = DialogHost::Answer::Cancelled;
+    host.answer = DialogHost::Answer::Cancelled;
     editor.removeCustomFont();
-    EXPECT_EQ(host.prompts.last(), S::current().messageRemoveFont(kFamily));
+    EXPECT_EQ(host.messages().last(), S::current().messageRemoveFont(kFamily));
     EXPECT_EQ(storedFiles().size(), 1);
     EXPECT_EQ(text->textStyle.fontFamily, kFamily);
 
-    host.confirmAnswer = DialogHost::Answer::Confirmed;
+    host.answer = DialogHost::Answer::Confirmed;
     editor.removeCustomFont();
     EXPECT_TRUE(storedFiles().isEmpty());
     EXPECT_FALSE(CustomFonts::isCustomFamily(kFamily));

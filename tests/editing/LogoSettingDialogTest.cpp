@@ -59,13 +59,13 @@ TEST_F(LogoSettingDialogTest, AddModifyDuplicateAndDeleteCycle) {
     // Add with an image: copied under the display value and id.
     host.files = {red};
     dialog.chooseImage();
-    EXPECT_EQ(host.lastExtensions, QStringList{"png"});
+    EXPECT_EQ(host.openFilesExtensions, QStringList{"png"});
     EXPECT_TRUE(dialog.imageChanged());
     // Read off the UI thread: the picture shows once it is there.
     EXPECT_TRUE(waitUntil([&] { return !dialog.preview()->pixmap().isNull(); }, 60000));
     fill(dialog, "Leica", "Leica");
     dialog.save();
-    ASSERT_EQ(host.prompts.last(), "Added successfully!");
+    ASSERT_EQ(host.messages().last(), "Added successfully!");
     ASSERT_EQ(dialog.logos().size(), 1);
     const CammeraLogo leica = dialog.logos().first();
     const QString leicaImage = QStringLiteral("config/images/Leica_%1.png").arg(leica.id);
@@ -96,7 +96,7 @@ TEST_F(LogoSettingDialogTest, AddModifyDuplicateAndDeleteCycle) {
     fill(dialog, "Copy", "Leica");
     host.prompts.clear();
     dialog.save();
-    EXPECT_EQ(host.prompts, QStringList{"A record with the display value Leica already exists!"});
+    EXPECT_EQ(host.messages(), QStringList{"A record with the display value Leica already exists!"});
     EXPECT_EQ(dialog.logos().size(), 2);
     EXPECT_EQ(storedList().size(), 2);
     fill(dialog, "Copy", "leica");
@@ -108,7 +108,7 @@ TEST_F(LogoSettingDialogTest, AddModifyDuplicateAndDeleteCycle) {
     EXPECT_EQ(QFileInfo(dialog.imageFile()).fileName(), QFileInfo(leicaImage).fileName());
     fill(dialog, "Leica M", "LeicaM");
     dialog.save();
-    EXPECT_EQ(host.prompts.last(), "Updated successfully!");
+    EXPECT_EQ(host.messages().last(), "Updated successfully!");
     EXPECT_EQ(dialog.selectedIndex(), 0);
     EXPECT_EQ(dialog.logos().at(0).value, "LeicaM");
     EXPECT_EQ(dialog.logos().at(0).assetPath, dir.filePath(leicaImage));
@@ -128,12 +128,12 @@ TEST_F(LogoSettingDialogTest, AddModifyDuplicateAndDeleteCycle) {
     EXPECT_EQ(storedList().at(0).toObject().value("assetPath").toString(), moved);
 
     // Delete, cancelled and then confirmed.
-    host.confirmAnswer = DialogHost::Answer::Cancelled;
+    host.answer = DialogHost::Answer::Cancelled;
     dialog.deleteSelected();
     EXPECT_EQ(dialog.logos().size(), 3);
-    host.confirmAnswer = DialogHost::Answer::Confirmed;
+    host.answer = DialogHost::Answer::Confirmed;
     dialog.deleteSelected();
-    EXPECT_EQ(host.prompts.last(), "Confirm delete?");
+    EXPECT_EQ(host.messages().last(), "Confirm delete?");
     ASSERT_EQ(dialog.logos().size(), 2);
     EXPECT_EQ(dialog.logos().at(0).value, "Studio");
     EXPECT_FALSE(QFileInfo::exists(moved));
@@ -177,7 +177,7 @@ TEST_F(LogoSettingDialogTest, RequiredFieldsAreCheckedWithoutTrimming) {
     LogoSettingDialog dialog(service);
     fill(dialog, "Name", "");
     dialog.save();
-    EXPECT_EQ(host.prompts, QStringList{"Name and display value are required fields!"});
+    EXPECT_EQ(host.messages(), QStringList{"Name and display value are required fields!"});
     EXPECT_TRUE(dialog.logos().isEmpty());
     EXPECT_FALSE(QFileInfo::exists("config/logo_data.json"));
 
@@ -234,8 +234,8 @@ TEST_F(LogoSettingDialogTest, UnwritableListShowsTheFailureNotSuccess) {
     fill(dialog, "Leica", "Leica");
     dialog.save();
     ASSERT_EQ(host.prompts.size(), 1);
-    EXPECT_TRUE(host.prompts.first().startsWith("Process Failed! error:"))
-        << host.prompts.first().toStdString();
+    EXPECT_TRUE(host.messages().first().startsWith("Process Failed! error:"))
+        << host.messages().first().toStdString();
     EXPECT_TRUE(dialog.logos().isEmpty());
     // The form stays for another try; no orphaned image is left behind.
     EXPECT_EQ(dialog.nameField()->text(), "Leica");
@@ -273,8 +273,8 @@ TEST_F(LogoSettingDialogTest, PictureThatIsNoRegularFileIsRefused) {
         fill(dialog, "Odd", "Odd");
         dialog.save();
         ASSERT_EQ(host.prompts.size(), 1);
-        EXPECT_TRUE(host.prompts.first().contains("It is not a regular file"))
-            << host.prompts.first().toStdString();
+        EXPECT_TRUE(host.messages().first().contains("It is not a regular file"))
+            << host.messages().first().toStdString();
         EXPECT_TRUE(dialog.logos().isEmpty());
         EXPECT_TRUE(imagesOnDisk().isEmpty());
         EXPECT_TRUE(waitUntil([&] { return dialog.preview()->text() == "No Image"; }, 60000));

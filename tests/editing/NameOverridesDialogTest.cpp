@@ -41,7 +41,7 @@ TEST_F(NameOverridesDialogTest, ShowsTheTableSavesAddedRowsAndDropsBlankOnes) {
     dialog.addRow(); // left blank: not an entry
     dialog.save();
 
-    EXPECT_TRUE(host.prompts.isEmpty()) << host.prompts.join('\n').toStdString();
+    EXPECT_TRUE(host.prompts.isEmpty()) << host.messages().join('\n').toStdString();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const QList<NameOverride> expected =
         NameOverrides::builtIn().entries() + QList<NameOverride>{{"ILCE-7M4", "α7 IV"}};
@@ -67,7 +67,7 @@ TEST_F(NameOverridesDialogTest, IncompleteOrRepeatedNamesAreRefusedAndNothingIsW
         dialog.addRow();
         setRow(dialog, dialog.table()->rowCount() - 1, c.from, c.to);
         dialog.save();
-        EXPECT_EQ(host.prompts, QStringList{c.message}) << c.from.toStdString();
+        EXPECT_EQ(host.messages(), QStringList{c.message}) << c.from.toStdString();
         EXPECT_NE(dialog.result(), QDialog::Accepted);
         EXPECT_TRUE(fileBytes().isEmpty());
         EXPECT_EQ(service.nameOverrides().entries(), serviceTable);

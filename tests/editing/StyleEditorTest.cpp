@@ -82,9 +82,7 @@ protected:
     void SetUp() override {
         photo = std::make_shared<ImageDetailInfo>(QStringLiteral("photo.jpg"), PhotoBasicEntity{},
                                                   ImageThumbnail{});
-        service.imageList = {photo};
-        service.selectFileIndex = 0;
-        service.selectItem = photo;
+        putPhotos(service, {photo}, 0);
         TextStyle style;
         style.fontSize = 108;
         style.bold = true;

@@ -356,7 +356,7 @@ TEST_F(BatchLogos, ALogoThatCannotBeDrawnIsReplacedByTheBrandWithAWarning) {
                                             "be drawn (")
                                  .arg(name)))
             << o.err.toStdString();
-        const ImageDetailInfoPtr photo = PhotoService::instance().imageList.value(0);
+        const ImageDetailInfoPtr photo = PhotoService::instance().imageList().value(0);
         ASSERT_TRUE(photo);
         EXPECT_EQ(photo->borderSettingInfo.selectLogo, name);
         EXPECT_TRUE(photo->templateSettingInfo.logoPaintInfoList.isEmpty());
@@ -375,6 +375,12 @@ TEST(BatchProgram, SignalEndsTheRunWithoutLeavingPartialFiles) {
     for (int i = 0; i < 12; ++i)
         args << writeJpeg(in.path(), QStringLiteral("p%1.jpg").arg(i), 2400, 1600);
     QProcess batch;
+    // One photo at a time: once the first is written, eleven blurred frames
+    // are still to be composed one after the other, far longer than the
+    // signal takes to arrive.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUORVEL_EXPORT_PHOTOS_AT_ONCE"), QStringLiteral("1"));
+    batch.setProcessEnvironment(environment);
     batch.start(QStringLiteral(QUORVEL_BATCH_PROGRAM), args);
     ASSERT_TRUE(batch.waitForStarted(60000));
     // Once the first photo is written, the run is in the middle of the rest.
@@ -385,8 +391,7 @@ TEST(BatchProgram, SignalEndsTheRunWithoutLeavingPartialFiles) {
     }));
     batch.terminate();
     ASSERT_TRUE(batch.waitForFinished(120000));
-    if (batch.exitCode() == 0)
-        GTEST_SKIP() << "the run ended before the signal arrived";
+    ASSERT_NE(batch.exitCode(), 0) << "the run ended before the signal arrived";
     EXPECT_EQ(batch.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(batch.exitCode(), 128 + SIGTERM);
     EXPECT_TRUE(batch.readAllStandardError().contains("stopped by signal"));

@@ -24,7 +24,7 @@ namespace {
 // Imports the photos and waits until the import and the first preview are done.
 void importAndWait(PhotoService& service, const QStringList& paths) {
     service.loadSelectedFiles(paths);
-    ASSERT_TRUE(waitUntil([&] { return !service.processingThumbnail && service.selectFileIndex == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return !service.processingThumbnail() && service.selectFileIndex() == 0; }));
 }
 
 ExportResult exportAndWait(PhotoService& service, const QString& folder, const QString& naming) {
@@ -82,7 +82,7 @@ TEST(ExportRun, ThreePhotosAreWrittenFramedUnderEitherNamingRule) {
         QTemporaryDir out;
         QList<int> progress;
         QObject::connect(&service, &PhotoService::changed, out.path().isEmpty() ? nullptr : &service,
-                         [&] { progress << service.exportNum; });
+                         [&] { progress << service.exportNum(); });
         const ExportResult result = exportAndWait(service, out.path(), naming);
         QObject::disconnect(&service, &PhotoService::changed, &service, nullptr);
         ASSERT_TRUE(result.allWritten()) << naming.toStdString();
@@ -102,7 +102,7 @@ TEST(ExportRun, ThreePhotosAreWrittenFramedUnderEitherNamingRule) {
             EXPECT_LT(qGray(framed.pixel(framed.width() - 5, 5)), 150);
         }
         EXPECT_TRUE(progress.contains(3));
-        EXPECT_EQ(service.exportNum, 3);
+        EXPECT_EQ(service.exportNum(), 3);
     }
 }
 
@@ -117,13 +117,13 @@ TEST(ExportRun, CountsThePhotosWrittenLosslessly) {
                             writeJpeg(in.path(), "two.jpg", 600, 410), png};
     PhotoService service;
     importAndWait(service, paths);
-    ASSERT_EQ(service.imageList.first()->basicEntity.jpegBlockGrid, QSize(16, 16));
-    EXPECT_FALSE(service.imageList.last()->basicEntity.jpegBlockGrid.has_value());
+    ASSERT_EQ(service.imageList().first()->basicEntity.jpegBlockGrid, QSize(16, 16));
+    EXPECT_FALSE(service.imageList().last()->basicEntity.jpegBlockGrid.has_value());
     for (const bool keep : {true, false}) {
         QTemporaryDir out;
-        ExportOptions options = service.exportOptions;
+        ExportOptions options = service.exportOptions();
         options.keepJpegData = keep;
-        service.exportOptions = options;
+        service.setExportOptions(options);
         const ExportResult result = exportAndWait(service, out.path(), "filename_no");
         ASSERT_TRUE(result.allWritten());
         EXPECT_EQ(result.written.size(), 3);
@@ -145,7 +145,7 @@ TEST(ExportRun, AnUnwritableFolderReportsEveryPhotoAndLeavesNoFiles) {
     EXPECT_EQ(result.failed, QStringList({"a.jpg", "b.jpg"}));
     EXPECT_TRUE(result.written.isEmpty());
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
-    EXPECT_EQ(service.exportNum, 0);
+    EXPECT_EQ(service.exportNum(), 0);
 }
 
 TEST(ExportRun, AFolderThatIsAFileFailsEveryPhotoWithoutWritingAnything) {
@@ -212,10 +212,10 @@ QStringList clashingPhotos(const QString& root, const QStringList& names) {
 }
 
 void importWithoutPreview(PhotoService& service, const QStringList& paths) {
-    service.previewEnabled = false;
+    service.setPreviewEnabled(false);
     service.loadSelectedFiles(paths);
-    ASSERT_TRUE(waitUntil([&] { return !service.processingThumbnail; }));
-    ASSERT_EQ(service.imageList.size(), paths.size());
+    ASSERT_TRUE(waitUntil([&] { return !service.processingThumbnail(); }));
+    ASSERT_EQ(service.imageList().size(), paths.size());
 }
 
 // Every photo the service reports done, in the order of the reports.
@@ -259,7 +259,7 @@ TEST(ExportRun, PhotosFinishingOutOfOrderAreNamedAndReportedInTheirOrder) {
     });
     Reported reported(service);
     QList<int> progress;
-    QObject::connect(&service, &PhotoService::changed, &service, [&] { progress << service.exportNum; });
+    QObject::connect(&service, &PhotoService::changed, &service, [&] { progress << service.exportNum(); });
 
     const ExportResult result = exportAndWait(service, out.path(), "datetime_filename");
     EXPECT_TRUE(heldUntilFourth) << "photo 2 was not overtaken: the photos were composed one at a time";
@@ -277,7 +277,7 @@ TEST(ExportRun, PhotosFinishingOutOfOrderAreNamedAndReportedInTheirOrder) {
         EXPECT_EQ(QImage(expected.at(i)).width(), widths.at(i)) << expected.at(i).toStdString();
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-    EXPECT_EQ(service.exportNum, 5);
+    EXPECT_EQ(service.exportNum(), 5);
 }
 
 // Canceled while the first two photos are being read: no further photo is
@@ -342,7 +342,7 @@ TEST(ExportRun, PhotosTheImportCouldNotReadAreSkippedNotRetried) {
                             writeJpeg(in.path(), "c.jpg", 96, 72)};
     PhotoService service;
     importWithoutPreview(service, paths);
-    const QString reason = service.imageList.at(1)->thumbnail.error;
+    const QString reason = service.imageList().at(1)->thumbnail.error;
     ASSERT_FALSE(reason.isEmpty());
 
     ParallelExport parallel(1);
@@ -378,7 +378,7 @@ TEST(ExportRun, SelectedPhotosKeepTheirNumberInTheList) {
     importWithoutPreview(service, paths);
     ExportResult result;
     bool done = false;
-    service.exportPhotosAsync({service.imageList.at(2), service.imageList.at(0)}, out.path(), "filename_no",
+    service.exportPhotosAsync({service.imageList().at(2), service.imageList().at(0)}, out.path(), "filename_no",
                               [&](const ExportResult& r) {
                                   result = r;
                                   done = true;

@@ -25,7 +25,7 @@ class FramePresetsTest : public InTempWorkingDir {
 protected:
     void SetUp() override {
         InTempWorkingDir::SetUp();
-        service.previewEnabled = false;
+        service.setPreviewEnabled(false);
         // Place names answer at once, without one.
         service.setPlaceNameLookup(
             [](const QString&, const QString&) { return QtFuture::makeReadyFuture(QVariantMap()); });
@@ -33,9 +33,9 @@ protected:
 
     ImageDetailInfoPtr importAndSelect(const QStringList& photos) {
         service.loadSelectedFiles(photos);
-        EXPECT_TRUE(waitUntil([&] { return !service.processingThumbnail; }));
+        EXPECT_TRUE(waitUntil([&] { return !service.processingThumbnail(); }));
         EXPECT_TRUE(waitFor(service.setSelectFileIndex(0)));
-        return service.selectItem;
+        return service.getSelectItem();
     }
 
     static void layOut(const ImageDetailInfoPtr& photo) {
@@ -247,17 +247,17 @@ TEST_F(FramePresetsTest, NewPhotosStartWithThePresetChosenForThem) {
     preset.templateKey = FrameKeys::templateGaussianBlur;
     preset.gaussLensParameters = false;
     preset.customTexts = {{"common", "© Ana", {}}};
-    service.newPhotoPreset = preset;
+    service.setNewPhotoPreset(preset);
     importAndSelect({testPhoto("Canon_40D.jpg"), testPhoto("Nikon_D70.jpg")});
-    ASSERT_EQ(service.imageList.size(), 2);
-    for (const ImageDetailInfoPtr& photo : service.imageList) {
+    ASSERT_EQ(service.imageList().size(), 2);
+    for (const ImageDetailInfoPtr& photo : service.imageList()) {
         EXPECT_EQ(photo->templateSettingInfo._selectValue, FrameKeys::templateGaussianBlur);
         EXPECT_FALSE(photo->templateSettingInfo.gaussOptionIsDisplayLensParameters);
         ASSERT_EQ(photo->borderSettingInfo.customTextList.size(), 1);
         EXPECT_EQ(photo->borderSettingInfo.customTextList.first().text, "© Ana");
     }
-    EXPECT_NE(service.imageList.at(0)->borderSettingInfo.customTextList.first().id,
-              service.imageList.at(1)->borderSettingInfo.customTextList.first().id);
+    EXPECT_NE(service.imageList().at(0)->borderSettingInfo.customTextList.first().id,
+              service.imageList().at(1)->borderSettingInfo.customTextList.first().id);
 }
 
 // A preset that names a logo gives it to every new photo, the one shown
@@ -267,7 +267,7 @@ TEST_F(FramePresetsTest, APresetsFixedLogoStaysOnEveryNewPhoto) {
     FramePreset preset = FramePresets::builtInDefault();
     preset.name = "Leica look";
     preset.fixedLogo = "Leica";
-    service.newPhotoPreset = preset;
+    service.setNewPhotoPreset(preset);
     const QStringList photos{testPhoto("Nikon_D70.jpg"), testPhoto("Canon_40D.jpg")};
     const ImageDetailInfoPtr shown = importAndSelect(photos);
     ASSERT_TRUE(shown);
@@ -276,17 +276,17 @@ TEST_F(FramePresetsTest, APresetsFixedLogoStaysOnEveryNewPhoto) {
         const QList<LogoPaintInfoPtr>& logos = photo->templateSettingInfo.logoPaintInfoList;
         return logos.isEmpty() || !logos.first() ? QString() : logos.first()->logo.value;
     };
-    for (const ImageDetailInfoPtr& photo : service.imageList)
+    for (const ImageDetailInfoPtr& photo : service.imageList())
         EXPECT_EQ(photo->borderSettingInfo.selectLogo, "Leica") << photo->file.toStdString();
     EXPECT_EQ(logoOf(shown), "Leica");
     // Selected again, it keeps it; a logo gone from the catalog gives way to
     // the maker's.
     ASSERT_TRUE(waitFor(service.setSelectFileIndex(1)));
     ASSERT_TRUE(waitFor(service.setSelectFileIndex(0)));
-    EXPECT_EQ(service.imageList.at(0)->borderSettingInfo.selectLogo, "Leica");
-    service.imageList.at(0)->borderSettingInfo.selectLogo = "Gone";
+    EXPECT_EQ(service.imageList().at(0)->borderSettingInfo.selectLogo, "Leica");
+    service.imageList().at(0)->borderSettingInfo.selectLogo = "Gone";
     ASSERT_TRUE(waitFor(service.setSelectFileIndex(0)));
-    EXPECT_EQ(service.imageList.at(0)->borderSettingInfo.selectLogo, "Nikon");
+    EXPECT_EQ(service.imageList().at(0)->borderSettingInfo.selectLogo, "Nikon");
 
     ASSERT_TRUE(FramePresets::save(preset, nullptr));
     QTemporaryDir out;
@@ -296,7 +296,7 @@ TEST_F(FramePresetsTest, APresetsFixedLogoStaysOnEveryNewPhoto) {
                   QStringList{"quorvel-batch", "--preset", "Leica look", "--out", out.path()} + photos, o, e),
               0)
         << errors.toStdString();
-    for (const ImageDetailInfoPtr& photo : PhotoService::instance().imageList)
+    for (const ImageDetailInfoPtr& photo : PhotoService::instance().imageList())
         EXPECT_EQ(logoOf(photo), "Leica") << photo->file.toStdString();
 }
 
@@ -328,7 +328,7 @@ TEST_F(FramePresetsTest, APresetWithMoreCustomTextsThanAFrameHoldsGivesTheFirstF
     ASSERT_TRUE(FramePresets::find("Crowded", &warnings));
     EXPECT_EQ(warnings.size(), 1);
 
-    service.newPhotoPreset = *read;
+    service.setNewPhotoPreset(*read);
     const ImageDetailInfoPtr photo = importAndSelect({testPhoto("Canon_40D.jpg")});
     ASSERT_TRUE(photo);
     EXPECT_EQ(photo->borderSettingInfo.customTextList.size(), CustomText::maxPerFrame);
@@ -342,7 +342,7 @@ TEST_F(FramePresetsTest, APresetWithMoreCustomTextsThanAFrameHoldsGivesTheFirstF
         << errors.toStdString();
     EXPECT_TRUE(errors.contains("quorvel-batch: warning: ") && errors.contains("40 custom texts"))
         << errors.toStdString();
-    EXPECT_EQ(PhotoService::instance().imageList.value(0)->borderSettingInfo.customTextList.size(),
+    EXPECT_EQ(PhotoService::instance().imageList().value(0)->borderSettingInfo.customTextList.size(),
               CustomText::maxPerFrame);
 }
 
@@ -379,7 +379,7 @@ TEST_F(FramePresetsTest, TheBatchProgramListsAndAppliesPresets) {
         errors.clear();
         ASSERT_EQ(run(QStringList{"--preset", argument, "--out", out.path()} + photos, &text, &errors), 0)
             << errors.toStdString();
-        const QList<ImageDetailInfoPtr>& framed = PhotoService::instance().imageList;
+        const QList<ImageDetailInfoPtr>& framed = PhotoService::instance().imageList();
         ASSERT_EQ(framed.size(), 2);
         for (const ImageDetailInfoPtr& photo : framed) {
             EXPECT_EQ(photo->templateSettingInfo._selectValue, key);

@@ -35,19 +35,19 @@ TEST(ImportRun, EveryPhotoIsAnsweredEvenBrokenOnesAndTheImportEnds) {
     paths << missing << notJpeg.fileName();
 
     PhotoService service;
-    service.previewEnabled = false;
+    service.setPreviewEnabled(false);
     service.loadSelectedFiles(paths);
-    EXPECT_TRUE(service.processingThumbnail);
-    ASSERT_TRUE(waitUntil([&] { return !service.processingThumbnail; }));
+    EXPECT_TRUE(service.processingThumbnail());
+    ASSERT_TRUE(waitUntil([&] { return !service.processingThumbnail(); }));
 
-    ASSERT_EQ(service.imageList.size(), paths.size());
-    for (const ImageDetailInfoPtr& photo : service.imageList) {
+    ASSERT_EQ(service.imageList().size(), paths.size());
+    for (const ImageDetailInfoPtr& photo : service.imageList()) {
         // Whatever happened, the photo is known by its name.
         EXPECT_EQ(photo->basicEntity.fileName, QFileInfo(photo->file).fileName())
             << photo->file.toStdString();
     }
     auto byName = [&](const QString& name) {
-        for (const auto& p : service.imageList) {
+        for (const auto& p : service.imageList()) {
             if (QFileInfo(p->file).fileName() == name) {
                 return p;
             }
@@ -85,7 +85,7 @@ TEST(ImportRun, SevenPhotosNotifyAtTheFifthAnswerTheEndAndTheSelection) {
     QSignalSpy spy(&service, &PhotoService::changed);
     service.loadSelectedFiles(paths);
     EXPECT_EQ(spy.count(), 1) << "the start of the import clears what the views show, once";
-    ASSERT_TRUE(waitUntil([&] { return !service.processingThumbnail && service.previewImage.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return !service.processingThumbnail() && service.previewImage.has_value(); }));
     // Let the selection's last notification arrive: nothing is left to run
     // once its render has ended and the events it posted are delivered.
     ASSERT_TRUE(waitUntil([&] { return spy.count() >= 6 && !service.rendering(); }));
@@ -97,29 +97,31 @@ TEST(ImportRun, SevenPhotosNotifyAtTheFifthAnswerTheEndAndTheSelection) {
     // thread gets there first.
     EXPECT_GE(spy.count(), 6);
     EXPECT_LE(spy.count(), 7);
-    EXPECT_EQ(service.selectFileIndex, 0);
-    for (const auto& photo : service.imageList) {
+    EXPECT_EQ(service.selectFileIndex(), 0);
+    for (const auto& photo : service.imageList()) {
         EXPECT_TRUE(photo->borderSettingInfo.initialized);
     }
 }
 
-TEST(ImportRun, ASecondImportReplacesTheListAndClearsTheSelection) {
+// A second choice adds to the set: the photo on screen stays until the
+// first new photo is read, which is then shown.
+TEST(ImportRun, ASecondImportAddsToTheSetAndShowsItsFirstPhoto) {
     QTemporaryDir dir;
     PhotoService service;
-    service.previewEnabled = false;
+    service.setPreviewEnabled(false);
     service.loadSelectedFiles(
         {writeJpeg(dir.path(), "a.jpg", 80, 60), writeJpeg(dir.path(), "b.jpg", 80, 60)});
-    ASSERT_TRUE(waitUntil([&] { return !service.processingThumbnail && service.selectFileIndex == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return !service.processingThumbnail() && service.selectFileIndex() == 0; }));
     service.loadSelectedFiles({writeJpeg(dir.path(), "c.jpg", 80, 60)});
-    EXPECT_EQ(service.selectFileIndex, -1);
-    EXPECT_EQ(service.imageList.size(), 1);
-    ASSERT_TRUE(waitUntil([&] { return !service.processingThumbnail && service.selectFileIndex == 0; }));
-    EXPECT_EQ(service.selectItem->file, service.imageList.first()->file);
+    EXPECT_EQ(service.selectFileIndex(), 0);
+    EXPECT_EQ(service.imageList().size(), 3);
+    ASSERT_TRUE(waitUntil([&] { return !service.processingThumbnail() && service.selectFileIndex() == 2; }));
+    EXPECT_EQ(service.getSelectItem()->file, service.imageList().last()->file);
 }
 
 TEST(ImportRun, AnEmptyListStartsNothing) {
     PhotoService service;
     service.loadSelectedFiles({});
-    EXPECT_FALSE(service.processingThumbnail);
-    EXPECT_TRUE(service.imageList.isEmpty());
+    EXPECT_FALSE(service.processingThumbnail());
+    EXPECT_TRUE(service.imageList().isEmpty());
 }

@@ -38,10 +38,10 @@ protected:
     }
 
     static ImageDetailInfoPtr import(PhotoService& service, const QString& photo) {
-        service.previewEnabled = false;
+        service.setPreviewEnabled(false);
         service.loadSelectedFiles({photo});
-        EXPECT_TRUE(waitUntil([&] { return !service.processingThumbnail; }));
-        return service.imageList.value(0);
+        EXPECT_TRUE(waitUntil([&] { return !service.processingThumbnail(); }));
+        return service.imageList().value(0);
     }
 
     static QString row(const ImageDetailInfoPtr& photo, const QString& key) {
@@ -203,7 +203,7 @@ TEST_F(NameOverridesTest, TheBatchProgramPrintsTheReplacements) {
                                          out.path(), testPhoto("Nikon_D70.jpg")},
                                         o, e);
     ASSERT_EQ(status, 0) << errors.toStdString();
-    const ImageDetailInfoPtr photo = PhotoService::instance().imageList.value(0);
+    const ImageDetailInfoPtr photo = PhotoService::instance().imageList().value(0);
     ASSERT_TRUE(photo);
     EXPECT_EQ(frameText(photo, FrameKeys::cameraBrand), "Nikon");
     EXPECT_EQ(frameText(photo, FrameKeys::cameraModel), "D70");

@@ -72,9 +72,9 @@ TEST(BrokenImport, EveryPhotoIsAnsweredAndHealthyOnesAreThumbnailedAndExported) 
     PhotoService service;
     ASSERT_TRUE(importAndWait(service, corpus.paths)) << "the import did not end";
 
-    ASSERT_EQ(service.imageList.size(), corpus.paths.size());
+    ASSERT_EQ(service.imageList().size(), corpus.paths.size());
     for (int i = 0; i < corpus.paths.size(); ++i) {
-        const ImageDetailInfoPtr& photo = service.imageList.at(i);
+        const ImageDetailInfoPtr& photo = service.imageList().at(i);
         const QString name = QFileInfo(corpus.paths.at(i)).fileName();
         SCOPED_TRACE(name.toStdString());
         // Answered: the worker's metadata came back and the rows name the file.
@@ -96,12 +96,12 @@ TEST(BrokenImport, EveryPhotoIsAnsweredAndHealthyOnesAreThumbnailedAndExported) 
         }
     }
     // The refused giant still tells its declared size.
-    const auto giant = std::find_if(service.imageList.cbegin(), service.imageList.cend(), [](const auto& p) {
+    const auto giant = std::find_if(service.imageList().cbegin(), service.imageList().cend(), [](const auto& p) {
         return p->basicEntity.fileName == QLatin1String("declares-60000x60000.jpg");
     });
-    ASSERT_NE(giant, service.imageList.cend());
+    ASSERT_NE(giant, service.imageList().cend());
     EXPECT_EQ((*giant)->basicEntity.width.value_or(0), 60000);
-    EXPECT_EQ(service.selectFileIndex, 0);
+    EXPECT_EQ(service.selectFileIndex(), 0);
 
     QTemporaryDir out;
     const ExportOutcome exported = exportAndWait(service, out.path());

@@ -107,7 +107,7 @@ TEST(ExportFault, TargetFolderRemovedDuringTheRunFailsTheRestAndEnds) {
     // The folder goes away as soon as the first photo is in it.
     bool removed = false;
     QObject::connect(&service, &PhotoService::changed, &service, [&] {
-        if (!removed && service.exportNum >= 1) {
+        if (!removed && service.exportNum() >= 1) {
             removed = QDir(folder).removeRecursively();
         }
     });
@@ -119,7 +119,7 @@ TEST(ExportFault, TargetFolderRemovedDuringTheRunFailsTheRestAndEnds) {
     EXPECT_FALSE(result.failed.isEmpty());
     EXPECT_TRUE(result.failed.contains(QStringLiteral("p4.jpg")))
         << "the last photo was composed after removal";
-    EXPECT_LT(service.exportNum, paths.size());
+    EXPECT_LT(service.exportNum(), paths.size());
     // Nothing was written anywhere else instead: no folder re-created with
     // partial files, no stray file beside it.
     for (const QFileInfo& entry : entriesOf(parent.path())) {
@@ -154,7 +154,7 @@ TEST(ExportFault, ReadOnlyFolderReportsEveryPhotoAndLeavesNothing) {
     EXPECT_EQ(outcome.result.failed, QStringList({"p0.jpg", "p1.jpg", "p2.jpg"}));
     EXPECT_TRUE(outcome.result.written.isEmpty());
     EXPECT_TRUE(entriesOf(out.path()).isEmpty());
-    EXPECT_EQ(service.exportNum, 0);
+    EXPECT_EQ(service.exportNum(), 0);
 }
 
 TEST(ExportFault, FullDiskFailsOnlyThePhotoThatDoesNotFitAndLeavesNoPartialFile) {
@@ -181,7 +181,7 @@ TEST(ExportFault, FullDiskFailsOnlyThePhotoThatDoesNotFitAndLeavesNoPartialFile)
     expectOnlyWholeFramedFiles(out.path(), result);
     EXPECT_EQ(entriesOf(out.path()).size(), 2);
     // The last photo was written, so the run counts up to it.
-    EXPECT_EQ(service.exportNum, 3);
+    EXPECT_EQ(service.exportNum(), 3);
 }
 
 TEST(ExportFault, FullDiskWhileReplacingAnExistingFileKeepsTheOldOne) {

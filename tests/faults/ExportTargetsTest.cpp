@@ -238,7 +238,7 @@ TEST(ExportTargets, FileNameThatIsNotUtf8IsReadAndWrittenByItsBytes) {
     const QString path = FilePath::fromNative(nativePath);
     PhotoService service;
     ASSERT_TRUE(importAndWait(service, {path}));
-    const ImageDetailInfoPtr photo = service.imageList.first();
+    const ImageDetailInfoPtr photo = service.imageList().first();
     EXPECT_TRUE(photo->thumbnail.error.isEmpty()) << photo->thumbnail.error.toStdString();
     EXPECT_EQ(FilePath::toNative(photo->basicEntity.fileName), name);
 
@@ -262,7 +262,7 @@ TEST(ExportTargets, PhotoReplacedAfterTheImportIsFramedAsItIsNow) {
     const QString broken = writeFile(in.path(), QStringLiteral("broken.jpg"), jpegOf(600, 400, Qt::white));
     PhotoService service;
     ASSERT_TRUE(importAndWait(service, {replaced, broken}));
-    ASSERT_EQ(service.imageList.first()->basicEntity.width.value_or(0), 1200);
+    ASSERT_EQ(service.imageList().first()->basicEntity.width.value_or(0), 1200);
 
     writeFile(in.path(), QStringLiteral("replaced.jpg"), jpegOf(640, 1000, Qt::red));
     writeFile(in.path(), QStringLiteral("broken.jpg"), QByteArray("not a photo any more"));
@@ -283,7 +283,7 @@ TEST(ExportTargets, PhotoReplacedAfterTheImportIsFramedAsItIsNow) {
     const QColor corner = framed.pixelColor(620, 980);
     EXPECT_GT(corner.red(), 200);
     EXPECT_LT(corner.green(), 60);
-    EXPECT_EQ(service.imageList.first()->basicEntity.height.value_or(0), 1000);
+    EXPECT_EQ(service.imageList().first()->basicEntity.height.value_or(0), 1000);
     EXPECT_EQ(exported.result.failed, QStringList{QStringLiteral("broken.jpg")});
     EXPECT_EQ(exported.result.failedReasons.value(0), QStringLiteral("The photo could not be decoded"));
 }
@@ -297,7 +297,7 @@ TEST(ExportTargets, PreviewFollowsAPhotoTheExportReadAgain) {
     PhotoService service;
     service.loadSelectedFiles({file});
     ASSERT_TRUE(waitUntil(
-        [&] { return !service.processingThumbnail && service.previewImage && !service.rendering(); }));
+        [&] { return !service.processingThumbnail() && service.previewImage && !service.rendering(); }));
     ASSERT_EQ(service.previewImage->frameSize.width(), 1200);
 
     writeFile(in.path(), QStringLiteral("shown.jpg"), jpegOf(640, 1000, Qt::red));
@@ -312,7 +312,7 @@ TEST(ExportTargets, PreviewFollowsAPhotoTheExportReadAgain) {
     ASSERT_TRUE(waitUntil([&] { return service.previewImage && service.previewImage->frameSize == framed; }))
         << "the preview still shows the old photo";
     ASSERT_TRUE(waitUntil([&] { return !service.rendering(); }));
-    const TemplateSettingInfo& frame = service.selectItem->templateSettingInfo;
+    const TemplateSettingInfo& frame = service.getSelectItem()->templateSettingInfo;
     EXPECT_FALSE(frame.textWatermarkList.isEmpty());
     // The picture is the new photo's: red at its centre.
     const QImage& picture = service.previewImage->image;

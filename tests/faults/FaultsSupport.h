@@ -19,9 +19,9 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 namespace faults {
 
 inline bool importAndWait(PhotoService& service, const QStringList& paths) {
-    service.previewEnabled = false;
+    service.setPreviewEnabled(false);
     service.loadSelectedFiles(paths);
-    return waitUntil([&] { return !service.processingThumbnail; });
+    return waitUntil([&] { return !service.processingThumbnail(); });
 }
 
 struct ExportOutcome {

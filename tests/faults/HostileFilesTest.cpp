@@ -124,14 +124,14 @@ TEST(HostileFiles, SpecialAndOversizedFilesFailWithTheirReasonAndNothingBlocks) 
 
     PhotoService service;
     ASSERT_TRUE(importAndWait(service, paths)) << "the import did not end";
-    ASSERT_EQ(service.imageList.size(), paths.size());
+    ASSERT_EQ(service.imageList().size(), paths.size());
     const QString notAFile = QStringLiteral("It is not a regular file");
     const QStringList importErrors{notAFile, QString(), notAFile,
                                    QStringLiteral("The photo is too large (65000 x 65000)"), QString()};
     for (int i = 0; i < paths.size(); ++i) {
         SCOPED_TRACE(paths.at(i).toStdString());
-        EXPECT_EQ(service.imageList.at(i)->thumbnail.error, importErrors.at(i));
-        EXPECT_EQ(service.imageList.at(i)->thumbnail.bytes.isEmpty(), !importErrors.at(i).isEmpty());
+        EXPECT_EQ(service.imageList().at(i)->thumbnail.error, importErrors.at(i));
+        EXPECT_EQ(service.imageList().at(i)->thumbnail.bytes.isEmpty(), !importErrors.at(i).isEmpty());
     }
 
     // Its borders in the around template take it past the widest frame the

@@ -83,13 +83,13 @@ const QStringList exifRows = {FrameKeys::imageSize,     FrameKeys::cameraMake,  
 
 TEST_F(Formats, ImportGivesAnUprightThumbnailAndTheJpegsInformation) {
     PhotoService service;
-    service.previewEnabled = false;
+    service.setPreviewEnabled(false);
     service.loadSelectedFiles(files);
-    ASSERT_TRUE(waitUntil([&] { return !service.processingThumbnail; }));
-    ASSERT_EQ(service.imageList.size(), files.size());
+    ASSERT_TRUE(waitUntil([&] { return !service.processingThumbnail(); }));
+    ASSERT_EQ(service.imageList().size(), files.size());
 
     const ExpectedExif exif;
-    const InfoRowList jpegRows = service.imageList.first()->basicEntity.showInfo;
+    const InfoRowList jpegRows = service.imageList().first()->basicEntity.showInfo;
     ASSERT_EQ(rowValue(jpegRows, FrameKeys::cameraModel), exif.model.toStdString());
     ASSERT_EQ(rowValue(jpegRows, FrameKeys::lensModel), exif.lens.toStdString());
     ASSERT_EQ(rowValue(jpegRows, FrameKeys::shootDateTime), exif.shot.toStdString());
@@ -99,7 +99,7 @@ TEST_F(Formats, ImportGivesAnUprightThumbnailAndTheJpegsInformation) {
     for (int i = 0; i < files.size(); ++i) {
         const FormatCase& c = formatCases()[size_t(i)];
         SCOPED_TRACE(c.name);
-        const ImageDetailInfoPtr& photo = service.imageList[i];
+        const ImageDetailInfoPtr& photo = service.imageList()[i];
         ASSERT_TRUE(photo->thumbnail.error.isEmpty()) << photo->thumbnail.error.toStdString();
         const QImage thumbnail = QImage::fromData(photo->thumbnail.bytes);
         ASSERT_EQ(thumbnail.size(), QSize(300, 300 * kFormatPhotoHeight / kFormatPhotoWidth));

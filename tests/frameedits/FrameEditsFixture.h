@@ -68,13 +68,13 @@ protected:
             paths << testPhoto(name);
         service.loadSelectedFiles(paths);
         ASSERT_TRUE(waitUntil([&] {
-            if (service.processingThumbnail || service.rendering() || !service.selectItem)
+            if (service.processingThumbnail() || service.rendering() || !service.getSelectItem())
                 return false;
-            const ImageDetailInfoPtr& current = service.selectItem;
+            const ImageDetailInfoPtr& current = service.getSelectItem();
             return current->borderSettingInfo.initialized && service.previewImage &&
                    !current->templateSettingInfo.textWatermarkList.isEmpty();
         }));
-        photo = service.selectItem;
+        photo = service.getSelectItem();
     }
     // Waits until no render of the current photo is under way.
     void settle() {
@@ -83,9 +83,9 @@ protected:
     void select(int index) {
         service.setSelectFileIndex(index);
         settle();
-        photo = service.selectItem;
+        photo = service.getSelectItem();
     }
-    int steps() const { return photo && photo->undoStack ? photo->undoStack->count() : 0; }
+    int steps() const { return photo ? photo->undoStack()->count() : 0; }
     TextWatermarkPtr frameText(const QString& key) const {
         return getTextWatermarkListByKey(photo->templateSettingInfo.textWatermarkList, key);
     }

@@ -50,7 +50,7 @@ struct EditCase {
 
 void moveModelText(PhotoService& service) {
     const std::optional<FrameState> before = service.captureFrame();
-    getTextWatermarkListByKey(service.selectItem->templateSettingInfo.textWatermarkList, "cameraModel")
+    getTextWatermarkListByKey(service.getSelectItem()->templateSettingInfo.textWatermarkList, "cameraModel")
         ->position += QPointF(40, -12);
     service.recordFrameChange(*before, QStringLiteral("Move"));
 }
@@ -60,7 +60,7 @@ void addCommonText(PhotoService& service) {
 }
 
 qint64 firstCustomId(PhotoService& service) {
-    return service.selectItem->borderSettingInfo.customTextList.first().id;
+    return service.getSelectItem()->borderSettingInfo.customTextList.first().id;
 }
 
 const EditCase editCases[] = {
@@ -72,7 +72,7 @@ const EditCase editCases[] = {
      {},
      [](PhotoService& s) {
          const TextWatermarkPtr text =
-             getTextWatermarkListByKey(s.selectItem->templateSettingInfo.textWatermarkList, "cameraModel");
+             getTextWatermarkListByKey(s.getSelectItem()->templateSettingInfo.textWatermarkList, "cameraModel");
          s.recordFrameEdit(QStringLiteral("Style"), [&] {
              text->textStyle.fontFamily = QStringLiteral("Helvetica");
              text->textStyle.bold = !text->textStyle.bold;
@@ -202,7 +202,7 @@ TEST_F(FrameEditsTest, ApplyToAllIsOneStepOnThePhotoWhereItWasChosen) {
     const ImageDetailInfoPtr second = photo;
     addCommonText(service);
     settle();
-    const ImageDetailInfoPtr third = service.imageList.at(2);
+    const ImageDetailInfoPtr third = service.imageList().at(2);
     select(0);
 
     service.changeTemplate(QStringLiteral("templateGaussianBlur"));

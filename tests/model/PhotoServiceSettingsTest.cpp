@@ -1,4 +1,5 @@
 #include "support/InTempWorkingDir.h"
+#include "support/TestPhotos.h"
 #include "support/Wait.h"
 
 #include "core/photos/PhotoService.h"
@@ -21,11 +22,10 @@ class PhotoServiceSettings : public InTempWorkingDir {
 protected:
     void SetUp() override {
         InTempWorkingDir::SetUp();
-        service.imageList = {photo("Canon"), photo("NIKON CORPORATION"), photo("SONY")};
+        putPhotos(service, {photo("Canon"), photo("NIKON CORPORATION"), photo("SONY")});
     }
     void select(int index) {
-        service.selectFileIndex = index;
-        service.selectItem = service.imageList[index];
+        service.photoSet().setCurrent(index);
     }
     PhotoService service;
 };
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(PhotoServiceSettings, ApplyingATemplateToAllSparesTheCurrentPhoto) {
     select(1);
-    for (const ImageDetailInfoPtr& item : service.imageList) {
+    for (const ImageDetailInfoPtr& item : service.imageList()) {
         item->borderSettingInfo.customTextList = {CustomText{"common", "hello", 1}};
         item->templateSettingInfo.textWatermarkList = {
             std::make_shared<TextWatermark>("cameraModel", TextStyle{}, "M")};
@@ -43,7 +43,7 @@ TEST_F(PhotoServiceSettings, ApplyingATemplateToAllSparesTheCurrentPhoto) {
 
     for (int i : {0, 2}) {
         SCOPED_TRACE(i);
-        const ImageDetailInfo& item = *service.imageList[i];
+        const ImageDetailInfo& item = *service.imageList()[i];
         EXPECT_EQ(item.templateSettingInfo._selectValue, "templateGaussianBlur");
         EXPECT_EQ(item.templateSettingInfo.selectOption->value, "templateGaussianBlur");
         EXPECT_FALSE(item.templateSettingInfo.showTemplateTextAndLogo);
@@ -52,7 +52,7 @@ TEST_F(PhotoServiceSettings, ApplyingATemplateToAllSparesTheCurrentPhoto) {
         EXPECT_TRUE(item.templateSettingInfo.textWatermarkList.isEmpty());
         EXPECT_TRUE(item.borderSettingInfo.customTextList.isEmpty());
     }
-    const ImageDetailInfo& current = *service.imageList[1];
+    const ImageDetailInfo& current = *service.imageList()[1];
     EXPECT_EQ(current.templateSettingInfo._selectValue, "templateBottomNormal");
     EXPECT_EQ(current.templateSettingInfo.textWatermarkList.size(), 1);
     EXPECT_EQ(current.borderSettingInfo.customTextList.size(), 1);
@@ -64,7 +64,7 @@ TEST_F(PhotoServiceSettings, TemplateOptionUpdatesNotifyEvenWithoutACurrentPhoto
     service.updateGaussOptionIsShootDateTime(true);
     service.updateGaussOptionIsDisplayLensParameters(false);
     EXPECT_EQ(changed.count(), 3);
-    for (const ImageDetailInfoPtr& item : service.imageList) {
+    for (const ImageDetailInfoPtr& item : service.imageList()) {
         EXPECT_TRUE(item->templateSettingInfo.showTemplateTextAndLogo);
         EXPECT_FALSE(item->templateSettingInfo.gaussOptionIsShootDateTime);
     }
@@ -73,11 +73,11 @@ TEST_F(PhotoServiceSettings, TemplateOptionUpdatesNotifyEvenWithoutACurrentPhoto
     service.updateShowTemplateTextAndLogo(false);
     service.updateGaussOptionIsShootDateTime(true);
     service.updateGaussOptionIsDisplayLensParameters(false);
-    const TemplateSettingInfo& settings = service.imageList[2]->templateSettingInfo;
+    const TemplateSettingInfo& settings = service.imageList()[2]->templateSettingInfo;
     EXPECT_FALSE(settings.showTemplateTextAndLogo);
     EXPECT_TRUE(settings.gaussOptionIsShootDateTime);
     EXPECT_FALSE(settings.gaussOptionIsDisplayLensParameters);
-    EXPECT_TRUE(service.imageList[0]->templateSettingInfo.showTemplateTextAndLogo);
+    EXPECT_TRUE(service.imageList()[0]->templateSettingInfo.showTemplateTextAndLogo);
     EXPECT_EQ(changed.count(), 6);
 }
 
@@ -85,28 +85,28 @@ TEST_F(PhotoServiceSettings, SelectTemplateValueActsOnlyOnAChange) {
     QSignalSpy changed(&service, &PhotoService::changed);
     service.setSelectTemplateValue(QStringLiteral("templateAroundBoder")); // no current photo
     select(0);
-    TemplateSettingInfo& settings = service.imageList[0]->templateSettingInfo;
+    TemplateSettingInfo& settings = service.imageList()[0]->templateSettingInfo;
     settings.selectOption = TemplateOption("marker", "templateBottomNormal");
     service.setSelectTemplateValue(QStringLiteral("templateBottomNormal"));
     EXPECT_EQ(settings.selectOption->label, "marker"); // untouched
     service.setSelectTemplateValue(QStringLiteral("templateAroundBoder"));
     EXPECT_EQ(settings.selectOption->value, "templateAroundBoder");
-    EXPECT_EQ(service.imageList[1]->templateSettingInfo._selectValue, "templateBottomNormal");
+    EXPECT_EQ(service.imageList()[1]->templateSettingInfo._selectValue, "templateBottomNormal");
     EXPECT_EQ(changed.count(), 0);
 }
 
 TEST_F(PhotoServiceSettings, BorderSettingsComeFromTheCurrentPhotosRows) {
     service.initBorderSettingInfo(); // no current photo: nothing happens
     EXPECT_FALSE(service.setBorderSettingInfoLogo(QStringLiteral("Canon")).has_value());
-    EXPECT_FALSE(service.imageList[0]->borderSettingInfo.initialized);
+    EXPECT_FALSE(service.imageList()[0]->borderSettingInfo.initialized);
 
     select(1);
-    BorderSettingInfo& border = service.imageList[1]->borderSettingInfo;
+    BorderSettingInfo& border = service.imageList()[1]->borderSettingInfo;
     border.selectLogo = QStringLiteral("Leica");
     service.initBorderSettingInfo();
     EXPECT_EQ(border.selectLogo, "Nikon");
     EXPECT_EQ(border.cameraBrand, "NIKON CORPORATION");
-    EXPECT_EQ(border.basicInfoMapList, service.imageList[1]->basicEntity.showInfo);
+    EXPECT_EQ(border.basicInfoMapList, service.imageList()[1]->basicEntity.showInfo);
 
     const auto chosen = service.setBorderSettingInfoLogo(QStringLiteral("Sony"));
     ASSERT_TRUE(chosen.has_value());
@@ -122,7 +122,7 @@ TEST_F(PhotoServiceSettings, ReloadingLogosPicksUpTheFileAndNotifies) {
     select(0);
     ASSERT_TRUE(CommonUtils::writeLogoList(
         {CammeraLogo(QString(), 5, QStringLiteral("Mine"), QStringLiteral("Canon EOS"), 0, 0, true)}));
-    BorderSettingInfo& border = service.imageList[0]->borderSettingInfo;
+    BorderSettingInfo& border = service.imageList()[0]->borderSettingInfo;
     border.selectLogo = QStringLiteral("Mine");
     service.reloadLogoOptions();
     EXPECT_EQ(changed.count(), 1);

@@ -65,9 +65,7 @@ protected:
         line->position = QPointF(3500, 4070);
         settings.lineInfoList = {line};
 
-        service.imageList = {photo};
-        service.selectItem = photo;
-        service.selectFileIndex = 0;
+        putPhotos(service, {photo}, 0);
         service.previewImage = framedPicture();
         QObject::connect(&service, &PhotoService::changed, [this] { ++notifications; });
 
@@ -204,7 +202,7 @@ TEST_F(PreviewTest, FitEnlargesAFrameSmallerThanTheView) {
     QImage small(200, 150, QImage::Format_RGB32);
     small.fill(Qt::white);
     service.previewImage = PreviewImage::ofFrame(small, QSize(200, 150));
-    service.selectItem->templateSettingInfo.textWatermarkList.clear();
+    service.getSelectItem()->templateSettingInfo.textWatermarkList.clear();
     service.notifyListeners();
     const QSizeF area = viewport()->size();
     const double fit = std::min(area.width() / (200 + 2 * PhotoEditor::imageMargin),
@@ -361,7 +359,7 @@ TEST_F(PreviewTest, HiddenTextsAndLogoCannotBeSelectedOrDragged) {
 
     // Still shown while the frame itself is hidden.
     photo->templateSettingInfo.showTemplateTextAndLogo = true;
-    service.showWatermark = false;
+    service.setShowWatermark(false);
     service.notifyListeners();
     EXPECT_EQ(editor->items().size(), 4);
 }
@@ -386,14 +384,17 @@ TEST_F(PreviewTest, FollowsRestylingAndNewImagesInPlace) {
     EXPECT_EQ(editor->itemFor(line.get()), nullptr);
 
     // Without a picture nothing is drawn; the view never reads the file.
-    photo->file = testPhoto(QStringLiteral("Canon_40D.jpg"));
+    auto readable = std::make_shared<ImageDetailInfo>(testPhoto(QStringLiteral("Canon_40D.jpg")));
+    readable->templateSettingInfo = photo->templateSettingInfo;
+    service.photoSet().add({readable});
+    service.photoSet().setCurrent(1);
     service.previewImage.reset();
     service.notifyListeners();
     EXPECT_TRUE(editor->imageSize().isEmpty());
     EXPECT_TRUE(editor->items().isEmpty());
 
     // Without a selected photo the preview shows nothing.
-    service.selectFileIndex = -1;
+    service.photoSet().setCurrent(-1);
     service.notifyListeners();
     EXPECT_TRUE(editor->items().isEmpty());
     EXPECT_FALSE(editor->view()->isVisible());

@@ -38,7 +38,7 @@ protected:
         waitFor(QtFuture::makeReadyFuture());
     }
 
-    void select(int index) { service.selectFileIndex = index; }
+    void select(int index) { service.photoSet().setCurrent(index); }
 
     QSize frameSize() const { return service.previewImage ? service.previewImage->frameSize : QSize(); }
     qint64 picture() const { return service.previewImage ? service.previewImage->image.cacheKey() : 0; }
@@ -63,8 +63,8 @@ protected:
 TEST_F(PreviewRender, EarlierRenderFinishingLastDoesNotReplaceTheNewerPhoto) {
     const QString slowPath = dir.filePath(QStringLiteral("slow.jpg"));
     holdReadsOf(slowPath, testPhoto(QStringLiteral("orientation-landscape_1.jpg")));
-    service.imageList = {makePhoto(slowPath, 600, 450),
-                         makePhoto(testPhoto(QStringLiteral("gps-DSCN0010.jpg")), 640, 480)};
+    putPhotos(service, {makePhoto(slowPath, 600, 450),
+                         makePhoto(testPhoto(QStringLiteral("gps-DSCN0010.jpg")), 640, 480)});
     QSignalSpy changed(&service, &PhotoService::changed);
 
     select(0);
@@ -83,7 +83,7 @@ TEST_F(PreviewRender, EarlierRenderFinishingLastDoesNotReplaceTheNewerPhoto) {
 }
 
 TEST_F(PreviewRender, RefreshKeepsThePictureAndFailureKeepsItSilently) {
-    service.imageList = {makePhoto(testPhoto(QStringLiteral("orientation-landscape_1.jpg")), 600, 450)};
+    putPhotos(service, {makePhoto(testPhoto(QStringLiteral("orientation-landscape_1.jpg")), 600, 450)});
     select(0);
     ASSERT_TRUE(waitFor(service.createTemplateImageWithSelectItem(false)));
     ASSERT_EQ(frameSize(), QSize(600, 504));
@@ -106,7 +106,7 @@ TEST_F(PreviewRender, RefreshKeepsThePictureAndFailureKeepsItSilently) {
     setPhotoReaderForTesting({});
 
     // A photo whose size is unknown: no new picture, no notification.
-    service.imageList.first()->basicEntity.width.reset();
+    service.imageList().first()->basicEntity.width.reset();
     ASSERT_TRUE(waitFor(service.createTemplateImageWithSelectItem(false)));
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(picture(), framed);
@@ -114,8 +114,8 @@ TEST_F(PreviewRender, RefreshKeepsThePictureAndFailureKeepsItSilently) {
 
 TEST_F(PreviewRender, WithoutFrameThePreviewShowsThePhotoUpright) {
     // Stored 450 x 600 with orientation 6: upright it is 600 x 450.
-    service.imageList = {makePhoto(testPhoto(QStringLiteral("orientation-landscape_6.jpg")), 600, 450)};
-    service.showWatermark = false;
+    putPhotos(service, {makePhoto(testPhoto(QStringLiteral("orientation-landscape_6.jpg")), 600, 450)});
+    service.setShowWatermark(false);
     select(0);
     ASSERT_TRUE(waitFor(service.createTemplateImageWithSelectItem(false)));
     ASSERT_EQ(frameSize(), QSize(600, 450));
@@ -132,9 +132,9 @@ TEST_F(PreviewRender, NoSelectionClearsThePreviewPicture) {
 }
 
 TEST_F(PreviewRender, ResetWatermarkDataPushesEditedTextsIntoTheFrame) {
-    service.imageList = {makePhoto(testPhoto(QStringLiteral("orientation-landscape_1.jpg")), 600, 450)};
+    putPhotos(service, {makePhoto(testPhoto(QStringLiteral("orientation-landscape_1.jpg")), 600, 450)});
     select(0);
-    ImageDetailInfoPtr photo = service.imageList.first();
+    ImageDetailInfoPtr photo = service.imageList().first();
     ASSERT_TRUE(waitFor(service.createTemplateImageWithSelectItem(false)));
     const qint64 framed = picture();
     auto& texts = photo->templateSettingInfo.textWatermarkList;
@@ -159,7 +159,7 @@ TEST_F(PreviewRender, ResetWatermarkDataPushesEditedTextsIntoTheFrame) {
 // the view's, and more once the view zooms in, always over the same frame.
 TEST_F(PreviewRender, PictureFollowsTheViewAndAZoomSharpensIt) {
     // 2048 x 1536 in the bottom frame: 2048 x 1720.
-    service.imageList = {makePhoto(testPhoto(QStringLiteral("Reconyx_HC500_Hyperfire.jpg")), 2048, 1536)};
+    putPhotos(service, {makePhoto(testPhoto(QStringLiteral("Reconyx_HC500_Hyperfire.jpg")), 2048, 1536)});
     select(0);
     PreviewRenderer& renderer = service.previewRenderer();
     renderer.setViewPixels(QSizeF(400, 300));
@@ -167,7 +167,7 @@ TEST_F(PreviewRender, PictureFollowsTheViewAndAZoomSharpensIt) {
     ASSERT_EQ(frameSize(), QSize(2048, 1720));
     const double fit = std::min(400.0 / 2048, 300.0 / 1720);
     EXPECT_NEAR(service.previewImage->image.width(), 2 * fit * 2048, 2);
-    const ImageDetailInfoPtr photo = service.imageList.first();
+    const ImageDetailInfoPtr photo = service.imageList().first();
     const int texts = photo->templateSettingInfo.textWatermarkList.size();
     EXPECT_GT(texts, 0);
 
@@ -192,7 +192,7 @@ TEST_F(PreviewRender, ThumbnailFrameShowsAtOnceThenTheSharpOne) {
     holdReadsOf(slowPath, file);
     ImageDetailInfoPtr photo = makePhoto(slowPath, 640, 480);
     photo->thumbnail.bytes = thumbnailOf(file);
-    service.imageList = {photo};
+    putPhotos(service, {photo});
     service.previewRenderer().setViewPixels(QSizeF(1000, 800));
     select(0);
     QSignalSpy changed(&service, &PhotoService::changed);

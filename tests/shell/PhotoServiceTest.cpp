@@ -1,5 +1,6 @@
 #include "core/photos/PhotoService.h"
 #include "core/i18n/S.h"
+#include "support/TestPhotos.h"
 
 #include <QSignalSpy>
 
@@ -14,23 +15,23 @@ TEST(PhotoService, BeforeAnyImportNothingIsSelectedOrChanged) {
     auto future = service.setSelectFileIndex(0);
     EXPECT_TRUE(future.isFinished());
     EXPECT_EQ(future.result(), nullptr);
-    EXPECT_EQ(service.selectFileIndex, -1);
+    EXPECT_EQ(service.selectFileIndex(), -1);
     EXPECT_EQ(spy.count(), 0);
 }
 
 TEST(PhotoService, InitialState) {
     PhotoService service;
     EXPECT_EQ(service.refreshCounter(), 0);
-    EXPECT_EQ(service.exportNum, -1);
-    EXPECT_FALSE(service.processingThumbnail);
-    EXPECT_TRUE(service.showWatermark);
+    EXPECT_EQ(service.exportNum(), -1);
+    EXPECT_FALSE(service.processingThumbnail());
+    EXPECT_TRUE(service.showWatermark());
     EXPECT_FALSE(service.previewImage.has_value());
 }
 
 TEST(PhotoService, GetItemBoundsTheIndex) {
     PhotoService service;
-    service.imageList = {std::make_shared<ImageDetailInfo>("a.jpg", PhotoBasicEntity(), ImageThumbnail()),
-                         std::make_shared<ImageDetailInfo>("b.jpg", PhotoBasicEntity(), ImageThumbnail())};
+    putPhotos(service, {std::make_shared<ImageDetailInfo>("a.jpg", PhotoBasicEntity(), ImageThumbnail()),
+                         std::make_shared<ImageDetailInfo>("b.jpg", PhotoBasicEntity(), ImageThumbnail())});
     EXPECT_EQ(service.getItem(1)->file, "b.jpg");
     EXPECT_EQ(service.getItem(2), nullptr);
     EXPECT_EQ(service.getItem(-1), nullptr);
@@ -50,7 +51,7 @@ TEST(PhotoService, GetLocaleKeepsSupportedLanguagesAndFallsBackToEnglish) {
     };
     for (const Case& c : cases) {
         PhotoService service;
-        service.systemLocale = QLocale(c.system);
+        service.setSystemLocale(QLocale(c.system));
         const QLocale got = service.getLocale();
         EXPECT_EQ(got.language(), c.language) << c.system;
         if (c.territory != QLocale::AnyTerritory) {
@@ -64,7 +65,7 @@ TEST(PhotoService, SetSystemLocaleNotifies) {
     QSignalSpy spy(&service, &PhotoService::changed);
     service.setSystemLocale(QLocale("zh_TW"));
     EXPECT_EQ(spy.count(), 1);
-    EXPECT_EQ(service.systemLocale.territory(), QLocale::Taiwan);
+    EXPECT_EQ(service.systemLocale().territory(), QLocale::Taiwan);
 }
 
 TEST(PhotoService, LanguageOptionsInOrderWithValues) {

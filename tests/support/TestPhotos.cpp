@@ -1,5 +1,7 @@
 #include "support/TestPhotos.h"
 
+#include "core/photos/PhotoService.h"
+
 #include <QColor>
 #include <QDir>
 #include <QImage>
@@ -56,6 +58,11 @@ ImageDetailInfoPtr makePhoto(const QString& file, int width, int height, const Q
     border.isoSpeed = QStringLiteral("ISO 100");
     border.shootDateTime = QStringLiteral("2024-05-01 10:20:30");
     return photo;
+}
+
+void putPhotos(PhotoService& service, const QList<PhotoPtr>& photos, int current) {
+    service.photoSet().add(photos);
+    service.photoSet().setCurrent(current);
 }
 
 } // namespace quorvel::test

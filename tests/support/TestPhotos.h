@@ -4,7 +4,10 @@
 #include "core/photos/ImageDetailInfo.h"
 
 #include <QImage>
+#include <QList>
 #include <QString>
+
+class PhotoService;
 
 // The photos of tests/data/photos (see its README) and small made-up ones.
 namespace quorvel::test {
@@ -25,8 +28,14 @@ double meanDifference(const QImage& a, const QImage& b);
 ImageDetailInfoPtr makePhoto(const QString& file, int width, int height,
                              const QString& templateKey = FrameKeys::templateBottomNormal);
 
+// Puts photos into the service's photo set as they are, without reading
+// their files, and makes photo `current` current (-1: none) without
+// rendering it: what an import and a click leave behind, minus the work.
+void putPhotos(PhotoService& service, const QList<PhotoPtr>& photos, int current = -1);
+
 } // namespace quorvel::test
 
 using quorvel::test::makePhoto;
+using quorvel::test::putPhotos;
 using quorvel::test::testPhoto;
 using quorvel::test::writeJpeg;

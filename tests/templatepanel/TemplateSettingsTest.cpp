@@ -3,6 +3,8 @@
 #include "core/i18n/S.h"
 #include "core/photos/PhotoService.h"
 #include "core/presets/FramePresets.h"
+#include "support/TestDialogHost.h"
+#include "support/TestPhotos.h"
 #include "support/Wait.h"
 #include "ui/dialogs/DialogHost.h"
 #include "ui/widgets/CommonButton.h"
@@ -22,23 +24,6 @@ namespace {
 const QString bottom = QStringLiteral("templateBottomNormal");
 const QString around = QStringLiteral("templateAroundBoder");
 const QString blur = QStringLiteral("templateGaussianBlur");
-
-// Answers every prompt with a scripted answer and records what was asked.
-class RecordingHost : public DialogHost {
-public:
-    Answer prompt(QWidget*, const QString& message, PromptIcon, int buttonMode) override {
-        messages << message;
-        modes << buttonMode;
-        return answer;
-    }
-    QStringList openFiles(QWidget*, const QString&, const QStringList&) override { return {}; }
-    QString pickFolder(QWidget*, const QString&) override { return {}; }
-    int exec(QDialog&) override { return 0; }
-
-    Answer answer = Answer::Confirmed;
-    QStringList messages;
-    QList<int> modes;
-};
 
 // A photo without a known size: renders of it fail before any layout, so the
 // component lists show exactly what the panel itself did to them.
@@ -69,9 +54,7 @@ protected:
         first = photo(QStringLiteral("first"));
         current = photo(QStringLiteral("current"));
         third = photo(QStringLiteral("third"));
-        service.imageList = {first, current, third};
-        service.selectItem = current;
-        service.selectFileIndex = 1;
+        putPhotos(service, {first, current, third}, 1);
         panel = std::make_unique<TemplateSettings>(service);
         panel->resize(350, 150);
         panel->show();
@@ -91,7 +74,7 @@ protected:
         Q_EMIT dropdown->activated(index);
     }
 
-    RecordingHost host;
+    TestDialogHost host;
     PhotoService service;
     ImageDetailInfoPtr first, current, third;
     std::unique_ptr<TemplateSettings> panel;
@@ -111,7 +94,7 @@ TEST_F(TemplatePanel, AnotherTemplateDropsTheFrameLayoutAndCustomTextsWithoutAsk
     EXPECT_TRUE(settings.logoPaintInfoList.isEmpty());
     EXPECT_TRUE(settings.lineInfoList.isEmpty());
     EXPECT_TRUE(current->borderSettingInfo.customTextList.isEmpty());
-    EXPECT_TRUE(host.messages.isEmpty());
+    EXPECT_TRUE(host.messages().isEmpty());
     EXPECT_EQ(panel->templateDropdown()->currentText(), S::current().templateAroundBoder());
     // The other photos are left alone.
     EXPECT_EQ(first->templateSettingInfo._selectValue, bottom);
@@ -157,8 +140,7 @@ TEST_F(TemplatePanel, BlurOptionsShowOnlyForTheBlurTemplate) {
     }
 
     // Selecting a photo with another template hides them again.
-    service.selectItem = first;
-    service.selectFileIndex = 0;
+    service.photoSet().setCurrent(0);
     service.notifyListeners();
     EXPECT_FALSE(panel->shootingDateBox()->isVisible());
     EXPECT_FALSE(panel->lensParametersBox()->isVisible());
@@ -242,11 +224,10 @@ TEST_F(TemplatePanel, ApplyToAllAsksFirstThenResetsTheOtherPhotosOnly) {
             EXPECT_EQ(third->borderSettingInfo.customTextList.size(), 1);
         }
         host.answer = DialogHost::Answer::Confirmed;
-        host.messages.clear();
-        host.modes.clear();
+        host.prompts.clear();
         QTest::mouseClick(panel->applyAllButton(), Qt::LeftButton);
-        EXPECT_EQ(host.messages, QStringList{S::current().messageApplyToAll()});
-        EXPECT_EQ(host.modes, QList<int>{1});
+        EXPECT_EQ(host.messages(), QStringList{S::current().messageApplyToAll()});
+        EXPECT_EQ(host.modes(), QList<int>{1});
 
         for (const ImageDetailInfoPtr& other : {first, third}) {
             const TemplateSettingInfo& settings = other->templateSettingInfo;
@@ -271,8 +252,8 @@ TEST_F(TemplatePanel, ApplyToAllAsksFirstThenResetsTheOtherPhotosOnly) {
 TEST_F(TemplatePanel, InfoIconOnlyShowsTheWarning) {
     decorate(current);
     QTest::mouseClick(panel->infoIcon(), Qt::LeftButton);
-    EXPECT_EQ(host.messages, QStringList{S::current().messageChangeTemplateInfo()});
-    EXPECT_EQ(host.modes, QList<int>{2});
+    EXPECT_EQ(host.messages(), QStringList{S::current().messageChangeTemplateInfo()});
+    EXPECT_EQ(host.modes(), QList<int>{2});
     EXPECT_EQ(current->templateSettingInfo.textWatermarkList.size(), 2);
     EXPECT_EQ(current->borderSettingInfo.customTextList.size(), 1);
 }
@@ -300,15 +281,13 @@ TEST_F(TemplatePanel, PresetRowShowsThePresetOfTheCurrentPhoto) {
         const char* shown;
     } steps[] = {{first, 0, ""}, {current, 1, "Street"}, {third, 2, ""}};
     for (const auto& step : steps) {
-        service.selectItem = step.photo;
-        service.selectFileIndex = step.index;
+        service.photoSet().setCurrent(step.index);
         service.notifyListeners();
         EXPECT_EQ(presets->value(), QString::fromLatin1(step.shown)) << step.index;
         EXPECT_EQ(panel->chosenPreset(), QString::fromLatin1(step.shown)) << step.index;
     }
     // Undoing the choice takes the name back with the frame.
-    service.selectItem = current;
-    service.selectFileIndex = 1;
+    service.photoSet().setCurrent(1);
     service.undo();
     service.notifyListeners();
     EXPECT_EQ(presets->value(), QString());
@@ -316,7 +295,7 @@ TEST_F(TemplatePanel, PresetRowShowsThePresetOfTheCurrentPhoto) {
 }
 
 TEST(TemplatePanelWithoutPhotos, ShowsTheDefaultsGreyedAndChangesNothing) {
-    RecordingHost host;
+    TestDialogHost host;
     DialogHost::setInstance(&host);
     PhotoService service;
     service.previewImage = PreviewImage::ofFrame(QImage(4, 3, QImage::Format_RGB32), QSize(40, 30));
@@ -332,7 +311,7 @@ TEST(TemplatePanelWithoutPhotos, ShowsTheDefaultsGreyedAndChangesNothing) {
     EXPECT_TRUE(panel.applyAllButton()->isVisible());
 
     QTest::mouseClick(panel.applyAllButton(), Qt::LeftButton);
-    EXPECT_EQ(host.messages.size(), 0);
+    EXPECT_EQ(host.messages().size(), 0);
 
     // A choice with nothing selected only clears the preview.
     Q_EMIT panel.templateDropdown()->activated(2);

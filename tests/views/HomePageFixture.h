@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TestDialogHost.h"
+#include "support/TestDialogHost.h"
 #include "ViewsFixture.h"
 
 #include "ui/app/AppHomePage.h"

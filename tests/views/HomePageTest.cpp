@@ -120,20 +120,18 @@ TEST_F(HomePageTest, FirstStartShowsHowToBeginUntilAPhotoIsImported) {
     host.files = {};
     empty->selectButton()->click();
     EXPECT_EQ(host.openFilesCalls, 1);
-    EXPECT_TRUE(service.imageList.isEmpty());
+    EXPECT_TRUE(service.imageList().isEmpty());
     host.files = {copyPhoto("Canon_40D.jpg", "first.jpg")};
     empty->selectButton()->click();
     ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return service.selectItem && !service.processingThumbnail && service.previewImage; },
+        [this] { return service.getSelectItem() && !service.processingThumbnail() && service.previewImage; },
         30000));
     EXPECT_FALSE(empty->isVisible());
     EXPECT_NE(info->placeholderText(), "No photo yet");
     EXPECT_TRUE(templates->isEnabled());
 
     // In Simplified Chinese the first start speaks Chinese.
-    service.imageList.clear();
-    service.selectItem.reset();
-    service.selectFileIndex = -1;
+    service.clearPhotos();
     S::load(QLocale(QLocale::Chinese, QLocale::China));
     service.notifyListeners();
     EXPECT_TRUE(empty->isVisible());
@@ -143,8 +141,7 @@ TEST_F(HomePageTest, FirstStartShowsHowToBeginUntilAPhotoIsImported) {
 
 TEST_F(HomePageTest, ALargerWindowGivesItsExtraSpaceToThePreviewOnly) {
     addRecords(1);
-    service.selectFileIndex = 0;
-    service.selectItem = service.imageList[0];
+    service.photoSet().setCurrent(0);
     // A frame far larger than the preview, so that the fit scale is below 1.
     QImage frame(4000, 3000, QImage::Format_RGB32);
     frame.fill(Qt::darkGreen);
@@ -179,8 +176,8 @@ TEST_F(HomePageTest, DropAsksAboutThePhotosAndImportsThemInDropOrder) {
                           Case{"cancel", DialogHost::Answer::Cancelled, false},
                           Case{"close icon", DialogHost::Answer::Dismissed, false}}) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !service.processingThumbnail; }, 30000));
-        service.imageList.clear();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !service.processingThumbnail(); }, 30000));
+        service.clearPhotos();
         host.prompts.clear();
         host.answer = c.answer;
         const QString a = copyPhoto("Canon_40D.jpg", "A.JPG");
@@ -241,6 +238,48 @@ TEST_F(HomePageTest, DragOverTheWindowSaysWhatADropWouldDo) {
     EXPECT_FALSE(page->dropHint()->isVisible());
 }
 
+// A drop adds to the set: photos in it already are neither asked about nor
+// added again, and the hint counts only the new ones.
+TEST_F(HomePageTest, ADropAddsOnlyPhotosNotInTheSetYet) {
+    const QString a = copyPhoto("Canon_40D.jpg", "A.JPG");
+    const QString b = copyPhoto("Nikon_D70.jpg", "b.jpe");
+    host.answer = DialogHost::Answer::Confirmed;
+    ASSERT_TRUE(dropOn(page, {a}));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !service.processingThumbnail(); }, 60000));
+    struct Case {
+        QStringList paths;
+        const char* hint;
+        const char* question; // none: nothing asked
+        QStringList files;
+    };
+    const Case cases[] = {
+        {{a}, "These photos are already in the list", nullptr, {a}},
+        {{a, b, b}, "Drop to import 1 photo", "Are you sure you want to import 1 file?", {a, b}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hint);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !service.processingThumbnail(); }, 60000));
+        host.prompts.clear();
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString& path : c.paths)
+            urls << QUrl::fromLocalFile(path);
+        mime.setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(page, &enter);
+        EXPECT_EQ(page->dropHint()->text(), c.hint);
+
+        EXPECT_TRUE(dropOn(page, c.paths));
+        if (c.question) {
+            ASSERT_EQ(host.prompts.size(), 1);
+            EXPECT_EQ(host.prompts[0].message, c.question);
+        } else {
+            EXPECT_TRUE(host.prompts.isEmpty());
+        }
+        EXPECT_EQ(filesOf(service), c.files);
+    }
+}
+
 TEST_F(HomePageTest, DropOnAnyPartOfTheWindowIsTheSameDrop) {
     host.answer = DialogHost::Answer::Cancelled;
     // The folder box of the export panel takes text drops of its own.
@@ -272,7 +311,7 @@ TEST_F(HomePageTest, DropDuringAnImportIsRefused) {
     const QStringList first = {copyPhoto("Canon_40D.jpg", "1.jpg"), copyPhoto("Nikon_D70.jpg", "2.jpg"),
                                copyPhoto("Pentax_K10D.jpg", "3.jpg")};
     dropOn(page, first);
-    ASSERT_TRUE(service.processingThumbnail);
+    ASSERT_TRUE(service.processingThumbnail());
     host.prompts.clear();
 
     dropOn(page, {copyPhoto("Canon_40D.jpg", "later.jpg"), touch("notes.txt")});
@@ -280,8 +319,8 @@ TEST_F(HomePageTest, DropDuringAnImportIsRefused) {
     EXPECT_TRUE(host.prompts.isEmpty());
     EXPECT_EQ(filesOf(service), first);
     // The running import goes on to its end.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !service.processingThumbnail; }, 30000));
-    EXPECT_EQ(service.selectFileIndex, 0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !service.processingThumbnail(); }, 30000));
+    EXPECT_EQ(service.selectFileIndex(), 0);
 }
 
 TEST_F(HomePageTest, ArrowKeysStepThroughThePhotosAndWrapBothWays) {
@@ -304,25 +343,25 @@ TEST_F(HomePageTest, ArrowKeysStepThroughThePhotosAndWrapBothWays) {
                          .arg(c.selected)
                          .arg(c.key == Qt::Key_Left ? "left" : "right")
                          .toStdString());
-        service.imageList.clear();
+        service.photoSet().clear();
         addRecords(c.photos);
-        service.selectFileIndex = c.selected;
+        service.photoSet().setCurrent(c.selected);
         EXPECT_TRUE(press(focus, c.key));
-        EXPECT_EQ(service.selectFileIndex, c.expected);
+        EXPECT_EQ(service.selectFileIndex(), c.expected);
     }
 }
 
 TEST_F(HomePageTest, ArrowKeysIgnoreRepeatsAndDoNothingWithoutPhotos) {
     EXPECT_TRUE(press(page, Qt::Key_Right));
     EXPECT_TRUE(press(page, Qt::Key_Left));
-    EXPECT_EQ(service.selectFileIndex, -1);
+    EXPECT_EQ(service.selectFileIndex(), -1);
 
     addRecords(3);
-    service.selectFileIndex = 1;
+    service.photoSet().setCurrent(1);
     EXPECT_FALSE(press(page, Qt::Key_Right, /*autoRepeat=*/true));
-    EXPECT_EQ(service.selectFileIndex, 1);
+    EXPECT_EQ(service.selectFileIndex(), 1);
     EXPECT_FALSE(press(page, Qt::Key_Up));
-    EXPECT_EQ(service.selectFileIndex, 1);
+    EXPECT_EQ(service.selectFileIndex(), 1);
 }
 
 TEST_F(HomePageTest, ClosePromptKeepsEverythingUnlessConfirmed) {
@@ -336,7 +375,7 @@ TEST_F(HomePageTest, ClosePromptKeepsEverythingUnlessConfirmed) {
         page->requestClose();
         EXPECT_TRUE(steps.isEmpty());
         EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(service.imageList.size(), 2);
+        EXPECT_EQ(service.imageList().size(), 2);
     }
     ASSERT_EQ(host.prompts.size(), 2);
     EXPECT_EQ(host.prompts[0].message, "Are you sure you want to exit the application?");
@@ -347,20 +386,20 @@ TEST_F(HomePageTest, ClosePromptKeepsEverythingUnlessConfirmed) {
     EXPECT_EQ(steps, QStringList({"shutdown", "exit 0"}));
     EXPECT_FALSE(window->isVisible());
     // The page no longer takes keys once the program is ending.
-    service.selectFileIndex = 0;
+    service.photoSet().setCurrent(0);
     EXPECT_FALSE(press(page, Qt::Key_Right));
-    EXPECT_EQ(service.selectFileIndex, 0);
+    EXPECT_EQ(service.selectFileIndex(), 0);
 }
 
 TEST_F(HomePageTest, EyeFlipsTheFrameVisibilityAndItsIcon) {
     ASSERT_EQ(page->eyeIcon()->icon(), CommonIcon::Eye);
     QTest::mouseClick(page->eyeIcon(), Qt::LeftButton);
-    EXPECT_FALSE(service.showWatermark);
+    EXPECT_FALSE(service.showWatermark());
     EXPECT_EQ(page->eyeIcon()->icon(), CommonIcon::EyeOff);
     // No photo selected: the preview stays empty.
     EXPECT_FALSE(service.previewImage.has_value());
     QTest::mouseClick(page->eyeIcon(), Qt::LeftButton);
-    EXPECT_TRUE(service.showWatermark);
+    EXPECT_TRUE(service.showWatermark());
     EXPECT_EQ(page->eyeIcon()->icon(), CommonIcon::Eye);
 }
 
@@ -384,7 +423,7 @@ TEST_F(HomePageTest, ChoosingTraditionalChineseRetitlesEveryPanelAtOnce) {
     QTest::mouseClick(page->settingsIcon(), Qt::LeftButton);
 
     ASSERT_EQ(host.execCalls, 1);
-    EXPECT_EQ(service.systemLocale.territory(), QLocale::Taiwan);
+    EXPECT_EQ(service.systemLocale().territory(), QLocale::Taiwan);
     EXPECT_EQ(page->basicInfoPanel()->title(), QString::fromUtf8("基礎屬性"));
     EXPECT_EQ(page->exportPanel()->title(), QString::fromUtf8("匯入匯出設定"));
     EXPECT_EQ(page->borderPanel()->title(), QString::fromUtf8("邊框配置"));
@@ -477,7 +516,7 @@ TEST_F(HomePageTest, LanguageDialogCancelChangesNothing) {
     };
     page->openSettings();
     EXPECT_EQ(host.execCalls, 1);
-    EXPECT_EQ(service.systemLocale, QLocale(QStringLiteral("zh_CN")));
+    EXPECT_EQ(service.systemLocale(), QLocale(QStringLiteral("zh_CN")));
 }
 
 TEST(BasicSettingDialogChoice, StartsFromTheInterfaceLocale) {
@@ -503,15 +542,15 @@ TEST_F(HomePageTest, UnreadablePhotosSaySoAndTheImportCountsThem) {
     const QString fake = touch("fake.jpg");
     service.loadSelectedFiles({photo("Canon_40D.jpg"), fake, photo("corrupted.jpg")});
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !service.processingThumbnail && !host.prompts.isEmpty(); }, 60000));
+        QTest::qWaitFor([&] { return !service.processingThumbnail() && !host.prompts.isEmpty(); }, 60000));
     ASSERT_EQ(host.prompts.size(), 1);
     EXPECT_EQ(host.prompts[0].message, "Photos that could not be read: 2");
     EXPECT_EQ(host.prompts[0].buttonMode, 2);
 
-    ASSERT_EQ(service.imageList.size(), 3);
-    EXPECT_FALSE(service.imageList[0]->thumbnail.unreadable());
-    EXPECT_TRUE(service.imageList[1]->thumbnail.unreadable());
-    EXPECT_TRUE(service.imageList[2]->thumbnail.unreadable());
+    ASSERT_EQ(service.imageList().size(), 3);
+    EXPECT_FALSE(service.imageList()[0]->thumbnail.unreadable());
+    EXPECT_TRUE(service.imageList()[1]->thumbnail.unreadable());
+    EXPECT_TRUE(service.imageList()[2]->thumbnail.unreadable());
 
     auto* strip = page->photoListPanel()->findChild<QListView*>();
     ASSERT_TRUE(strip);
@@ -528,13 +567,13 @@ TEST_F(HomePageTest, UnreadablePhotosSaySoAndTheImportCountsThem) {
     for (int index : {1, 2}) {
         service.setSelectFileIndex(index);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !service.rendering(); }, 30000));
-        const QString reason = service.imageList[index]->thumbnail.error;
+        const QString reason = service.imageList()[index]->thumbnail.error;
         EXPECT_EQ(editor->message(), "This photo could not be read\n" + reason) << index;
     }
     S::load(QLocale(QLocale::Chinese, QLocale::China));
     service.notifyListeners();
     EXPECT_EQ(editor->message(),
-              QStringLiteral("无法读取这张照片\n") + service.imageList[2]->thumbnail.error);
+              QStringLiteral("无法读取这张照片\n") + service.imageList()[2]->thumbnail.error);
 }
 
 // In English every row label of the panels fits its column on one line, the
@@ -543,7 +582,7 @@ TEST_F(HomePageTest, UnreadablePhotosSaySoAndTheImportCountsThem) {
 // scroll bar.
 TEST_F(HomePageTest, LabelsAndDropdownsShowTheirWholeTexts) {
     service.loadSelectedFiles({photo("gps-DSCN0010.jpg")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.processingThumbnail && service.selectItem; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.processingThumbnail() && service.getSelectItem(); }, 60000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !service.rendering(); }, 30000));
     QApplication::processEvents();
 

@@ -28,11 +28,11 @@ protected:
         service.loadSelectedFiles({photo("Canon_40D.jpg")});
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return !service.processingThumbnail && service.selectItem && !service.rendering() &&
+                return !service.processingThumbnail() && service.getSelectItem() && !service.rendering() &&
                        !page->photoEditor()->imageSize().isEmpty();
             },
             60000));
-        current = service.selectItem;
+        current = service.getSelectItem();
     }
     // A key press as the platform sends it to the focus widget (the page when
     // none has the focus); whether it was taken.
@@ -68,7 +68,7 @@ TEST_F(KeyboardTest, ShiftArrowsNudgeTheSelectedTextAsOneUndoableStep) {
     EXPECT_TRUE(key(Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier));
     EXPECT_EQ(model->position, start + QPointF(2, -10));
     EXPECT_EQ(page->photoEditor()->itemFor(model.get())->pos(), model->position) << "the preview follows";
-    EXPECT_EQ(service.selectFileIndex, 0) << "no photo switch";
+    EXPECT_EQ(service.selectFileIndex(), 0) << "no photo switch";
 
     EXPECT_TRUE(key(Qt::Key_Z, Qt::ControlModifier));
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 30000));

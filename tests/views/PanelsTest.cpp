@@ -1,4 +1,4 @@
-#include "TestDialogHost.h"
+#include "support/TestDialogHost.h"
 #include "ViewsFixture.h"
 
 #include "core/export/ExportSummary.h"
@@ -12,9 +12,12 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDate>
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QUrl>
 
 #include <functional>
@@ -27,7 +30,7 @@ using PanelsTest = ViewsFixture;
 void importPhotos(PhotoService& service, const QStringList& paths) {
     service.loadSelectedFiles(paths);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !service.processingThumbnail && service.selectFileIndex == 0; }, 60000));
+        QTest::qWaitFor([&] { return !service.processingThumbnail() && service.selectFileIndex() == 0; }, 60000));
 }
 
 } // namespace
@@ -82,7 +85,7 @@ TEST_F(PanelsTest, ExportRunAdvancesTheLineAndEndsWithTheSummary) {
     EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(tmp.path())});
     // Confirm removed the line; Export is back.
     (void)QTest::qWaitFor([&] { return panel.exportButton()->isEnabled(); }, 5000);
-    EXPECT_EQ(service.exportNum, -1);
+    EXPECT_EQ(service.exportNum(), -1);
     EXPECT_EQ(panel.progressLine()->text(), QString());
     EXPECT_TRUE(panel.exportButton()->isEnabled());
     EXPECT_FALSE(panel.cancelButton()->isVisibleTo(&panel));
@@ -147,14 +150,14 @@ TEST_F(PanelsTest, OutputSizeOffersLongEdgesAndExactSizes) {
     EXPECT_TRUE(panel.ratioDropdown()->isEnabled());
     EXPECT_FALSE(service.exportOptions.convertToSrgb);
     Q_EMIT sizes->changed(sizes->options().at(4).value);
-    EXPECT_EQ(service.exportOptions.size, QSize(1080, 1350));
-    EXPECT_TRUE(service.exportOptions.convertToSrgb) << "Instagram ignores colour profiles";
+    EXPECT_EQ(service.exportOptions().size, QSize(1080, 1350));
+    EXPECT_TRUE(service.exportOptions().convertToSrgb) << "Instagram ignores colour profiles";
     EXPECT_TRUE(panel.convertToSrgbBox()->isChecked());
-    EXPECT_EQ(service.exportOptions.longEdge, 0);
+    EXPECT_EQ(service.exportOptions().longEdge, 0);
     EXPECT_FALSE(panel.ratioDropdown()->isEnabled());
     Q_EMIT sizes->changed(sizes->options().at(2).value);
-    EXPECT_EQ(service.exportOptions.size, QSize());
-    EXPECT_EQ(service.exportOptions.longEdge, 2048);
+    EXPECT_EQ(service.exportOptions().size, QSize());
+    EXPECT_EQ(service.exportOptions().longEdge, 2048);
     EXPECT_TRUE(panel.ratioDropdown()->isEnabled());
     // A size the settings or the batch program chose is offered as well.
     ExportOptions odd;
@@ -284,7 +287,7 @@ TEST_F(PanelsTest, ExportWithoutPhotosOnlySaysSo) {
     ASSERT_EQ(host.prompts.size(), 1);
     EXPECT_EQ(host.prompts[0].message, "No file selected");
     EXPECT_EQ(host.pickFolderCalls, 0);
-    EXPECT_EQ(service.exportNum, -1);
+    EXPECT_EQ(service.exportNum(), -1);
     EXPECT_FALSE(service.exportRunning());
 }
 
@@ -296,17 +299,19 @@ TEST_F(PanelsTest, ExportWithoutFolderAsksForOneAndStopsWhenCancelled) {
     panel.exportImages();
     EXPECT_EQ(host.pickFolderCalls, 1);
     EXPECT_FALSE(service.exportRunning());
-    EXPECT_EQ(service.exportNum, -1);
+    EXPECT_EQ(service.exportNum(), -1);
     EXPECT_TRUE(host.prompts.isEmpty());
 }
 
 TEST_F(PanelsTest, SelectPhotoIsRefusedWhileThumbnailsAreMade) {
     TestDialogHost host;
     ExportConfiguration panel(service);
-    service.processingThumbnail = true;
+    // The import is under way until the event loop has taken its answers in.
+    service.loadSelectedFiles({photo("Canon_40D.jpg")});
+    ASSERT_TRUE(service.processingThumbnail());
     QTest::mouseClick(panel.selectPhotoButton(), Qt::LeftButton);
     EXPECT_EQ(host.openFilesCalls, 0);
-    service.processingThumbnail = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.processingThumbnail(); }, 60000));
 
     host.files = {}; // cancelled
     QTest::mouseClick(panel.selectPhotoButton(), Qt::LeftButton);
@@ -314,8 +319,9 @@ TEST_F(PanelsTest, SelectPhotoIsRefusedWhileThumbnailsAreMade) {
     EXPECT_EQ(host.openFilesExtensions,
               QStringList({"jpg", "jpeg", "jpe", "heic", "heif", "hif", "png", "tif", "tiff", "webp", "cr2",
                            "cr3", "nef", "arw", "raf", "rw2", "orf", "pef", "dng"}));
-    EXPECT_TRUE(service.imageList.isEmpty());
+    EXPECT_EQ(filesOf(service), QStringList{photo("Canon_40D.jpg")});
 
+    // A new choice adds to the set; the photo already in it is not added twice.
     host.files = {photo("Canon_40D.jpg"), photo("Nikon_D70.jpg")};
     QTest::mouseClick(panel.selectPhotoButton(), Qt::LeftButton);
     EXPECT_EQ(filesOf(service), host.files);
@@ -339,30 +345,35 @@ TEST_F(PanelsTest, SelectPhotoLeavesOutFilesOfOtherTypes) {
 
     host.files = {notes, photo("Nikon_D70.jpg")};
     QTest::mouseClick(panel.selectPhotoButton(), Qt::LeftButton);
-    EXPECT_EQ(filesOf(service), QStringList{photo("Nikon_D70.jpg")});
+    EXPECT_EQ(filesOf(service), QStringList({photo("Canon_40D.jpg"), photo("Nikon_D70.jpg")}));
     EXPECT_EQ(host.prompts.size(), 2);
 }
 
-// The moment a new import starts, the previous photo leaves the preview and
-// the panels: nothing shows it while the new photos are read.
-TEST_F(PanelsTest, NewImportClearsThePreviewAtOnce) {
+// A new choice of photos adds to the set: the photos there keep their
+// edits, and the first new photo is shown once it is read.
+TEST_F(PanelsTest, NewImportAddsToTheSetAndShowsTheFirstNewPhoto) {
     importPhotos(service, {photo("Canon_40D.jpg")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.previewImage.has_value(); }, 30000));
+    const ImageDetailInfoPtr canon = service.getSelectItem();
+    service.setBorderText(QStringLiteral("cameraModel"), QStringLiteral("My camera"));
     int notified = 0;
     // Connected for this body only: the fixture's service lives on and still
     // notifies while the new import ends, after `notified` is gone.
     const QObject body;
     QObject::connect(&service, &PhotoService::changed, &body, [&] { ++notified; });
-    service.loadSelectedFiles({photo("Nikon_D70.jpg")});
+    const PhotoSet::Added added = service.loadSelectedFiles({photo("Nikon_D70.jpg"), photo("Canon_40D.jpg")});
     EXPECT_GE(notified, 1);
-    EXPECT_FALSE(service.previewImage.has_value());
-    EXPECT_EQ(service.selectItem, nullptr);
-    EXPECT_EQ(service.getSelectItem(), nullptr);
+    EXPECT_EQ(added.photos.size(), 1);
+    EXPECT_EQ(added.alreadyThere, 1);
+    EXPECT_EQ(service.getSelectItem(), canon) << "shown until the new photo is read";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.selectFileIndex() == 1 && !service.rendering(); }, 60000));
+    EXPECT_EQ(filesOf(service), QStringList({photo("Canon_40D.jpg"), photo("Nikon_D70.jpg")}));
+    EXPECT_EQ(canon->borderSettingInfo.cameraModel, "My camera");
 }
 
 TEST_F(PanelsTest, PhotoListShowsEveryPhotoAndSelectsTheClickedOne) {
     addRecords(12);
-    service.selectFileIndex = 1;
+    service.photoSet().setCurrent(1);
     PhotoList list(service);
     PhotoListTitleBarInfo info(service);
     list.resize(1250, 145);
@@ -380,15 +391,82 @@ TEST_F(PanelsTest, PhotoListShowsEveryPhotoAndSelectsTheClickedOne) {
 
     QTest::mouseClick(list.listView()->viewport(), Qt::LeftButton, {},
                       list.listView()->viewport()->mapFrom(&list, third.center()));
-    EXPECT_EQ(service.selectFileIndex, 2);
+    EXPECT_EQ(service.selectFileIndex(), 2);
     service.notifyListeners();
     EXPECT_EQ(info.text(), "Total 12 photos, currently showing 3 / IMG_0003.JPG");
 
-    service.imageList.clear();
-    service.selectFileIndex = -1;
+    service.clearPhotos();
     service.notifyListeners();
     EXPECT_EQ(list.listView()->model()->rowCount(), 0);
     EXPECT_EQ(info.text(), QString());
+}
+
+// Ctrl+click chooses photos without showing them; Delete and "Remove from
+// list" take the chosen ones out, "Clear list" all of them; each is one step
+// that undo takes back.
+TEST_F(PanelsTest, PhotoStripRemovesChosenPhotosAsOneStep) {
+    addRecords(5);
+    service.photoSet().setCurrent(0);
+    PhotoList list(service);
+    list.resize(800, 145);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QWidget* tiles = list.listView()->viewport();
+    const auto clickTile = [&](int index, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(tiles, Qt::LeftButton, modifiers, tiles->mapFrom(&list, list.tileRect(index).center()));
+    };
+    const auto names = [&] {
+        QStringList numbers;
+        for (const auto& record : service.imageList())
+            numbers << record->basicEntity.fileName.mid(4, 4);
+        return numbers.join(QLatin1Char(' '));
+    };
+
+    clickTile(1, Qt::ControlModifier);
+    clickTile(3, Qt::ControlModifier);
+    EXPECT_EQ(list.chosenRows(), QList<int>({1, 3}));
+    EXPECT_EQ(service.selectFileIndex(), 0) << "choosing does not show";
+    QKeyEvent deleteKey(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(list.listView(), &deleteKey);
+    EXPECT_EQ(names(), "0001 0003 0005");
+    service.undo();
+    EXPECT_EQ(names(), "0001 0002 0003 0004 0005");
+
+    // Without chosen photos the one on screen goes.
+    clickTile(2, Qt::NoModifier);
+    EXPECT_EQ(service.selectFileIndex(), 2);
+    EXPECT_EQ(list.chosenRows(), QList<int>({2}));
+    std::unique_ptr<QMenu> menu(list.contextMenuAt(tiles->mapFrom(&list, list.tileRect(4).center())));
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0]->text(), "Remove from list");
+    EXPECT_EQ(actions[2]->text(), "Clear list");
+    EXPECT_EQ(list.chosenRows(), QList<int>({4})) << "the tile clicked on is chosen";
+    actions[0]->trigger();
+    EXPECT_EQ(names(), "0001 0002 0003 0004");
+    actions[2]->trigger();
+    EXPECT_EQ(names(), "");
+    EXPECT_EQ(list.listView()->model()->rowCount(), 0);
+    service.undo();
+    EXPECT_EQ(names(), "0001 0002 0003 0004");
+    EXPECT_EQ(service.selectFileIndex(), 2);
+}
+
+// After photos are added, the strip's title says for a while how many were
+// added and how many were there already, in the interface language.
+TEST_F(PanelsTest, TitleBarTellsHowManyPhotosWereAdded) {
+    PhotoListTitleBarInfo info(service);
+    service.loadSelectedFiles({photo("Canon_40D.jpg")});
+    EXPECT_EQ(info.text(), "Added 1 photo");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.processingThumbnail(); }, 60000));
+    service.loadSelectedFiles({photo("Canon_40D.jpg"), photo("Nikon_D70.jpg"), photo("Pentax_K10D.jpg")});
+    EXPECT_EQ(info.text(), "Added 2 photos, 1 was already in the list");
+    S::load(QLocale(QStringLiteral("zh_CN")));
+    service.notifyListeners();
+    EXPECT_EQ(info.text(), QStringLiteral("已添加 2 张照片，1 张已在列表中"));
+    S::load(QLocale(QLocale::English));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return info.text().startsWith("Total 3 photos"); },
+                                PhotoListTitleBarInfo::addedNoteMs + 60000));
 }
 
 TEST_F(PanelsTest, PhotoListTilesSayLoadingUntilTheThumbnailExists) {
@@ -407,7 +485,7 @@ TEST_F(PanelsTest, PhotoListTilesSayLoadingUntilTheThumbnailExists) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     red.save(&buffer, "PNG");
-    service.imageList[0]->thumbnail.bytes = bytes;
+    service.imageList()[0]->thumbnail.bytes = bytes;
     service.notifyListeners();
     EXPECT_EQ(centreColour(), QColor(Qt::red));
 }
@@ -418,16 +496,16 @@ TEST_F(PanelsTest, BasicInfoListsTheRowsWithoutTheBrandAndSaysLoadingOtherwise) 
     EXPECT_EQ(panel.placeholderText(), "No photo yet");
     // A photo whose data has not come yet is loading, not missing.
     addRecords(1);
-    service.selectFileIndex = 0;
+    service.photoSet().setCurrent(0);
     service.notifyListeners();
     EXPECT_TRUE(panel.showsLoading());
     EXPECT_EQ(panel.placeholderText(), "Loading");
-    PhotoBasicEntity& facts = service.imageList[0]->basicEntity;
+    PhotoBasicEntity& facts = service.imageList()[0]->basicEntity;
     facts.make = "Canon";
     facts.fNumber = "7.1";
     facts.flash = false;
     facts.setAndGetOriginShowInfo();
-    service.selectFileIndex = 0;
+    service.photoSet().setCurrent(0);
     service.notifyListeners();
     ASSERT_FALSE(panel.showsLoading());
     QStringList shown;
@@ -482,14 +560,14 @@ TEST_F(PanelsTest, BasicInfoNamesThePlaceUnderTheGpsLineInTheInterfaceLanguage) 
     BasicInfo panel(service);
     addRecords(2);
     // The position of gps-DSCN0010.jpg, and a photo without one.
-    PhotoBasicEntity& arezzo = service.imageList[0]->basicEntity;
+    PhotoBasicEntity& arezzo = service.imageList()[0]->basicEntity;
     arezzo.fileName = QStringLiteral("gps-DSCN0010.jpg");
     arezzo.latitude = QStringLiteral("43.467448333");
     arezzo.longitude = QStringLiteral("11.885126667");
     arezzo.showInfo = makeInfoRowList(
         {{"fileName", "gps-DSCN0010.jpg"}, {"gpsInfo", "11.885126667, 43.467448333"}, {"lensModel", ""}});
-    service.imageList[1]->basicEntity.showInfo = makeInfoRowList({{"fileName", "IMG_0002.JPG"}});
-    service.selectFileIndex = 0;
+    service.imageList()[1]->basicEntity.showInfo = makeInfoRowList({{"fileName", "IMG_0002.JPG"}});
+    service.photoSet().setCurrent(0);
     service.notifyListeners();
 
     const auto placeLine = [&] {
@@ -510,7 +588,7 @@ TEST_F(PanelsTest, BasicInfoNamesThePlaceUnderTheGpsLineInTheInterfaceLanguage) 
         [&] { return placeLine().value == QStringLiteral("Arezzo，托斯卡纳，意大利"); }, 30000))
         << placeLine().value.toStdString();
 
-    service.selectFileIndex = 1;
+    service.photoSet().setCurrent(1);
     service.notifyListeners();
     ASSERT_EQ(panel.lines().size(), 1);
     EXPECT_EQ(panel.lines()[0].value, "IMG_0002.JPG");
@@ -533,11 +611,11 @@ TEST_F(PanelsTest, ExportOptionRowsGoToEveryPhotoOfTheRunAndTheRatioToThePreview
     Q_EMIT panel.ratioDropdown()->changed(QStringLiteral("1:1"));
     panel.keepJpegDataBox()->click();
     panel.convertToSrgbBox()->click();
-    EXPECT_EQ(service.exportOptions.quality, 70);
-    EXPECT_EQ(service.exportOptions.longEdge, 1080);
-    EXPECT_EQ(service.exportOptions.ratio, QSize(1, 1));
-    EXPECT_FALSE(service.exportOptions.keepJpegData);
-    EXPECT_TRUE(service.exportOptions.convertToSrgb);
+    EXPECT_EQ(service.exportOptions().quality, 70);
+    EXPECT_EQ(service.exportOptions().longEdge, 1080);
+    EXPECT_EQ(service.exportOptions().ratio, QSize(1, 1));
+    EXPECT_FALSE(service.exportOptions().keepJpegData);
+    EXPECT_TRUE(service.exportOptions().convertToSrgb);
     EXPECT_EQ(panel.ratioDropdown()->value(), "1:1");
     // What was chosen is what the panel shows after a refresh.
     service.notifyListeners();

@@ -3,6 +3,7 @@
 #include "core/i18n/S.h"
 #include "core/photos/PhotoService.h"
 #include "support/TestPhotos.h"
+#include "support/Wait.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +18,10 @@ class ViewsFixture : public ::testing::Test {
 protected:
     void SetUp() override { S::load(QLocale(QLocale::English)); }
     void TearDown() override {
-        // Let a running import finish before its service goes away.
-        (void)QTest::qWaitFor([this] { return !service.processingThumbnail; }, 30000);
+        // A running import ends before its service goes away; one that does
+        // not end is a failure, not something to tear down under.
+        EXPECT_TRUE(waitUntil([this] { return !service.processingThumbnail(); }))
+            << "an import was still running when the test ended";
         S::load(QLocale(QLocale::English));
     }
 
@@ -29,7 +32,7 @@ protected:
                 QStringLiteral("/nonexistent/IMG_%1.JPG").arg(i + 1, 4, 10, QLatin1Char('0')),
                 PhotoBasicEntity(), ImageThumbnail());
             record->basicEntity.fileName = QFileInfo(record->file).fileName();
-            service.imageList.append(record);
+            service.photoSet().add({record});
         }
     }
 
@@ -51,7 +54,7 @@ protected:
 
     static QStringList filesOf(const PhotoService& s) {
         QStringList files;
-        for (const auto& record : s.imageList)
+        for (const auto& record : s.imageList())
             files << record->file;
         return files;
     }

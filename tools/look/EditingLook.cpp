@@ -75,14 +75,14 @@ int main(int argc, char** argv) {
     page.resize(1270, 950);
     page.show();
     service.loadSelectedFiles(photos);
-    waitUntil([&] { return service.selectItem && service.previewImage && !service.processingThumbnail; },
+    waitUntil([&] { return service.getSelectItem() && service.previewImage && !service.processingThumbnail(); },
               30000);
     QTest::qWait(1000);
     save(&page, out + "/1-imported.png");
 
     auto* border = page.findChild<BorderSettings*>();
     DrawComponentEditor* editor = border->styleEditor();
-    const ImageDetailInfoPtr photo = service.selectItem;
+    const ImageDetailInfoPtr photo = service.getSelectItem();
 
     // Three texts in three fonts and colours.
     struct Restyle {

@@ -1,6 +1,7 @@
 // Not a test: builds the real main window, imports photos through the photo
 // service and saves a picture of the window, for looking at the home page.
 // Usage: home_page_shot <out.png> <locale> [template key] [photos...]
+#include "core/frame/FrameKeys.h"
 #include "core/photos/PhotoService.h"
 #include "ui/app/AppHomePage.h"
 #include "ui/app/ApplicationFonts.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 int main(int argc, char** argv) {
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
     service.setSystemLocale(locale);
 
     service.loadSelectedFiles(photos);
-    if (!QTest::qWaitFor([&] { return !service.processingThumbnail && service.selectFileIndex == 0; },
+    if (!QTest::qWaitFor([&] { return !service.processingThumbnail() && service.selectFileIndex() == 0; },
                          120000))
         return 3;
     if (!templateKey.isEmpty()) {
@@ -49,9 +51,13 @@ int main(int argc, char** argv) {
     }
     QTest::qWait(3000);
     // Optional extras to look at: a progress line, the settings dialog.
+    QTemporaryDir exportFolder;
     if (qEnvironmentVariableIsSet("SHOT_EXPORT_NUM")) {
-        service.exportNum = qEnvironmentVariableIntValue("SHOT_EXPORT_NUM");
-        service.notifyListeners();
+        // A real run into a scratch folder, shot once that many photos are
+        // written.
+        const int written = qEnvironmentVariableIntValue("SHOT_EXPORT_NUM");
+        service.exportImagesAsync(exportFolder.path(), FrameKeys::namingFilenameNo);
+        QTest::qWaitFor([&] { return service.exportNum() >= written; }, 120000);
     }
     if (qEnvironmentVariableIsSet("SHOT_SETTINGS")) {
         auto* dialog = new BasicSettingDialog(service, home);

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     window.prepareAndShow();
 
     service.loadSelectedFiles({photo});
-    if (!QTest::qWaitFor([&] { return !service.processingThumbnail && service.previewImage; }, 120000))
+    if (!QTest::qWaitFor([&] { return !service.processingThumbnail() && service.previewImage; }, 120000))
         return 3;
     auto* editor = window.findChild<PhotoEditor*>();
     if (!editor)

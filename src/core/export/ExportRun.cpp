@@ -7,7 +7,6 @@
 #include "core/i18n/S.h"
 #include "core/imagebridge/ImageLimits.h"
 #include "core/photos/ImportRun.h"
-#include "core/render/PreviewRenderer.h"
 #include "core/render/RenderError.h"
 #include "core/render/RenderThreads.h"
 #include "core/render/TemplateComposer.h"
@@ -25,9 +24,9 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcPhotoService)
 
-ExportRun::ExportRun(PhotoService& service, QString folder, QString namingOption,
-                     QList<ImageDetailInfoPtr> photos, QObject* parent)
-    : QObject(parent), _service(service), _folder(std::move(folder)), _namingOption(std::move(namingOption)),
+ExportRun::ExportRun(ExportService& exports, QString folder, QString namingOption, QList<PhotoPtr> photos,
+                     QObject* parent)
+    : QObject(parent), _exports(exports), _folder(std::move(folder)), _namingOption(std::move(namingOption)),
       _photos(std::move(photos)) {
     // One writer thread keeps the files finishing in photo order.
     _writer.setMaxThreadCount(1);
@@ -96,18 +95,18 @@ QDate ExportRun::shootingDateOf(const PhotoBasicEntity& photo) {
 }
 
 int ExportRun::photoCount() const {
-    return int(_photos.isEmpty() ? _service.imageList.size() : _photos.size());
+    return int(_photos.isEmpty() ? _exports.allPhotos().size() : _photos.size());
 }
 
-ImageDetailInfoPtr ExportRun::photoAt(int position) const {
-    return _photos.isEmpty() ? _service.imageList.value(position - 1) : _photos.value(position - 1);
+PhotoPtr ExportRun::photoAt(int position) const {
+    return _photos.isEmpty() ? _exports.allPhotos().value(position - 1) : _photos.value(position - 1);
 }
 
 int ExportRun::numberOf(int position) const {
     if (_photos.isEmpty())
         return position;
     // Written alone, a photo keeps the number an export of all would give it.
-    const qsizetype index = _service.imageList.indexOf(photoAt(position));
+    const qsizetype index = _exports.allPhotos().indexOf(photoAt(position));
     return index >= 0 ? int(index) + 1 : position;
 }
 
@@ -229,7 +228,7 @@ void ExportRun::setPhotosAtOnceForTesting(int count) {
     photosAtOnceForTesting.store(std::max(0, count));
 }
 
-qint64 ExportRun::estimatedBytes(const ImageDetailInfo& photo, const ExportOptions& options) {
+qint64 ExportRun::estimatedBytes(const Photo& photo, const ExportOptions& options) {
     const PhotoBasicEntity& entity = photo.basicEntity;
     const qint64 file = entity.fileSize.value_or(0);
     if (!entity.width || !entity.height || *entity.width <= 0 || *entity.height <= 0)
@@ -262,14 +261,15 @@ qint64 ExportRun::estimatedBytes(const ImageDetailInfo& photo, const ExportOptio
 }
 
 QFuture<ExportResult> ExportRun::start() {
-    _service.exportNum = 0;
-    _date = QDate::currentDate();      // every file of the run carries the date it started
-    _options = _service.exportOptions; // and every photo the options chosen then
+    // Observers hear of the run's first written photo, not of its start.
+    _exports._progress = 0;
+    _date = QDate::currentDate();  // every file of the run carries the date it started
+    _options = _exports.options(); // and every photo the options chosen then
     _photosAtOnce = photosAtOnce();
     _timer.start();
     // The imported photos' files, by identity rather than by name: a link, a
     // hard link or another letter case on a vfat card names the same file.
-    for (const ImageDetailInfoPtr& photo : std::as_const(_service.imageList)) {
+    for (const PhotoPtr& photo : _exports.allPhotos()) {
         if (const std::optional<FileId> id = fileIdOf(photo->file))
             _originals.insert(*id);
     }
@@ -315,7 +315,7 @@ void ExportRun::startMore() {
             finishIfDone();
             return;
         }
-        const ImageDetailInfoPtr photo = photoAt(_nextStart);
+        const PhotoPtr photo = photoAt(_nextStart);
         if (photo->thumbnail.unreadable()) {
             // The import found it unreadable: its reason stands, and it is
             // neither read again nor counted as a failure of this run.
@@ -337,7 +337,7 @@ void ExportRun::startMore() {
     }
 }
 
-void ExportRun::compose(int position, const ImageDetailInfoPtr& photo, bool mayRefresh) {
+void ExportRun::compose(int position, const PhotoPtr& photo, bool mayRefresh) {
     const QString fileName = exportedFileName(*photo);
     auto fail = [this, position, fileName](const QString& why) {
         composed(position, {fileName, {}, why, false, false, {}});
@@ -415,7 +415,7 @@ void ExportRun::deliver(int position, const Outcome& outcome) {
         });
         return;
     }
-    const ImageDetailInfoPtr photo = photoAt(position);
+    const PhotoPtr photo = photoAt(position);
     const QDate shot = photo ? shootingDateOf(photo->basicEntity) : QDate();
     const QString plain = targetPath(_folder, _namingOption, _date, fileName, numberOf(position), shot);
     const qint64 bytes = outcome.bytes.size();
@@ -451,7 +451,7 @@ void ExportRun::deliver(int position, const Outcome& outcome) {
         });
 }
 
-void ExportRun::refreshChangedPhoto(int position, const ImageDetailInfoPtr& photo,
+void ExportRun::refreshChangedPhoto(int position, const PhotoPtr& photo,
                                     const std::function<void(const QString&)>& fail) {
     // Read again as the import reads it: sizes, time and a new thumbnail.
     // Outside the run's own budget: it already counts this photo.
@@ -494,12 +494,9 @@ void ExportRun::refreshChangedPhoto(int position, const ImageDetailInfoPtr& phot
             settings.logoPaintInfoList.clear();
             settings.lineInfoList.clear();
         }
-        // The preview shows the file as it is now, laid out anew.
-        if (photo == _service.selectItem) {
-            _service.previewRenderer().forgetPicture();
-            _service.createTemplateImageWithSelectItem(false);
-        }
-        _service.notifyListeners();
+        // The preview shows the file as it is now, laid out anew (the photo
+        // service renders it again when it is the current photo).
+        Q_EMIT _exports.photoReread(photo);
         compose(position, photo, false);
     });
 }
@@ -511,14 +508,14 @@ void ExportRun::onWritten(int position, const QString& path, const QString& file
         _result.written.append(path);
         if (lossless)
             ++_result.writtenLosslessly;
-        _service.exportNum = position;
-        Q_EMIT _service.exportPhotoDone(position, fileName, error, false);
-        _service.notifyListeners();
+        _exports._progress = position;
+        Q_EMIT _exports.photoDone(position, fileName, error, false);
+        Q_EMIT _exports.progressChanged(position);
     } else {
         qCWarning(lcPhotoService).noquote() << QStringLiteral("Writing %1 failed: %2").arg(path, error);
         _result.failed.append(fileName);
         _result.failedReasons.append(error);
-        Q_EMIT _service.exportPhotoDone(position, fileName, error, false);
+        Q_EMIT _exports.photoDone(position, fileName, error, false);
     }
     // The written bytes make room for another photo.
     startMore();
@@ -533,7 +530,7 @@ void ExportRun::onFailureReported(int position, const Outcome& outcome) {
         _result.failed.append(outcome.fileName);
         _result.failedReasons.append(outcome.error);
     }
-    Q_EMIT _service.exportPhotoDone(position, outcome.fileName, outcome.error, outcome.skipped);
+    Q_EMIT _exports.photoDone(position, outcome.fileName, outcome.error, outcome.skipped);
     finishIfDone();
 }
 

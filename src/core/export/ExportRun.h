@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/photos/PhotoService.h"
+#include "core/export/ExportService.h"
+#include "core/photos/Photo.h"
 #include "core/util/MemoryBudget.h"
 
 #include <QDate>
@@ -24,10 +25,12 @@
 class ExportRun : public QObject {
     Q_OBJECT
 public:
-    // `photos` empty: every photo of the service, its list read afresh at
-    // every step (photos imported meanwhile are written too); else those.
-    ExportRun(PhotoService& service, QString folder, QString namingOption,
-              QList<ImageDetailInfoPtr> photos = {}, QObject* parent = nullptr);
+    // Writes photos for `exports`, which it tells about each photo. `photos`
+    // empty: every photo of the set (ExportService::allPhotos), its list read
+    // afresh at every step (photos imported meanwhile are written too); else
+    // those.
+    ExportRun(ExportService& exports, QString folder, QString namingOption, QList<PhotoPtr> photos = {},
+              QObject* parent = nullptr);
 
     // The target path of photo number `number` (from 1) under a naming rule;
     // empty for an unknown rule. `date` is the day of the run,
@@ -62,7 +65,7 @@ public:
 
     // What a composition of the photo is expected to hold in memory at its
     // peak: its decoded canvas, the file read and the photo turned upright.
-    static qint64 estimatedBytes(const ImageDetailInfo& photo, const ExportOptions& options);
+    static qint64 estimatedBytes(const Photo& photo, const ExportOptions& options);
     // Estimated bytes of all photos under way, composed results waiting for
     // an earlier photo and files being written. A photo is started only while
     // it fits (one photo is always under way).
@@ -85,16 +88,16 @@ private:
 
     // The photos of the run, from position 1.
     int photoCount() const;
-    ImageDetailInfoPtr photoAt(int position) const;
-    // The photo's number for "filename_no": its place in the service's list.
+    PhotoPtr photoAt(int position) const;
+    // The photo's number for "filename_no": its place in the set.
     int numberOf(int position) const;
 
     // Starts photos while a slot is free and the budget allows.
     void startMore();
     // mayRefresh: a photo whose file changed since the import is read again
     // and composed once more; changed again, it fails.
-    void compose(int position, const ImageDetailInfoPtr& photo, bool mayRefresh);
-    void refreshChangedPhoto(int position, const ImageDetailInfoPtr& photo,
+    void compose(int position, const PhotoPtr& photo, bool mayRefresh);
+    void refreshChangedPhoto(int position, const PhotoPtr& photo,
                              const std::function<void(const QString&)>& fail);
     // A photo's composition is over; its outcome waits for the photos before it.
     void composed(int position, Outcome outcome);
@@ -121,10 +124,10 @@ private:
     void onFailureReported(int position, const Outcome& outcome);
     void finishIfDone();
 
-    PhotoService& _service;
+    ExportService& _exports;
     QString _folder;
     QString _namingOption;
-    QList<ImageDetailInfoPtr> _photos; // empty: the service's list
+    QList<PhotoPtr> _photos; // empty: the whole set
     QDate _date;
     ExportOptions _options;
     QElapsedTimer _timer;

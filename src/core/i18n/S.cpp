@@ -11,6 +11,10 @@ namespace {
 // are the source texts of the accessors below, so it needs no file.
 const QString kSourceTable = QStringLiteral("en");
 const QStringList kTranslatedTables = {QStringLiteral("zh"), QStringLiteral("zh_TW")};
+// The English plural forms: a source text says "%n photo(s)", this table
+// (numerus messages only) turns it into "1 photo" or "2 photos". It stays
+// installed under every other table, which Qt asks first.
+const QString kPluralTable = QStringLiteral("en");
 
 // The name a locale is known by: its language alone when the territory is the
 // one the language implies anyway (QLocale cannot tell "zh" from "zh_CN", both
@@ -57,6 +61,7 @@ struct CatalogState {
     // The translator of the current table, installed on the application; none
     // for English or when no table fits.
     std::unique_ptr<QTranslator> translator;
+    std::unique_ptr<QTranslator> plurals;
 };
 
 CatalogState& state() {
@@ -71,6 +76,12 @@ const S& S::load(const QLocale& locale) {
     const QString canonical = canonicalName(localeName(locale));
     const QString table = chooseTable(canonical);
 
+    if (!catalog.plurals) {
+        auto plurals = std::make_unique<QTranslator>();
+        if (plurals->load(QStringLiteral(":/i18n/%1.qm").arg(kPluralTable)) &&
+            QCoreApplication::installTranslator(plurals.get()))
+            catalog.plurals = std::move(plurals);
+    }
     std::unique_ptr<QTranslator> translator;
     if (kTranslatedTables.contains(table)) {
         translator = std::make_unique<QTranslator>();
@@ -256,6 +267,22 @@ QString S::imageListInfo(int count, int position, const QString& fileName) const
         .arg(QString::number(count), QString::number(position), fileName);
 }
 
+QString S::messagePhotosAdded(int added, int alreadyThere) const {
+    const QString addedText = tr("Added %n photo(s)", "messagePhotosAdded", added);
+    if (alreadyThere <= 0)
+        return addedText;
+    return tr("%1, %2", "messagePhotosAddedJoin")
+        .arg(addedText, tr("%n already in the list", "messagePhotosAlreadyThere", alreadyThere));
+}
+
+QString S::removeFromList() const {
+    return tr("Remove from list", "removeFromList");
+}
+
+QString S::clearList() const {
+    return tr("Clear list", "clearList");
+}
+
 QString S::imageSize() const {
     return tr("Image Size", "imageSize");
 }
@@ -413,13 +440,15 @@ QString S::emptyPreviewHint() const {
 }
 
 QString S::dropToImport(int count) const {
-    if (count == 1)
-        return tr("Drop to import 1 photo", "dropToImport");
-    return tr("Drop to import %1 photos", "dropToImport").arg(QString::number(count));
+    return tr("Drop to import %n photo(s)", "dropToImport", count);
 }
 
 QString S::dropNotPhotos() const {
     return tr("These files are not photos", "dropNotPhotos");
+}
+
+QString S::dropAlreadyThere() const {
+    return tr("These photos are already in the list", "dropAlreadyThere");
 }
 
 QString S::manufacturer() const {
@@ -454,10 +483,7 @@ QString S::messageConfirmExit() const {
 }
 
 QString S::messageConfirmImport(int count) const {
-    if (count == 1)
-        return tr("Are you sure you want to import 1 file?", "messageConfirmImport");
-    return tr("Are you sure you want to import %1 files?", "messageConfirmImport")
-        .arg(QString::number(count));
+    return tr("Are you sure you want to import %n file(s)?", "messageConfirmImport", count);
 }
 
 QString S::messageCustomTextCountNotValid() const {

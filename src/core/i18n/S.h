@@ -72,6 +72,11 @@ public:
     QString gpsInfo() const;
     QString imageDimensions() const;
     QString imageListInfo(int count, int position, const QString& fileName) const;
+    // "Added 6 photos, 2 were already in the list" (the second part only
+    // when some were).
+    QString messagePhotosAdded(int added, int alreadyThere) const;
+    QString removeFromList() const;
+    QString clearList() const;
     QString imageSize() const;
     QString isoSpeed() const;
     QString labelAddCustomText() const;
@@ -113,6 +118,7 @@ public:
     QString emptyPreviewHint() const;
     QString dropToImport(int count) const;
     QString dropNotPhotos() const;
+    QString dropAlreadyThere() const;
     QString manufacturer() const;
     QString messageAddSuccess() const;
     QString messageApplyToAll() const;

@@ -1,27 +1,26 @@
 #include "core/photos/FrameEditCommand.h"
 
-#include "core/photos/PhotoService.h"
-
 #include <QUndoStack>
 
-FrameEditCommand::FrameEditCommand(PhotoService& service, const ImageDetailInfoPtr& photo, FrameState before,
-                                   FrameState after, const QString& text, QString mergeKey, int session,
-                                   quint64 batch)
-    : QUndoCommand(text), _service(service), _photo(photo), _before(std::move(before)),
-      _after(std::move(after)), _mergeKey(std::move(mergeKey)), _session(session), _batch(batch) {}
+FrameEditCommand::FrameEditCommand(const PhotoPtr& photo, FrameState before, FrameState after, const QString& text,
+                                   QString mergeKey, int session, quint64 batch)
+    : HistoryStep(text), _photo(photo), _before(std::move(before)), _after(std::move(after)),
+      _mergeKey(std::move(mergeKey)), _session(session), _batch(batch) {}
 
 void FrameEditCommand::undo() {
-    if (const ImageDetailInfoPtr photo = _photo.lock())
-        _service.applyFrameState(photo, _before);
+    stampUndone();
+    if (const PhotoPtr photo = _photo.lock())
+        photo->restoreFrame(_before);
 }
 
 void FrameEditCommand::redo() {
+    stampDone();
     if (_skipRedo) {
         _skipRedo = false;
         return;
     }
-    if (const ImageDetailInfoPtr photo = _photo.lock())
-        _service.applyFrameState(photo, _after);
+    if (const PhotoPtr photo = _photo.lock())
+        photo->restoreFrame(_after);
 }
 
 bool FrameEditCommand::mergeWith(const QUndoCommand* other) {
@@ -30,6 +29,7 @@ bool FrameEditCommand::mergeWith(const QUndoCommand* other) {
         next->_photo.lock() != _photo.lock())
         return false;
     _after = next->_after;
+    stampDone();
     // Typing a field back to what it held leaves no step behind.
     setObsolete(_before.sameAs(_after));
     return true;
@@ -40,9 +40,9 @@ void FrameEditCommand::replaceCustomText(qint64 id, const QString& from, const Q
     _after.replaceCustomText(id, from, text);
 }
 
-ApplyToAllCommand::ApplyToAllCommand(PhotoService& service, QList<std::weak_ptr<ImageDetailInfo>> photos,
-                                     quint64 batch, const QString& text)
-    : QUndoCommand(text), _service(service), _photos(std::move(photos)), _batch(batch) {}
+ApplyToAllCommand::ApplyToAllCommand(QList<std::weak_ptr<Photo>> photos, quint64 batch, const QString& text,
+                                     std::function<void()> afterwards)
+    : HistoryStep(text), _photos(std::move(photos)), _afterwards(std::move(afterwards)), _batch(batch) {}
 
 namespace {
 
@@ -54,23 +54,29 @@ bool isStepOf(const QUndoCommand* command, quint64 batch) {
 } // namespace
 
 void ApplyToAllCommand::undo() {
-    for (const std::weak_ptr<ImageDetailInfo>& weak : _photos) {
-        QUndoStack* stack = _service.undoStack(weak.lock());
+    stampUndone();
+    for (const std::weak_ptr<Photo>& weak : _photos) {
+        const PhotoPtr photo = weak.lock();
+        QUndoStack* stack = photo ? photo->undoStack() : nullptr;
         if (stack && stack->index() > 0 && isStepOf(stack->command(stack->index() - 1), _batch))
             stack->undo();
     }
-    _service.notifyListeners();
+    if (_afterwards)
+        _afterwards();
 }
 
 void ApplyToAllCommand::redo() {
+    stampDone();
     if (_skipRedo) {
         _skipRedo = false;
         return;
     }
-    for (const std::weak_ptr<ImageDetailInfo>& weak : _photos) {
-        QUndoStack* stack = _service.undoStack(weak.lock());
+    for (const std::weak_ptr<Photo>& weak : _photos) {
+        const PhotoPtr photo = weak.lock();
+        QUndoStack* stack = photo ? photo->undoStack() : nullptr;
         if (stack && stack->index() < stack->count() && isStepOf(stack->command(stack->index()), _batch))
             stack->redo();
     }
-    _service.notifyListeners();
+    if (_afterwards)
+        _afterwards();
 }

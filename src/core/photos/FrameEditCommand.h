@@ -1,15 +1,14 @@
 #pragma once
 
 #include "core/photos/FrameState.h"
-#include "core/photos/ImageDetailInfo.h"
+#include "core/photos/HistoryStep.h"
+#include "core/photos/Photo.h"
 
 #include <QList>
 #include <QString>
-#include <QUndoCommand>
 
+#include <functional>
 #include <memory>
-
-class PhotoService;
 
 // One undoable edit of one photo's frame: the frame as it was before and
 // after. The edit itself has already been made when the step is recorded, so
@@ -17,11 +16,10 @@ class PhotoService;
 //
 // Steps with the same merge key in the same editing session become one step
 // (the keystrokes of one field edit, the moves of one nudge series).
-class FrameEditCommand : public QUndoCommand {
+class FrameEditCommand : public HistoryStep {
 public:
-    FrameEditCommand(PhotoService& service, const ImageDetailInfoPtr& photo, FrameState before,
-                     FrameState after, const QString& text, QString mergeKey = {}, int session = 0,
-                     quint64 batch = 0);
+    FrameEditCommand(const PhotoPtr& photo, FrameState before, FrameState after, const QString& text,
+                     QString mergeKey = {}, int session = 0, quint64 batch = 0);
 
     void undo() override;
     void redo() override;
@@ -37,8 +35,7 @@ public:
     void replaceCustomText(qint64 id, const QString& from, const QString& text);
 
 private:
-    PhotoService& _service;
-    std::weak_ptr<ImageDetailInfo> _photo;
+    std::weak_ptr<Photo> _photo;
     FrameState _before;
     FrameState _after;
     QString _mergeKey;
@@ -50,18 +47,19 @@ private:
 // "Apply to all" on the photo where it was chosen: its undo and redo take the
 // step of the same run back or forward on every other photo, as long as that
 // step is still where the photo's own history left it (a photo edited since
-// keeps its later edits).
-class ApplyToAllCommand : public QUndoCommand {
+// keeps its later edits). `afterwards` runs once all of them are done (the
+// views are told once).
+class ApplyToAllCommand : public HistoryStep {
 public:
-    ApplyToAllCommand(PhotoService& service, QList<std::weak_ptr<ImageDetailInfo>> photos, quint64 batch,
-                      const QString& text);
+    ApplyToAllCommand(QList<std::weak_ptr<Photo>> photos, quint64 batch, const QString& text,
+                      std::function<void()> afterwards);
 
     void undo() override;
     void redo() override;
 
 private:
-    PhotoService& _service;
-    QList<std::weak_ptr<ImageDetailInfo>> _photos;
+    QList<std::weak_ptr<Photo>> _photos;
+    std::function<void()> _afterwards;
     quint64 _batch;
     bool _skipRedo = true;
 };

@@ -4,7 +4,6 @@
 #include "core/frame/FrameKeys.h"
 #include "core/imagebridge/ImageExTool.h"
 #include "core/imagebridge/ImageLimits.h"
-#include "core/photos/PhotoService.h"
 #include "core/util/MemoryBudget.h"
 
 #include <QLoggingCategory>
@@ -16,8 +15,8 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcPhotoService)
 
-ImportRun::ImportRun(PhotoService& service, QList<ImageDetailInfoPtr> records, QObject* parent)
-    : QObject(parent), _service(service), _records(std::move(records)),
+ImportRun::ImportRun(QList<PhotoPtr> records, QObject* parent)
+    : QObject(parent), _records(std::move(records)),
       _budget(std::make_shared<MemoryBudget>(MemoryBudget::kPhotoWork)) {}
 
 ImportRun::~ImportRun() {
@@ -128,7 +127,6 @@ ThumbnailResult ImportRun::processImageThumbnailBytes(const QString& file, Memor
 }
 
 void ImportRun::start() {
-    _service.processingThumbnail = true;
     _timer.start();
     const int size = poolSize(QThread::idealThreadCount());
     _pool.setMaxThreadCount(size);
@@ -146,43 +144,27 @@ void ImportRun::start() {
 }
 
 void ImportRun::onAnswer(int index, const ThumbnailResult& result) {
-    if (_abandoned) {
-        return;
-    }
     ++_doneCounter;
-    const ImageDetailInfoPtr& record = _records.at(index);
-    record->thumbnail = result.thumbnail;
-    record->basicEntity = result.basicEntity;
+    const PhotoPtr& record = _records.at(index);
+    ImageThumbnail thumbnail = result.thumbnail;
     if (!result.ok) {
         qCWarning(lcPhotoService).noquote()
             << QStringLiteral("Thumbnail of %1 failed: %2").arg(record->file, result.error);
         // The tile and the preview say so instead of "Loading" for ever.
-        record->thumbnail.bytes.clear();
-        record->thumbnail.error =
-            result.error.isEmpty() ? QStringLiteral("the photo could not be decoded") : result.error;
+        thumbnail.bytes.clear();
+        thumbnail.error = result.error.isEmpty() ? QStringLiteral("the photo could not be decoded") : result.error;
         ++_unreadable;
     }
-    _service.prepareImportedPhoto(record);
-    if (index == 0 && _service.selectFileIndex == -1) {
-        QPointer<PhotoService> service(&_service);
-        _service.setSelectFileIndex(0).then(&_service, [service](ImageDetailInfoPtr) {
-            if (service) {
-                service->notifyListeners();
-            }
-        });
-    }
-    if (_doneCounter % 5 == 0) {
-        _service.notifyListeners();
-    }
+    record->setRead(std::move(thumbnail), result.basicEntity);
+    Q_EMIT photoRead(record, index);
+    if (_doneCounter % 5 == 0)
+        Q_EMIT batchRead();
     qCDebug(lcPhotoService).noquote() << QStringLiteral("%1 DONE").arg(index);
 
     if (_doneCounter == _records.size()) {
-        _service.processingThumbnail = false;
-        _service.notifyListeners();
-        Q_EMIT _service.importEnded(int(_records.size()), _unreadable);
         qCDebug(lcPhotoService).noquote() << QStringLiteral("Processed %1 photos, total time: %2 s")
                                                  .arg(_records.size())
                                                  .arg(_timer.elapsed() / 1000.0, 0, 'f', 2);
-        Q_EMIT done();
+        Q_EMIT finished(int(_records.size()), _unreadable);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/photos/ImageDetailInfo.h"
+#include "core/photos/Photo.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -10,7 +10,6 @@
 #include <memory>
 
 class MemoryBudget;
-class PhotoService;
 
 // What a worker hands back: copies, never the UI thread's records.
 struct ThumbnailResult {
@@ -21,11 +20,12 @@ struct ThumbnailResult {
 };
 
 // One import: makes every photo's thumbnail and metadata in a small worker
-// pool and applies the answers on the UI thread, notifying in batches.
+// pool and applies the answers on the UI thread, saying so per photo and in
+// batches of five.
 class ImportRun : public QObject {
     Q_OBJECT
 public:
-    ImportRun(PhotoService& service, QList<ImageDetailInfoPtr> records, QObject* parent = nullptr);
+    explicit ImportRun(QList<PhotoPtr> records, QObject* parent = nullptr);
     ~ImportRun() override;
 
     // max(2, processors / 3): leaves about two thirds of the machine to the
@@ -53,25 +53,23 @@ public:
     static qint64 thumbnailBytes(const QByteArray& file, const QVariantMap& header);
 
     void start();
-    // Stops applying answers (a newer import replaced the list).
-    void abandon() {
-        _abandoned = true;
-        _pool.clear();
-    }
 
 Q_SIGNALS:
-    void done();
+    // Photo `index` of the run has been read (its thumbnail and facts are in).
+    void photoRead(const PhotoPtr& photo, int index);
+    // Another five photos have been read.
+    void batchRead();
+    // Every photo has been read; `unreadable` of them could not be.
+    void finished(int photos, int unreadable);
 
 private:
     void onAnswer(int index, const ThumbnailResult& result);
 
-    PhotoService& _service;
-    QList<ImageDetailInfoPtr> _records;
+    QList<PhotoPtr> _records;
     QThreadPool _pool;
     // Shared by this import's workers; the export's budget in size.
     std::shared_ptr<MemoryBudget> _budget;
     QElapsedTimer _timer;
     int _doneCounter = 0;
     int _unreadable = 0;
-    bool _abandoned = false;
 };

@@ -1,6 +1,7 @@
 #include "core/photos/PhotoService.h"
 
 #include "core/i18n/S.h"
+#include "core/photos/FrameState.h"
 #include "core/render/PreviewRenderer.h"
 
 #include <QLoggingCategory>
@@ -14,9 +15,57 @@ PhotoService& PhotoService::instance() {
     return *service;
 }
 
-PhotoService::PhotoService(QObject* parent) : QObject(parent), _preview(new PreviewRenderer(*this)) {}
+PhotoService::PhotoService(QObject* parent)
+    : QObject(parent), _photos(new PhotoSet(this)), _exports(new ExportService(this)),
+      _preview(new PreviewRenderer(*this)) {
+    connectExports();
+    connect(_photos, &PhotoSet::currentChanged, this, &PhotoService::followCurrentPhoto);
+    connect(_photos, &PhotoSet::photoRead, this, &PhotoService::photoRead);
+    connect(_photos, &PhotoSet::batchRead, this, &PhotoService::notifyListeners);
+    connect(_photos, &PhotoSet::importEnded, this, [this](int photos, int unreadable) {
+        notifyListeners();
+        Q_EMIT importEnded(photos, unreadable);
+    });
+}
 
-PhotoService::~PhotoService() = default;
+PhotoService::~PhotoService() {
+    // The set's imports answer into the service: they end first.
+    disconnect(_photos, nullptr, this, nullptr);
+    delete _photos;
+    _photos = nullptr;
+}
+
+const QList<PhotoPtr>& PhotoService::imageList() const {
+    return _photos->photos();
+}
+
+int PhotoService::selectFileIndex() const {
+    return _photos->currentIndex();
+}
+
+bool PhotoService::processingThumbnail() const {
+    return _photos->importing();
+}
+
+void PhotoService::followCurrentPhoto() {
+    disconnect(_followed);
+    const PhotoPtr photo = _photos->current();
+    if (!photo)
+        return;
+    // An undone or redone edit of the photo on screen shows at once; the
+    // same template keeps its framed picture, only what is placed on it is
+    // laid out again.
+    _followed = connect(photo.get(), &Photo::frameRestored, this,
+                        [this](bool newPicture) { createTemplateImageWithSelectItem(!newPicture); });
+}
+
+void PhotoService::setShowWatermark(bool show) {
+    if (show == _showWatermark)
+        return;
+    _showWatermark = show;
+    Q_EMIT showWatermarkChanged(show);
+    createTemplateImageWithSelectItem(false);
+}
 
 void PhotoService::notifyListeners() {
     if (_notifying) {
@@ -52,17 +101,11 @@ void PhotoService::setRefreshCounter(int value) {
 }
 
 ImageDetailInfoPtr PhotoService::getItem(int index) const {
-    if (imageList.isEmpty() || index < 0 || index > imageList.size() - 1) {
-        return nullptr;
-    }
-    return imageList.at(index);
+    return _photos->at(index);
 }
 
 ImageDetailInfoPtr PhotoService::getSelectItem() const {
-    if (selectFileIndex >= 0 && !imageList.isEmpty() && selectFileIndex < imageList.size()) {
-        return imageList.at(selectFileIndex);
-    }
-    return nullptr;
+    return _photos->current();
 }
 
 InfoRowList PhotoService::getSelectItemBasicData() const {
@@ -74,21 +117,24 @@ InfoRowList PhotoService::getSelectItemBasicData() const {
 }
 
 QFuture<ImageDetailInfoPtr> PhotoService::setSelectFileIndex(int index) {
-    if (imageList.isEmpty() || index < 0 || index >= imageList.size()) {
+    if (!_photos->at(index)) {
         return QtFuture::makeReadyFuture<ImageDetailInfoPtr>(nullptr);
     }
-    selectFileIndex = index;
-    selectItem = imageList.at(index);
+    _photos->setCurrent(index);
     initBorderSettingInfo();
-    const ImageDetailInfoPtr selected = selectItem;
+    const ImageDetailInfoPtr selected = _photos->current();
     return createTemplateImageWithSelectItem(false).then(this, [this, selected]() {
         notifyListeners();
         return selected;
     });
 }
 
+void PhotoService::resetSelectFileIndex() {
+    _photos->setCurrent(-1);
+}
+
 void PhotoService::setSystemLocale(const QLocale& locale) {
-    systemLocale = locale;
+    _systemLocale = locale;
     notifyListeners();
 }
 
@@ -103,16 +149,11 @@ QList<DropdownOption> PhotoService::getLanguageOptions() const {
 
 QLocale PhotoService::getLocale() const {
     // QLocale already maps deprecated ISO 639 codes (iw, in, ...) to current ones.
-    const QString language = QLocale::languageToCode(systemLocale.language());
+    const QString language = QLocale::languageToCode(_systemLocale.language());
     for (const DropdownOption& option : getLanguageOptions()) {
         if (option.value.section(QLatin1Char('-'), 0, 0) == language) {
-            return systemLocale;
+            return _systemLocale;
         }
     }
     return QLocale(QLocale::English);
-}
-
-void PhotoService::resetExportNum() {
-    exportNum = -1;
-    notifyListeners();
 }

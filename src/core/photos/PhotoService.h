@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/export/ExportOptions.h"
-#include "core/export/ExportResult.h"
+#include "core/export/ExportService.h"
 #include "core/photos/ImageDetailInfo.h"
+#include "core/photos/PhotoSet.h"
 #include "core/presets/FramePreset.h"
 #include "core/presets/NameOverrides.h"
 #include "core/render/PreviewFrame.h"
@@ -22,15 +22,15 @@
 #include <functional>
 #include <optional>
 
-class ExportRun;
 class FrameState;
-class ImportRun;
 class PreviewRenderer;
 class QUndoStack;
 
-// The one state holder of the running program. Views observe changed() and
-// refresh themselves from the service; every field is read and written on the
-// UI thread only.
+// The state of the running program and the operations the views call: the
+// photo set (its photos, the current one, additions and removals), the
+// preview of the current photo, the edits of its frame with their histories,
+// export, the interface locale. Views observe its signals and refresh
+// themselves from it; everything is read and written on the UI thread only.
 class PhotoService : public QObject {
     Q_OBJECT
 public:
@@ -38,20 +38,23 @@ public:
     explicit PhotoService(QObject* parent = nullptr);
     ~PhotoService() override;
 
+    // ---- the photos
+    PhotoSet& photoSet() { return *_photos; }
+    const PhotoSet& photoSet() const { return *_photos; }
+    const QList<PhotoPtr>& imageList() const;
+    // The current photo's place in the set; -1: none.
+    int selectFileIndex() const;
+    // Photos are still being read.
+    bool processingThumbnail() const;
+
     // ---- state
-    QList<ImageDetailInfoPtr> imageList;
-    ImageDetailInfoPtr selectItem;
-    QLocale systemLocale = QLocale::system();
-    int exportNum = -1;
-    int selectFileIndex = -1;
-    bool processingThumbnail = false;
+    QLocale systemLocale() const { return _systemLocale; }
     // The picture of the selected photo's frame the preview shows, drawn at
     // the resolution the view needs (PreviewRenderer).
     std::optional<PreviewImage> previewImage;
-    bool showWatermark = true;
-    // Quality, long edge and canvas ratio of the next export run; the
-    // preview shows the ratio. Set through setExportOptions in the window.
-    ExportOptions exportOptions;
+    // The frame is shown on the preview (else the photo alone).
+    bool showWatermark() const { return _showWatermark; }
+    void setShowWatermark(bool show);
 
     int refreshCounter() const { return _refreshCounter; }
     void setRefreshCounter(int value);
@@ -65,23 +68,28 @@ public:
 
     // ---- selection and locale
     ImageDetailInfoPtr getItem(int index) const;
+    // The current photo: the one the preview shows and the panels edit.
     ImageDetailInfoPtr getSelectItem() const;
     InfoRowList getSelectItemBasicData() const;
     // Selects a photo and renders it; the future delivers the selected record
     // (null for an empty list) once the preview image is ready.
     QFuture<ImageDetailInfoPtr> setSelectFileIndex(int index);
-    void resetSelectFileIndex() { selectFileIndex = -1; }
+    // No photo is current.
+    void resetSelectFileIndex();
     void setSystemLocale(const QLocale& locale);
     QList<DropdownOption> getLanguageOptions() const;
     QLocale getLocale() const;
 
-    // ---- import
-    // Replaces the photos by new records for the paths and starts making
-    // their thumbnails; the selection and the preview are cleared at once and
-    // the views are told. A file named more than once (also through another
-    // path or a link) is taken once, at its first place.
-    void loadSelectedFiles(const QStringList& paths);
-    void compressImageForThumbnail();
+    // ---- import and the photo set
+    // Adds photos for the paths not in the set yet and starts reading them;
+    // the first of them becomes current once it is read, unless the user
+    // has chosen another photo by then. A file named more than once (also
+    // through another path or a link) is taken once, at its first place.
+    PhotoSet::Added loadSelectedFiles(const QStringList& paths);
+    // Takes photos out of the set (one step of the set's history); the
+    // preview shows the photo that becomes current.
+    bool removePhotos(const QList<PhotoPtr>& photos);
+    bool clearPhotos();
     // A photo whose metadata has just arrived: its frame texts start from its
     // rows, with the user's name overrides.
     void prepareImportedPhoto(const ImageDetailInfoPtr& photo);
@@ -96,7 +104,8 @@ public:
     // ---- frame presets
     // What every newly imported photo starts with; none: the bottom template
     // with its defaults.
-    std::optional<FramePreset> newPhotoPreset;
+    const std::optional<FramePreset>& newPhotoPreset() const { return _newPhotoPreset; }
+    void setNewPhotoPreset(std::optional<FramePreset> preset) { _newPhotoPreset = std::move(preset); }
     // The preset on the current photo, as one undoable step.
     void applyPreset(const FramePreset& preset);
     // The preset on every photo; the current photo's step takes all of them
@@ -153,14 +162,14 @@ public:
     // Ends the edit that keystrokes or repeated moves were merging into.
     void endEditStep() { ++_editSession; }
 
-    // ---- undo and redo, one history per photo
-    QUndoStack* undoStack(const ImageDetailInfoPtr& photo);
+    // ---- undo and redo
+    // Two histories are open to the user: the current photo's frame edits
+    // and the photo set's removals. Undo takes back the most recent step of
+    // the two, redo brings back the one undone last.
     bool canUndo() const;
     bool canRedo() const;
     void undo();
     void redo();
-    // Puts a frame state back into a photo and shows it (undo and redo).
-    void applyFrameState(const ImageDetailInfoPtr& photo, const FrameState& state);
 
     // ---- place names of custom texts
     // Where place names come from; the default asks GpsService. Tests answer
@@ -190,6 +199,9 @@ public:
     PreviewRenderer& previewRenderer() { return *_preview; }
     // A render of the current photo (composition or layout) is under way.
     bool rendering() const;
+    // Exports: options, the run under way, its progress.
+    ExportService& exports() { return *_exports; }
+    const ExportService& exports() const { return *_exports; }
     // Writes every photo, framed, into folder under the naming rule
     // ("datetime_filename", "shootdate_filename" or "filename_no"),
     // composing several photos at once; exportNum follows the written files.
@@ -199,24 +211,32 @@ public:
                                             std::function<void(const ExportResult&)> onFinished = {});
     // The same for some of the photos only (in the list's order); each keeps
     // its number in the list for "filename_no".
-    QFuture<ExportResult> exportPhotosAsync(const QList<ImageDetailInfoPtr>& photos, const QString& folder,
+    QFuture<ExportResult> exportPhotosAsync(const QList<PhotoPtr>& photos, const QString& folder,
                                             const QString& namingOption,
                                             std::function<void(const ExportResult&)> onFinished = {});
+    // Export progress: -1 none, 0 when a run starts, then the position (from
+    // 1) of the photo written last.
+    int exportNum() const { return _exports->progress(); }
     void resetExportNum();
-    // A new ratio or output size renders the preview again.
-    void setExportOptions(const ExportOptions& options);
-    bool exportRunning() const { return _exportRunning; }
-    // Stops the running export at once: no further photo is started, photos
-    // being composed or waiting to be written are dropped (no file of theirs
-    // is left), and the run ends with `canceled` set, listing what was
-    // written before.
+    // Quality, long edge and canvas ratio of the next export run; a new
+    // ratio or output size renders the preview again.
+    const ExportOptions& exportOptions() const { return _exports->options(); }
+    void setExportOptions(const ExportOptions& options) { _exports->setOptions(options); }
+    bool exportRunning() const { return _exports->running(); }
+    // Stops the running export at once (ExportService::cancel) and says so.
     void cancelExport();
-    bool exportCanceling() const;
+    bool exportCanceling() const { return _exports->canceling(); }
     // The batch program has no preview: it switches preview renders off.
-    bool previewEnabled = true;
+    bool previewEnabled() const { return _previewEnabled; }
+    void setPreviewEnabled(bool enabled) { _previewEnabled = enabled; }
 
 Q_SIGNALS:
     void changed();
+    // The frame was switched on or off for the preview.
+    void showWatermarkChanged(bool shown);
+    // A choice of photos was added to the set: `added` new ones, and
+    // `alreadyThere` that were in it already.
+    void photosAdded(int added, int alreadyThere);
     // One photo of an export run is done: written (error empty) or not,
     // with the reason; `skipped` when the import had already found it
     // unreadable. In the photos' order, whatever order they finish in.
@@ -230,6 +250,13 @@ Q_SIGNALS:
     void warned(const QString& text);
 
 private:
+    // The photo set's current photo changed: its frame's edits are followed.
+    void followCurrentPhoto();
+    void photoRead(const PhotoPtr& photo, bool first);
+    void connectExports();
+    // After photos left the set or came back: the views follow, and the
+    // preview shows the photo now current.
+    void showCurrentAfterSetChange(const PhotoPtr& before);
     // No preview image, and none from a render still under way.
     void clearPreview();
     void writeBorderTexts(const ImageDetailInfoPtr& photo);
@@ -241,11 +268,19 @@ private:
     void lookUpPlaceNames(const ImageDetailInfoPtr& photo);
     void applyPlaceName(const ImageDetailInfoPtr& photo, qint64 id, const QVariantMap& answer);
 
+    PhotoSet* _photos;
+    QMetaObject::Connection _followed;
+    // The current photo when the last addition began: its first photo
+    // becomes current unless the user has chosen another one since.
+    std::weak_ptr<Photo> _currentWhenAdded;
+    bool _adding = false;
+    QLocale _systemLocale = QLocale::system();
+    bool _showWatermark = true;
+    bool _previewEnabled = true;
+    std::optional<FramePreset> _newPhotoPreset;
     int _refreshCounter = 0;
     NameOverrides _nameOverrides;
-    ImportRun* _importRun = nullptr;
-    bool _exportRunning = false;
-    QPointer<ExportRun> _exportRun;
+    ExportService* _exports;
     // The render path of the preview; a child of this object.
     PreviewRenderer* _preview = nullptr;
     bool _notifying = false;

@@ -75,12 +75,12 @@ void PhotoService::writeBorderTexts(const ImageDetailInfoPtr& photo) {
     // The panels show the change at once; the preview again once the frame
     // has been laid out.
     notifyListeners();
-    if (photo == selectItem)
+    if (photo == getSelectItem())
         resetWatermarkData(*this).then(this, [this] { notifyListeners(); });
 }
 
 void PhotoService::setBorderText(const QString& key, const QString& text) {
-    const ImageDetailInfoPtr photo = selectItem;
+    const ImageDetailInfoPtr photo = getSelectItem();
     if (!editable(photo) || !borderText(photo->borderSettingInfo, key))
         return;
     recordFrameEdit(
@@ -93,7 +93,7 @@ void PhotoService::setBorderText(const QString& key, const QString& text) {
 }
 
 std::optional<CammeraLogo> PhotoService::chooseLogo(const QString& value) {
-    const ImageDetailInfoPtr photo = selectItem;
+    const ImageDetailInfoPtr photo = getSelectItem();
     if (!editable(photo))
         return std::nullopt;
     const QString chosen = value.isEmpty() ? FrameKeys::othersLogo : value;
@@ -117,7 +117,7 @@ std::optional<CammeraLogo> PhotoService::chooseLogo(const QString& value) {
 // ---- custom texts
 
 PhotoService::AddCustomTextResult PhotoService::addCustomText(const QString& type) {
-    const ImageDetailInfoPtr photo = selectItem;
+    const ImageDetailInfoPtr photo = getSelectItem();
     if (!editable(photo))
         return AddCustomTextResult::NoPhoto;
     QList<CustomText>& list = photo->borderSettingInfo.customTextList;
@@ -144,7 +144,7 @@ PhotoService::AddCustomTextResult PhotoService::addCustomText(const QString& typ
 }
 
 void PhotoService::editCustomText(qint64 id, const QString& text) {
-    const ImageDetailInfoPtr photo = selectItem;
+    const ImageDetailInfoPtr photo = getSelectItem();
     if (!findCustomText(photo, id))
         return;
     // What the user typed is never replaced by a place name arriving late.
@@ -159,7 +159,7 @@ void PhotoService::editCustomText(qint64 id, const QString& text) {
 }
 
 bool PhotoService::deleteCustomText(qint64 id) {
-    const ImageDetailInfoPtr photo = selectItem;
+    const ImageDetailInfoPtr photo = getSelectItem();
     if (!findCustomText(photo, id))
         return false;
     recordFrameEdit(QStringLiteral("Delete custom text"), [&] {
@@ -172,7 +172,7 @@ bool PhotoService::deleteCustomText(qint64 id) {
 }
 
 void PhotoService::revertBorderSettings() {
-    const ImageDetailInfoPtr photo = selectItem;
+    const ImageDetailInfoPtr photo = getSelectItem();
     if (!photo)
         return;
     recordFrameEdit(QStringLiteral("Revert"), [&] {
@@ -186,7 +186,7 @@ void PhotoService::revertBorderSettings() {
 // ---- template and options
 
 void PhotoService::changeTemplate(const QString& templateKey) {
-    const ImageDetailInfoPtr photo = selectItem;
+    const ImageDetailInfoPtr photo = getSelectItem();
     if (photo && photo->templateSettingInfo._selectValue == templateKey)
         return;
     if (!photo) {
@@ -227,7 +227,7 @@ void dropBlurTexts(const ImageDetailInfoPtr& photo) {
 void PhotoService::setGaussOptionIsShootDateTime(bool flag) {
     recordFrameEdit(QStringLiteral("Shooting date"), [&] {
         updateGaussOptionIsShootDateTime(flag);
-        dropBlurTexts(selectItem);
+        dropBlurTexts(getSelectItem());
     });
     createTemplateImageWithSelectItem(true);
 }
@@ -235,13 +235,13 @@ void PhotoService::setGaussOptionIsShootDateTime(bool flag) {
 void PhotoService::setGaussOptionIsDisplayLensParameters(bool flag) {
     recordFrameEdit(QStringLiteral("Lens parameters"), [&] {
         updateGaussOptionIsDisplayLensParameters(flag);
-        dropBlurTexts(selectItem);
+        dropBlurTexts(getSelectItem());
     });
     createTemplateImageWithSelectItem(true);
 }
 
 void PhotoService::setOverlayOptionShowShade(bool flag) {
-    const ImageDetailInfoPtr photo = selectItem;
+    const ImageDetailInfoPtr photo = getSelectItem();
     if (!photo)
         return;
     recordFrameEdit(QStringLiteral("Shade"), [&] {
@@ -253,7 +253,7 @@ void PhotoService::setOverlayOptionShowShade(bool flag) {
 }
 
 void PhotoService::setInstantOptionShowLogo(bool flag) {
-    const ImageDetailInfoPtr photo = selectItem;
+    const ImageDetailInfoPtr photo = getSelectItem();
     if (!photo)
         return;
     recordFrameEdit(QStringLiteral("Logo"), [&] {
@@ -264,7 +264,7 @@ void PhotoService::setInstantOptionShowLogo(bool flag) {
 }
 
 void PhotoService::applyTemplateToAll() {
-    const ImageDetailInfoPtr current = selectItem;
+    const ImageDetailInfoPtr current = getSelectItem();
     if (!current)
         return;
     changeOtherPhotos(QStringLiteral("Apply to all"), [&] {
@@ -279,7 +279,7 @@ void PhotoService::applyTemplateToAll() {
         }
         // The options of the other templates go along whatever the template: a
         // photo switched to one of them later starts with the current choice.
-        for (const ImageDetailInfoPtr& photo : std::as_const(imageList)) {
+        for (const ImageDetailInfoPtr& photo : imageList()) {
             if (photo && photo != current) {
                 photo->templateSettingInfo.overlayOptionShowShade = settings.overlayOptionShowShade;
                 photo->templateSettingInfo.instantOptionShowLogo = settings.instantOptionShowLogo;
@@ -289,7 +289,7 @@ void PhotoService::applyTemplateToAll() {
 }
 
 void PhotoService::applyPreset(const FramePreset& preset) {
-    const ImageDetailInfoPtr photo = selectItem;
+    const ImageDetailInfoPtr photo = getSelectItem();
     if (!photo)
         return;
     recordFrameEdit(QStringLiteral("Apply preset"), [&] { FramePresets::apply(*photo, preset); });
@@ -298,12 +298,12 @@ void PhotoService::applyPreset(const FramePreset& preset) {
 }
 
 void PhotoService::applyPresetToAll(const FramePreset& preset) {
-    const ImageDetailInfoPtr current = selectItem;
+    const ImageDetailInfoPtr current = getSelectItem();
     if (!current)
         return;
     applyPreset(preset);
     changeOtherPhotos(QStringLiteral("Apply preset to all"), [&] {
-        for (const ImageDetailInfoPtr& photo : std::as_const(imageList)) {
+        for (const ImageDetailInfoPtr& photo : imageList()) {
             if (photo && photo != current) {
                 FramePresets::apply(*photo, preset);
                 lookUpPlaceNames(photo);
@@ -323,12 +323,12 @@ void PhotoService::lookUpPlaceNames(const ImageDetailInfoPtr& photo) {
 }
 
 void PhotoService::changeOtherPhotos(const QString& text, const std::function<void()>& change) {
-    const ImageDetailInfoPtr current = selectItem;
+    const ImageDetailInfoPtr current = getSelectItem();
     if (!current)
         return;
     QList<ImageDetailInfoPtr> others;
     QList<FrameState> before;
-    for (const ImageDetailInfoPtr& photo : std::as_const(imageList)) {
+    for (const ImageDetailInfoPtr& photo : imageList()) {
         if (photo && photo != current) {
             others << photo;
             before << FrameState::capture(*photo);
@@ -339,28 +339,29 @@ void PhotoService::changeOtherPhotos(const QString& text, const std::function<vo
     // Each photo's own history gets its part; the photo where it was chosen
     // gets the step that takes all of them back at once.
     const quint64 run = ++_applyToAllRuns;
-    QList<std::weak_ptr<ImageDetailInfo>> changed;
+    QList<std::weak_ptr<Photo>> changed;
     for (qsizetype i = 0; i < others.size(); ++i) {
         FrameState after = FrameState::capture(*others.at(i));
         if (after.sameAs(before.at(i)))
             continue;
-        undoStack(others.at(i))
-            ->push(
-                new FrameEditCommand(*this, others.at(i), before.at(i), std::move(after), text, {}, 0, run));
+        others.at(i)->undoStack()->push(
+            new FrameEditCommand(others.at(i), before.at(i), std::move(after), text, {}, 0, run));
         changed << others.at(i);
     }
     if (!changed.isEmpty()) {
         endEditStep();
-        undoStack(current)->push(new ApplyToAllCommand(*this, changed, run, text));
+        // The other photos are shown when they are selected; the views are
+        // told once for all of them.
+        current->undoStack()->push(new ApplyToAllCommand(changed, run, text, [this] { notifyListeners(); }));
     }
 }
 
 // ---- recording steps
 
 std::optional<FrameState> PhotoService::captureFrame() const {
-    if (!selectItem)
+    if (!getSelectItem())
         return std::nullopt;
-    return FrameState::capture(*selectItem);
+    return FrameState::capture(*getSelectItem());
 }
 
 void PhotoService::recordFrameEdit(const QString& text, const std::function<void()>& change,
@@ -372,7 +373,7 @@ void PhotoService::recordFrameEdit(const QString& text, const std::function<void
 }
 
 void PhotoService::recordFrameChange(const FrameState& before, const QString& text, const QString& mergeKey) {
-    const ImageDetailInfoPtr photo = selectItem;
+    const ImageDetailInfoPtr photo = getSelectItem();
     if (!photo)
         return;
     FrameState after = FrameState::capture(*photo);
@@ -380,15 +381,14 @@ void PhotoService::recordFrameChange(const FrameState& before, const QString& te
         return;
     if (mergeKey.isEmpty())
         endEditStep();
-    undoStack(photo)->push(
-        new FrameEditCommand(*this, photo, before, std::move(after), text, mergeKey, _editSession));
+    photo->undoStack()->push(new FrameEditCommand(photo, before, std::move(after), text, mergeKey, _editSession));
     if (mergeKey.isEmpty())
         endEditStep();
 }
 
 void PhotoService::fontFamilyRemoved(const QString& family) {
     const QString fallback = TextStyle().fontFamily;
-    for (const ImageDetailInfoPtr& photo : std::as_const(imageList)) {
+    for (const ImageDetailInfoPtr& photo : imageList()) {
         if (!photo)
             continue;
         for (const TextWatermarkPtr& text : photo->templateSettingInfo.textWatermarkList) {
@@ -401,51 +401,55 @@ void PhotoService::fontFamilyRemoved(const QString& family) {
 
 // ---- undo and redo
 
-QUndoStack* PhotoService::undoStack(const ImageDetailInfoPtr& photo) {
-    if (!photo)
+namespace {
+
+// Of the current photo's history and the photo set's, the one whose step is
+// the most recent to undo, or the last undone to redo; null: neither has one.
+QUndoStack* historyFor(bool undo, const PhotoPtr& photo, QUndoStack* set) {
+    QUndoStack* own = photo ? photo->undoStack() : nullptr;
+    const auto when = [undo](QUndoStack* stack) -> quint64 {
+        const HistoryStep* step = undo ? HistoryStep::toUndo(stack) : HistoryStep::toRedo(stack);
+        if (!step)
+            return 0;
+        return undo ? step->doneAt() : step->undoneAt();
+    };
+    const quint64 mine = when(own);
+    const quint64 theirs = when(set);
+    if (mine == 0 && theirs == 0)
         return nullptr;
-    if (!photo->undoStack)
-        photo->undoStack = std::make_shared<QUndoStack>();
-    return photo->undoStack.get();
+    return mine >= theirs ? own : set;
 }
 
+} // namespace
+
 bool PhotoService::canUndo() const {
-    return selectItem && selectItem->undoStack && selectItem->undoStack->canUndo();
+    return historyFor(true, getSelectItem(), _photos->undoStack()) != nullptr;
 }
 
 bool PhotoService::canRedo() const {
-    return selectItem && selectItem->undoStack && selectItem->undoStack->canRedo();
+    return historyFor(false, getSelectItem(), _photos->undoStack()) != nullptr;
 }
 
 void PhotoService::undo() {
-    if (!canUndo())
+    QUndoStack* stack = historyFor(true, getSelectItem(), _photos->undoStack());
+    if (!stack)
         return;
     endEditStep();
-    selectItem->undoStack->undo();
+    const PhotoPtr current = getSelectItem();
+    stack->undo();
+    if (stack == _photos->undoStack())
+        showCurrentAfterSetChange(current);
 }
 
 void PhotoService::redo() {
-    if (!canRedo())
+    QUndoStack* stack = historyFor(false, getSelectItem(), _photos->undoStack());
+    if (!stack)
         return;
     endEditStep();
-    selectItem->undoStack->redo();
-}
-
-void PhotoService::applyFrameState(const ImageDetailInfoPtr& photo, const FrameState& state) {
-    if (!photo)
-        return;
-    const TemplateSettingInfo& shown = photo->templateSettingInfo;
-    const bool newImage =
-        shown._selectValue != state.templateKey() || shown.overlayOptionShowShade != state.showsShade();
-    state.restore(*photo);
-    if (photo != selectItem) {
-        // Shown the next time it is selected; only "Apply to all" reaches
-        // other photos, and it notifies once for all of them.
-        return;
-    }
-    // The same template keeps its framed image; only the texts, logo and line
-    // are laid out again.
-    createTemplateImageWithSelectItem(!newImage);
+    const PhotoPtr current = getSelectItem();
+    stack->redo();
+    if (stack == _photos->undoStack())
+        showCurrentAfterSetChange(current);
 }
 
 // ---- place names
@@ -465,7 +469,7 @@ void PhotoService::lookUpPlaceName(const ImageDetailInfoPtr& photo, qint64 id) {
     // The latitude keeps the blank after the comma, as the position is written.
     QFuture<QVariantMap> answer = _placeNameLookup ? _placeNameLookup(pieces.at(0), pieces.at(1))
                                                    : GpsService::getGpsInfo(pieces.at(0), pieces.at(1));
-    const std::weak_ptr<ImageDetailInfo> captured = photo;
+    const std::weak_ptr<Photo> captured = photo;
     answer.then(this, [this, captured, id](const QVariantMap& result) {
         applyPlaceName(captured.lock(), id, result);
     });
@@ -486,7 +490,7 @@ void PhotoService::applyPlaceName(const ImageDetailInfoPtr& photo, qint64 id, co
 
     // The place name belongs to the custom text as it was added, also in the
     // photo's history (an undone add brings it back with the name).
-    if (QUndoStack* stack = photo->undoStack.get()) {
+    if (QUndoStack* stack = photo->undoStack()) {
         for (int i = 0; i < stack->count(); ++i) {
             if (auto* step = dynamic_cast<FrameEditCommand*>(const_cast<QUndoCommand*>(stack->command(i))))
                 step->replaceCustomText(id, asked, place);

@@ -1,85 +1,76 @@
-#include "core/photos/ImportRun.h"
 #include "core/photos/PhotoService.h"
 
-#include "core/files/FilePath.h"
 #include "core/frame/FrameKeys.h"
 #include "core/presets/FramePresets.h"
 
-#include <QDir>
 #include <QLoggingCategory>
-#include <QSet>
-
-#include <sys/stat.h>
+#include <QPointer>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPhotoService)
 
-namespace {
-
-// What names one file: its device and inode (so "a.jpg", "./a.jpg" and a
-// link to it are one), else the clean absolute path.
-QString fileIdentity(const QString& path) {
-    struct stat info {};
-    if (::stat(FilePath::toNative(path).constData(), &info) == 0)
-        return QStringLiteral("%1:%2").arg(info.st_dev).arg(info.st_ino);
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
-}
-
-} // namespace
-
-void PhotoService::loadSelectedFiles(const QStringList& paths) {
-    QList<ImageDetailInfoPtr> list;
-    list.reserve(paths.size());
-    // A photo given twice is imported, and exported, once.
-    QSet<QString> seen;
-    for (const QString& path : paths) {
-        const QString identity = fileIdentity(path);
-        if (seen.contains(identity)) {
-            qCInfo(lcPhotoService).noquote()
-                << QStringLiteral("%1 is given twice; it is imported once").arg(path);
-            continue;
-        }
-        seen.insert(identity);
-        list.append(std::make_shared<ImageDetailInfo>(path, PhotoBasicEntity(), ImageThumbnail()));
-    }
-    imageList = list;
-    resetSelectFileIndex();
-    // The previous photos are gone: nothing of them stays on screen or open
-    // for editing while the new ones are read.
-    selectItem = nullptr;
-    clearPreview();
+PhotoSet::Added PhotoService::loadSelectedFiles(const QStringList& paths) {
     // The table as it is now on disk: the user may have changed it in another
     // Quorvel, and the batch program has no other way in.
     QStringList warnings;
     _nameOverrides = NameOverrides::load(&warnings);
     for (const QString& warning : std::as_const(warnings))
         Q_EMIT warned(warning);
-    compressImageForThumbnail();
+    _currentWhenAdded = _photos->current();
+    const PhotoSet::Added added = _photos->addFiles(paths);
     qCDebug(lcPhotoService).noquote()
-        << QStringLiteral("Select %1 files init process done.").arg(paths.size());
+        << QStringLiteral("Select %1 files init process done, %2 added, %3 already there")
+               .arg(paths.size())
+               .arg(added.photos.size())
+               .arg(added.alreadyThere);
     notifyListeners();
+    if (!paths.isEmpty())
+        Q_EMIT photosAdded(int(added.photos.size()), added.alreadyThere);
+    return added;
 }
 
-void PhotoService::compressImageForThumbnail() {
-    if (_importRun) {
-        // A newer list replaces the photos of a run still going: its answers
-        // belong to records nobody shows any more.
-        _importRun->abandon();
-        _importRun->deleteLater();
-        _importRun = nullptr;
-    }
-    if (imageList.isEmpty()) {
-        processingThumbnail = false;
+void PhotoService::photoRead(const PhotoPtr& photo, bool first) {
+    prepareImportedPhoto(photo);
+    // The first photo of an addition is shown once it is read, unless the
+    // user has chosen a photo meanwhile (or taken this one out again).
+    if (!first || _photos->current() != _currentWhenAdded.lock() || _photos->indexOf(photo) < 0)
         return;
-    }
-    _importRun = new ImportRun(*this, imageList, this);
-    ImportRun* run = _importRun;
-    connect(run, &ImportRun::done, this, [this, run] {
-        if (_importRun == run) {
-            _importRun = nullptr;
-        }
-        run->deleteLater();
+    QPointer<PhotoService> service(this);
+    setSelectFileIndex(_photos->indexOf(photo)).then(this, [service](ImageDetailInfoPtr) {
+        if (service)
+            service->notifyListeners();
     });
-    run->start();
+}
+
+bool PhotoService::removePhotos(const QList<PhotoPtr>& photos) {
+    // Typing after this is a step of its own, not part of the one before.
+    endEditStep();
+    const PhotoPtr current = _photos->current();
+    if (!_photos->remove(photos))
+        return false;
+    showCurrentAfterSetChange(current);
+    return true;
+}
+
+bool PhotoService::clearPhotos() {
+    endEditStep();
+    const PhotoPtr current = _photos->current();
+    if (!_photos->clear())
+        return false;
+    showCurrentAfterSetChange(current);
+    return true;
+}
+
+void PhotoService::showCurrentAfterSetChange(const PhotoPtr& before) {
+    // The panels follow the new set at once; the preview once the photo that
+    // became current is rendered (none: the preview empties).
+    notifyListeners();
+    const PhotoPtr now = _photos->current();
+    if (now == before)
+        return;
+    if (now)
+        setSelectFileIndex(_photos->indexOf(now));
+    else
+        clearPreview();
 }
 
 void PhotoService::prepareImportedPhoto(const ImageDetailInfoPtr& photo) {
@@ -89,15 +80,15 @@ void PhotoService::prepareImportedPhoto(const ImageDetailInfoPtr& photo) {
     border.nameOverrides = _nameOverrides.forPhoto(photo->basicEntity);
     border.setSelectLogo(FrameKeys::othersLogo);
     border.initData(photo->basicEntity.showInfo);
-    if (newPhotoPreset) {
-        FramePresets::apply(*photo, *newPhotoPreset);
+    if (_newPhotoPreset) {
+        FramePresets::apply(*photo, *_newPhotoPreset);
         lookUpPlaceNames(photo);
     }
 }
 
 void PhotoService::setNameOverrides(const NameOverrides& table) {
     _nameOverrides = table;
-    for (const ImageDetailInfoPtr& photo : std::as_const(imageList)) {
+    for (const ImageDetailInfoPtr& photo : imageList()) {
         if (!photo || !photo->borderSettingInfo.initialized)
             continue;
         BorderSettingInfo& border = photo->borderSettingInfo;
@@ -107,6 +98,7 @@ void PhotoService::setNameOverrides(const NameOverrides& table) {
         border.initData(border.basicInfoMapList ? border.basicInfoMapList : photo->basicEntity.showInfo);
     }
     notifyListeners();
-    if (selectItem && selectItem->borderSettingInfo.initialized)
+    const PhotoPtr current = getSelectItem();
+    if (current && current->borderSettingInfo.initialized)
         resetWatermarkData(*this).then(this, [this] { notifyListeners(); });
 }

@@ -5,9 +5,9 @@
 #include "core/frame/FrameKeys.h"
 
 void PhotoService::initBorderSettingInfo() {
-    if (!selectItem)
+    if (!getSelectItem())
         return;
-    BorderSettingInfo& border = selectItem->borderSettingInfo;
+    BorderSettingInfo& border = getSelectItem()->borderSettingInfo;
     // A photo prepared before keeps the logo it has (chosen by the user, or
     // fixed by the preset it started with) while that logo is still in the
     // catalog; else the maker's logo is matched again.
@@ -23,15 +23,15 @@ void PhotoService::initBorderSettingInfo() {
 }
 
 std::optional<CammeraLogo> PhotoService::setBorderSettingInfoLogo(const QString& value) {
-    if (!selectItem)
+    if (!getSelectItem())
         return std::nullopt;
-    return selectItem->borderSettingInfo.setSelectLogo(value);
+    return getSelectItem()->borderSettingInfo.setSelectLogo(value);
 }
 
 void PhotoService::reloadLogoOptions() {
-    if (!selectItem)
+    if (!getSelectItem())
         return;
-    selectItem->borderSettingInfo.loadCameraLogo();
+    getSelectItem()->borderSettingInfo.loadCameraLogo();
     initBorderSettingInfo();
     notifyListeners();
 }
@@ -39,9 +39,9 @@ void PhotoService::reloadLogoOptions() {
 void PhotoService::setTemplateForAllImages(const QString& templateKey, bool showTemplateTextAndLogo,
                                            bool gaussOptionIsDisplayLensParameters,
                                            bool gaussOptionIsShootDateTime) {
-    for (const ImageDetailInfoPtr& item : imageList) {
+    for (const ImageDetailInfoPtr& item : imageList()) {
         // The current photo already carries these values (set by the panel).
-        if (!item || item == selectItem)
+        if (!item || item == getSelectItem())
             continue;
         item->borderSettingInfo.customTextList = {};
         TemplateSettingInfo& settings = item->templateSettingInfo;
@@ -54,24 +54,24 @@ void PhotoService::setTemplateForAllImages(const QString& templateKey, bool show
 }
 
 void PhotoService::setSelectTemplateValue(const QString& templateKey) {
-    if (selectItem && selectItem->templateSettingInfo._selectValue != templateKey)
-        selectItem->templateSettingInfo.setSelectTemplateValue(templateKey);
+    if (getSelectItem() && getSelectItem()->templateSettingInfo._selectValue != templateKey)
+        getSelectItem()->templateSettingInfo.setSelectTemplateValue(templateKey);
 }
 
 void PhotoService::updateGaussOptionIsDisplayLensParameters(bool flag) {
-    if (selectItem)
-        selectItem->templateSettingInfo.gaussOptionIsDisplayLensParameters = flag;
+    if (getSelectItem())
+        getSelectItem()->templateSettingInfo.gaussOptionIsDisplayLensParameters = flag;
     notifyListeners();
 }
 
 void PhotoService::updateGaussOptionIsShootDateTime(bool flag) {
-    if (selectItem)
-        selectItem->templateSettingInfo.gaussOptionIsShootDateTime = flag;
+    if (getSelectItem())
+        getSelectItem()->templateSettingInfo.gaussOptionIsShootDateTime = flag;
     notifyListeners();
 }
 
 void PhotoService::updateShowTemplateTextAndLogo(bool flag) {
-    if (selectItem)
-        selectItem->templateSettingInfo.showTemplateTextAndLogo = flag;
+    if (getSelectItem())
+        getSelectItem()->templateSettingInfo.showTemplateTextAndLogo = flag;
     notifyListeners();
 }

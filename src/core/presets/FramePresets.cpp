@@ -65,8 +65,9 @@ qint64 nextCustomTextId() {
 // Where the layout places a photo's texts before anyone moves them: the same
 // layout on a copy without placed components (no logo, so nothing waits).
 QHash<QString, QPointF> defaultPlaces(const ImageDetailInfo& photo, const FrameGeometry& geometry) {
-    auto scratch = std::make_shared<ImageDetailInfo>(photo);
-    scratch->undoStack.reset();
+    auto scratch = std::make_shared<Photo>(photo.file, photo.basicEntity, photo.thumbnail);
+    scratch->borderSettingInfo = photo.borderSettingInfo;
+    scratch->templateSettingInfo = photo.templateSettingInfo;
     scratch->templateSettingInfo.reset();
     // Without a logo nothing waits: the texts are in place on return.
     (void)placeComponents(scratch, geometry, std::nullopt);

@@ -63,7 +63,7 @@ QFuture<PreviewImage> PreviewRenderer::renderSharp(const PreviewShape& shape, do
 }
 
 QFuture<void> PreviewRenderer::render(bool refreshWatermark) {
-    if (!_service.previewEnabled) {
+    if (!_service.previewEnabled()) {
         // Nobody looks at a preview (the batch program): skip the composition.
         _service.notifyListeners();
         return QtFuture::makeReadyFuture();
@@ -78,7 +78,7 @@ QFuture<void> PreviewRenderer::render(bool refreshWatermark) {
     const auto failed = whenFailed(photo->file);
     const auto canceled = whenCanceled();
 
-    if (refreshWatermark && _service.showWatermark) {
+    if (refreshWatermark && _service.showWatermark()) {
         // Only the components change; the picture under them stays, so there
         // is nothing to read or draw, and no competing for the picture.
         ++_running;
@@ -100,11 +100,11 @@ QFuture<void> PreviewRenderer::render(bool refreshWatermark) {
     QFuture<void> laidOut;
     try {
         shape.file = photo->file;
-        if (_service.showWatermark) {
+        if (_service.showWatermark()) {
             // The preview shows the canvas ratio of the export; quality and
             // size are for the written files only.
             ExportOptions ratio;
-            ratio.ratio = _service.exportOptions.canvasRatio();
+            ratio.ratio = _service.exportOptions().canvasRatio();
             shape.geometry = checkedFrameGeometry(photo, ratio);
             shape.shade = frameShade(shape.geometry, photo->templateSettingInfo);
             if (!ratio.ratio.isEmpty()) {

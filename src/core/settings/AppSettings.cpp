@@ -329,26 +329,26 @@ std::optional<FramePreset> AppSettings::startingPreset() {
 void AppSettings::restoreInto(PhotoService& service) {
     const QString language = AppSettings::language();
     if (!language.isEmpty())
-        service.systemLocale = localeOf(language);
-    service.showWatermark = showFrame();
-    service.newPhotoPreset = startingPreset();
-    service.exportOptions = exportOptions();
+        service.setSystemLocale(localeOf(language));
+    service.setShowWatermark(showFrame());
+    service.setNewPhotoPreset(startingPreset());
+    service.setExportOptions(exportOptions());
 }
 
 void AppSettings::rememberFrom(PhotoService& service) {
     QObject::connect(&service, &PhotoService::changed, &service,
-                     [&service, locale = service.systemLocale, frame = service.showWatermark,
-                      options = service.exportOptions]() mutable {
-                         if (service.exportOptions != options) {
-                             options = service.exportOptions;
+                     [&service, locale = service.systemLocale(), frame = service.showWatermark(),
+                      options = service.exportOptions()]() mutable {
+                         if (service.exportOptions() != options) {
+                             options = service.exportOptions();
                              setExportOptions(options);
                          }
-                         if (service.systemLocale != locale) {
-                             locale = service.systemLocale;
+                         if (service.systemLocale() != locale) {
+                             locale = service.systemLocale();
                              setLanguage(languageOf(locale));
                          }
-                         if (service.showWatermark != frame) {
-                             frame = service.showWatermark;
+                         if (service.showWatermark() != frame) {
+                             frame = service.showWatermark();
                              setShowFrame(frame);
                          }
                      });

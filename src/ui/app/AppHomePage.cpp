@@ -147,7 +147,7 @@ AppHomePage::AppHomePage(PhotoService& service, QWidget* parent) : QWidget(paren
 
     // Right column: border settings (scrolled) over template settings. The
     // eye sits at the left edge, the title at the right edge.
-    _eye = titleIcon(_service.showWatermark ? CommonIcon::Eye : CommonIcon::EyeOff, this);
+    _eye = titleIcon(_service.showWatermark() ? CommonIcon::Eye : CommonIcon::EyeOff, this);
     connect(_eye, &IconWithHoverEffect::tapped, this, &AppHomePage::toggleWatermark);
     _border = new BorderSettings(_service);
     auto* borderScroll = new ScrollWidget(_border, Qt::Vertical, false);
@@ -174,7 +174,8 @@ AppHomePage::AppHomePage(PhotoService& service, QWidget* parent) : QWidget(paren
     top->addWidget(_rightColumn);
 
     // Bottom row: the photo strip, its count and current photo after the title.
-    _photoListPanel = new CommonPanel(s.photoList(), new PhotoList(_service),
+    _photoList = new PhotoList(_service);
+    _photoListPanel = new CommonPanel(s.photoList(), _photoList,
                                       {new PhotoListTitleBarInfo(_service)}, 1, Qt::AlignLeft, this);
     _photoListPanel->setFixedHeight(photoListHeight);
 
@@ -209,23 +210,25 @@ void AppHomePage::refresh() {
     _languageButton->setText(s.labelLanguage());
     _languageButton->setToolTip(s.labelInterfaceLanguage());
     _settings->setToolTip(s.labelInterfaceLanguage());
-    _eye->setIcon(_service.showWatermark ? CommonIcon::Eye : CommonIcon::EyeOff);
+    _eye->setIcon(_service.showWatermark() ? CommonIcon::Eye : CommonIcon::EyeOff);
 }
 
 void AppHomePage::dropFiles(const QStringList& paths) {
-    if (_service.processingThumbnail) {
+    if (_service.processingThumbnail()) {
         qCWarning(lcAppHomePage) << "ProcessingThumbnail is running, do it later.";
         return;
     }
     // Other files in the same drop are left out silently; the confirmation
-    // counts only the photos.
+    // counts only the photos that are not in the set yet.
     const QStringList accepted = PhotoFormats::split(paths).accepted;
     const S& s = S::current();
     if (accepted.isEmpty()) {
         DialogHost::instance().prompt(this, s.messageFileTypeRestrict(), PromptIcon::Warning, 2);
         return;
     }
-    if (DialogHost::instance().confirm(this, s.messageConfirmImport(int(accepted.size())), PromptIcon::Info))
+    const int fresh = _service.photoSet().countNew(accepted);
+    // Nothing new: no question, the photo strip says they are there.
+    if (fresh == 0 || DialogHost::instance().confirm(this, s.messageConfirmImport(fresh), PromptIcon::Info))
         _service.loadSelectedFiles(accepted);
 }
 
@@ -260,9 +263,8 @@ void AppHomePage::openSettings() {
 }
 
 void AppHomePage::toggleWatermark() {
-    _service.showWatermark = !_service.showWatermark;
-    _eye->setIcon(_service.showWatermark ? CommonIcon::Eye : CommonIcon::EyeOff);
-    _service.createTemplateImageWithSelectItem(false);
+    _service.setShowWatermark(!_service.showWatermark());
+    _eye->setIcon(_service.showWatermark() ? CommonIcon::Eye : CommonIcon::EyeOff);
 }
 
 bool AppHomePage::belongsToPage(QObject* object) const {
@@ -371,7 +373,10 @@ bool AppHomePage::handleCommandKey(QKeyEvent* event) {
 }
 
 bool AppHomePage::handleItemKey(QKeyEvent* event) {
-    if (takesText(QApplication::focusWidget()))
+    // Text fields keep their keys, and so does the photo strip (Delete takes
+    // its photos out).
+    QWidget* focus = QApplication::focusWidget();
+    if (takesText(focus) || (focus && _photoList->isAncestorOf(focus)))
         return false;
     const Qt::KeyboardModifiers modifiers = withoutKeypad(event->modifiers());
     const int key = event->key();
@@ -420,10 +425,10 @@ bool AppHomePage::switchPhoto(QKeyEvent* event) {
     if (event->isAutoRepeat() || (key != Qt::Key_Left && key != Qt::Key_Right) ||
         withoutKeypad(event->modifiers()) != Qt::NoModifier)
         return false;
-    const int count = int(_service.imageList.size());
+    const int count = int(_service.imageList().size());
     if (count == 0)
         return true;
-    int index = _service.selectFileIndex;
+    int index = _service.selectFileIndex();
     if (key == Qt::Key_Left) {
         index -= 1;
         if (index < 0)
@@ -451,8 +456,11 @@ bool AppHomePage::handleDragEvent(QObject* watched, QEvent* event) {
         _dropHint->hide();
         dropFiles(localPaths(drop->mimeData()));
     } else if (event->type() == QEvent::DragEnter) {
-        // Counted by the same rule the import uses.
-        _dropHint->showFor(int(PhotoFormats::split(localPaths(drop->mimeData())).accepted.size()));
+        // Counted by the same rules the import uses: photos, and only those
+        // not in the set yet.
+        const QStringList photos = PhotoFormats::split(localPaths(drop->mimeData())).accepted;
+        const int fresh = _service.photoSet().countNew(photos);
+        _dropHint->showFor(fresh, int(photos.size()) - fresh);
     }
     return true;
 }

@@ -104,6 +104,7 @@ private:
     CommonPanel* _borderPanel;
     CommonPanel* _templatePanel;
     CommonPanel* _photoListPanel;
+    PhotoList* _photoList;
     QWidget* _previewSlot;
     QScrollArea* _leftColumn;
     QScrollArea* _rightColumn;

@@ -13,7 +13,7 @@ Q_LOGGING_CATEGORY(lcImportPaths, "ImportPaths")
 bool ImportPaths::importChosen(PhotoService& service, QWidget* parent, const QStringList& paths) {
     if (paths.isEmpty())
         return false;
-    if (service.processingThumbnail) {
+    if (service.processingThumbnail()) {
         qCWarning(lcImportPaths) << "ProcessingThumbnail is running, do it later.";
         return false;
     }

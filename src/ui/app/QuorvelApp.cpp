@@ -61,7 +61,7 @@ void QuorvelApp::refresh() {
     QLocale wanted;
     if (_firstBuild) {
         _firstBuild = false;
-        wanted = _service.systemLocale; // the system's, unless one was remembered
+        wanted = _service.systemLocale(); // the system's, unless one was remembered
     } else {
         wanted = _service.getLocale();
     }

@@ -112,7 +112,7 @@ QString BasicInfo::valueForRow(const InfoRow& row) {
 
 void BasicInfo::refresh() {
     // "Loading" only while a photo's data is on its way.
-    _loading->setText(_service.imageList.isEmpty() ? S::current().noPhotoYet() : S::current().loading());
+    _loading->setText(_service.imageList().isEmpty() ? S::current().noPhotoYet() : S::current().loading());
     const ImageDetailInfoPtr photo = _service.getSelectItem();
     const InfoRowList rows = photo ? factRows(photo->basicEntity) : InfoRowList();
     if (!rows || rows->isEmpty()) {

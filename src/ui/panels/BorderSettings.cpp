@@ -209,8 +209,8 @@ void BorderSettings::retranslate() {
 }
 
 void BorderSettings::refresh() {
-    const ImageDetailInfoPtr photo = _service.selectItem;
-    if (!photo && _service.imageList.isEmpty()) {
+    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    if (!photo && _service.imageList().isEmpty()) {
         // Before the first import the panel shows what it will offer, greyed.
         retranslate();
         for (const TextRow& row : _textRows)
@@ -238,7 +238,7 @@ void BorderSettings::refresh() {
 }
 
 void BorderSettings::setDefaultData() {
-    const BorderSettingInfo& border = _service.selectItem->borderSettingInfo;
+    const BorderSettingInfo& border = _service.getSelectItem()->borderSettingInfo;
     if (!border.selectLogo.isEmpty()) {
         _chosenLogo = border.selectLogo;
         _chosenEntry = _service.setBorderSettingInfoLogo(border.selectLogo);
@@ -285,7 +285,7 @@ void BorderSettings::refreshLogoPreview() {
 }
 
 void BorderSettings::refreshCustomRows() {
-    const ImageDetailInfoPtr photo = _service.selectItem;
+    const ImageDetailInfoPtr photo = _service.getSelectItem();
     const QList<CustomText> texts = photo->borderSettingInfo.customTextList;
     QList<CommonTwoCellRow*> wanted;
     for (const CustomText& text : texts) {

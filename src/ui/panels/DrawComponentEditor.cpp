@@ -42,7 +42,7 @@ QWidget* paddedRow(QWidget* row, QWidget* parent) {
 }
 
 std::shared_ptr<DrawComponent> selectedComponent(PhotoService& service) {
-    const ImageDetailInfoPtr photo = service.selectItem;
+    const ImageDetailInfoPtr photo = service.getSelectItem();
     return photo ? photo->templateSettingInfo.getDrawComponent() : nullptr;
 }
 

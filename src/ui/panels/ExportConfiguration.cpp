@@ -170,19 +170,19 @@ ExportConfiguration::ExportConfiguration(PhotoService& service, QWidget* parent)
         column->addWidget(row);
     };
     addOptionRow(_qualityRow, _quality, s.exportQuality(), qualityOptions());
-    addOptionRow(_outputSizeRow, _outputSize, s.outputSize(), outputSizeOptions(_service.exportOptions));
+    addOptionRow(_outputSizeRow, _outputSize, s.outputSize(), outputSizeOptions(_service.exportOptions()));
     addOptionRow(_ratioRow, _ratio, s.canvasRatio(), ratioOptions());
     connect(_quality, &CommonDropdown::changed, this, [this](const QString& value) {
-        ExportOptions options = _service.exportOptions;
+        ExportOptions options = _service.exportOptions();
         options.quality = ExportOptions::parseQuality(value).value_or(ExportOptions::kDefaultQuality);
         _service.setExportOptions(options);
     });
     connect(_outputSize, &CommonDropdown::changed, this, [this](const QString& value) {
-        if (const std::optional<ExportOptions> options = withOutputSize(_service.exportOptions, value))
+        if (const std::optional<ExportOptions> options = withOutputSize(_service.exportOptions(), value))
             _service.setExportOptions(*options);
     });
     connect(_ratio, &CommonDropdown::changed, this, [this](const QString& value) {
-        ExportOptions options = _service.exportOptions;
+        ExportOptions options = _service.exportOptions();
         options.ratio = ExportOptions::parseRatio(value).value_or(QSize());
         _service.setExportOptions(options);
     });
@@ -203,12 +203,12 @@ ExportConfiguration::ExportConfiguration(PhotoService& service, QWidget* parent)
     column->addWidget(_colourRow);
     // clicked() comes from the user only, never from a refresh.
     connect(_keepJpegData, &QCheckBox::clicked, this, [this](bool checked) {
-        ExportOptions options = _service.exportOptions;
+        ExportOptions options = _service.exportOptions();
         options.keepJpegData = checked;
         _service.setExportOptions(options);
     });
     connect(_convertToSrgb, &QCheckBox::clicked, this, [this](bool checked) {
-        ExportOptions options = _service.exportOptions;
+        ExportOptions options = _service.exportOptions();
         options.convertToSrgb = checked;
         _service.setExportOptions(options);
     });
@@ -250,6 +250,7 @@ ExportConfiguration::ExportConfiguration(PhotoService& service, QWidget* parent)
         ++_runDone;
         refresh();
     });
+    connect(&_service.exports(), &ExportService::runningChanged, this, &ExportConfiguration::refresh);
     refresh();
 }
 
@@ -271,7 +272,7 @@ void ExportConfiguration::refresh() {
     _cancel->setText(s.cancel());
     _naming->setOptions(namingOptions());
     _naming->setValue(_namingOption);
-    const ExportOptions& options = _service.exportOptions;
+    const ExportOptions& options = _service.exportOptions();
     _quality->setOptions(qualityOptions());
     _quality->setValue(ExportOptions::qualityText(options.quality));
     _outputSize->setOptions(outputSizeOptions(options));
@@ -298,8 +299,8 @@ void ExportConfiguration::refresh() {
     QString progress;
     if (running && _service.exportCanceling())
         progress = s.exportCanceling();
-    else if (running || _service.exportNum != -1)
-        progress = progressText(_runDone, _runCount > 0 ? _runCount : int(_service.imageList.size()));
+    else if (running || _service.exportNum() != -1)
+        progress = progressText(_runDone, _runCount > 0 ? _runCount : int(_service.imageList().size()));
     if (_progress->text() != progress)
         _progress->setText(progress);
 }
@@ -356,7 +357,7 @@ void ExportConfiguration::setNamingOption(const QString& value) {
 }
 
 void ExportConfiguration::selectPhoto() {
-    if (_service.processingThumbnail) {
+    if (_service.processingThumbnail()) {
         qCWarning(lcExportConfiguration) << "ProcessingThumbnail is running, do it later.";
         return;
     }
@@ -405,7 +406,7 @@ void ExportConfiguration::exportSelected() {
 void ExportConfiguration::startExport(const QList<ImageDetailInfoPtr>& photos) {
     if (_service.exportRunning())
         return;
-    if (_service.imageList.isEmpty()) {
+    if (_service.imageList().isEmpty()) {
         // Nothing to write: say so instead of starting a run that never ends.
         DialogHost::instance().prompt(this, S::current().noFileSelected(), PromptIcon::Warning, 2);
         return;

@@ -8,14 +8,19 @@
 
 #include <QAbstractListModel>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QFileInfo>
 #include <QHash>
 #include <QListView>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcPhotoList, "PhotoList")
 
@@ -41,9 +46,10 @@ public:
     PhotoService& service() const { return _service; }
 
     // Follows the service's list without a reset, so the strip keeps its
-    // scroll position (bounded by the new extent).
+    // scroll position (bounded by the new extent). Rows name places, not
+    // photos: after photos came or went, every tile is painted again.
     void sync() {
-        const int count = int(_service.imageList.size());
+        const int count = int(_service.imageList().size());
         if (count > _rows) {
             beginInsertRows({}, _rows, count - 1);
             _rows = count;
@@ -73,7 +79,7 @@ public:
 
     void dropStaleThumbnails() {
         QSet<const ImageDetailInfo*> live;
-        for (const ImageDetailInfoPtr& record : _service.imageList)
+        for (const ImageDetailInfoPtr& record : _service.imageList())
             live.insert(record.get());
         for (auto it = _cache.begin(); it != _cache.end();) {
             if (live.contains(it.key()))
@@ -97,6 +103,8 @@ namespace {
 
 const QColor selectedBackground(0xD2, 0xD2, 0xD2);
 const QColor tileBackground(0x5A, 0x5F, 0x66);
+// A photo chosen for removal, not the one on screen.
+const QColor chosenBackground(0x8A, 0x91, 0x9A);
 const QColor tileBorder(0x1E, 0x1E, 0x1E);
 
 class TileDelegate : public QStyledItemDelegate {
@@ -105,10 +113,11 @@ public:
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         PhotoService& service = _model.service();
-        const bool selected = index.row() == service.selectFileIndex;
+        const bool selected = index.row() == service.selectFileIndex();
+        const bool chosen = option.state.testFlag(QStyle::State_Selected);
         const QRect outer = option.rect;
         p->save();
-        p->fillRect(outer, selected ? selectedBackground : tileBackground);
+        p->fillRect(outer, selected ? selectedBackground : chosen ? chosenBackground : tileBackground);
         // 2-wide border drawn inside the tile.
         p->setPen(QPen(tileBorder, 2));
         p->setBrush(Qt::NoBrush);
@@ -189,16 +198,25 @@ PhotoList::PhotoList(PhotoService& service, QWidget* parent) : QWidget(parent), 
     _view->setUniformItemSizes(true);
     _view->setSpacing(0);
     _view->setFrameShape(QFrame::NoFrame);
-    _view->setSelectionMode(QAbstractItemView::NoSelection);
+    _view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     _view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    _view->setFocusPolicy(Qt::NoFocus);
+    // A click gives the strip the keys: Delete then removes photos.
+    _view->setFocusPolicy(Qt::ClickFocus);
+    _view->setContextMenuPolicy(Qt::CustomContextMenu);
     _view->setMouseTracking(false);
     _view->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
     _view->viewport()->setAutoFillBackground(false);
     _view->viewport()->installEventFilter(this);
+    _view->installEventFilter(this);
     connect(_view, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
+        // Ctrl and Shift choose photos; the one on screen stays.
+        if (index.isValid() && !(_pressModifiers & (Qt::ControlModifier | Qt::ShiftModifier)))
             _service.setSelectFileIndex(index.row());
+    });
+    connect(_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu* menu = contextMenuAt(pos);
+        menu->exec(_view->viewport()->mapToGlobal(pos));
+        menu->deleteLater();
     });
 
     _scroll = new ScrollWidget(_view, Qt::Horizontal, true, this);
@@ -207,7 +225,63 @@ PhotoList::PhotoList(PhotoService& service, QWidget* parent) : QWidget(parent), 
     layout->addWidget(_scroll);
 
     connect(&_service, &PhotoService::changed, this, &PhotoList::refresh);
+    connect(&_service.photoSet(), &PhotoSet::photosChanged, this, &PhotoList::photosChanged);
+    connect(&_service.photoSet(), &PhotoSet::currentChanged, this, [this] {
+        // A single chosen photo is the one on screen: the arrow keys take it
+        // along. Several chosen photos stay chosen.
+        if (_view->selectionModel()->selectedIndexes().size() <= 1)
+            _view->clearSelection();
+        _view->viewport()->update();
+    });
     refresh();
+}
+
+void PhotoList::photosChanged() {
+    // The chosen rows named photos that may have moved or gone.
+    _view->clearSelection();
+    refresh();
+}
+
+QList<int> PhotoList::chosenRows() const {
+    QList<int> rows;
+    for (const QModelIndex& index : _view->selectionModel()->selectedIndexes())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty() && _service.selectFileIndex() >= 0)
+        rows << _service.selectFileIndex();
+    return rows;
+}
+
+void PhotoList::removeChosen() {
+    QList<PhotoPtr> photos;
+    for (int row : chosenRows()) {
+        if (const PhotoPtr photo = _service.getItem(row))
+            photos << photo;
+    }
+    if (!photos.isEmpty()) {
+        qCDebug(lcPhotoList).noquote() << QStringLiteral("Remove %1 photos from the list").arg(photos.size());
+        _service.removePhotos(photos);
+    }
+}
+
+void PhotoList::clearList() {
+    qCDebug(lcPhotoList) << "Clear the list";
+    _service.clearPhotos();
+}
+
+QMenu* PhotoList::contextMenuAt(const QPoint& pos) {
+    const QModelIndex index = _view->indexAt(pos);
+    if (index.isValid() && !_view->selectionModel()->isSelected(index))
+        _view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    const S& s = S::current();
+    auto* menu = new QMenu(this);
+    QAction* remove = menu->addAction(s.removeFromList(), this, &PhotoList::removeChosen);
+    remove->setShortcut(QKeySequence::Delete);
+    remove->setEnabled(!chosenRows().isEmpty());
+    menu->addSeparator();
+    QAction* clear = menu->addAction(s.clearList(), this, &PhotoList::clearList);
+    clear->setEnabled(!_service.imageList().isEmpty());
+    return menu;
 }
 
 void PhotoList::refresh() {
@@ -220,6 +294,16 @@ bool PhotoList::eventFilter(QObject* watched, QEvent* event) {
     // Tiles are as high as the strip.
     if (watched == _view->viewport() && event->type() == QEvent::Resize)
         updateTileSize();
+    if (watched == _view->viewport() && event->type() == QEvent::MouseButtonPress)
+        _pressModifiers = static_cast<QMouseEvent*>(event)->modifiers();
+    if (watched == _view && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) && !key->isAutoRepeat() &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            removeChosen();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

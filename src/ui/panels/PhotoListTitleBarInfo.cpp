@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
 
 PhotoListTitleBarInfo::PhotoListTitleBarInfo(PhotoService& service, QWidget* parent)
     : QWidget(parent), _service(service) {
@@ -16,7 +17,19 @@ PhotoListTitleBarInfo::PhotoListTitleBarInfo(PhotoService& service, QWidget* par
     InterfaceTextStyle::detaultButtonTextStyle.applyTo(_label);
     layout->addWidget(_label);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    _noteTimer = new QTimer(this);
+    _noteTimer->setSingleShot(true);
+    _noteTimer->setInterval(addedNoteMs);
+    connect(_noteTimer, &QTimer::timeout, this, &PhotoListTitleBarInfo::refresh);
     connect(&_service, &PhotoService::changed, this, &PhotoListTitleBarInfo::refresh);
+    connect(&_service, &PhotoService::photosAdded, this, &PhotoListTitleBarInfo::showAdded);
+    refresh();
+}
+
+void PhotoListTitleBarInfo::showAdded(int added, int alreadyThere) {
+    _added = added;
+    _alreadyThere = alreadyThere;
+    _noteTimer->start();
     refresh();
 }
 
@@ -25,13 +38,20 @@ QString PhotoListTitleBarInfo::text() const {
 }
 
 void PhotoListTitleBarInfo::refresh() {
-    const int count = int(_service.imageList.size());
+    if (_noteTimer->isActive()) {
+        const QString note = S::current().messagePhotosAdded(_added, _alreadyThere);
+        if (_label->text() != note)
+            _label->setText(note);
+        setVisible(true);
+        return;
+    }
+    const int count = int(_service.imageList().size());
     const ImageDetailInfoPtr selected = _service.getSelectItem();
     if (count < 1 || !selected) {
         setVisible(false);
         return;
     }
-    const int position = std::max(_service.selectFileIndex, 0) + 1;
+    const int position = std::max(_service.selectFileIndex(), 0) + 1;
     const QString text = S::current().imageListInfo(count, position, selected->basicEntity.fileName);
     if (_label->text() != text)
         _label->setText(text);

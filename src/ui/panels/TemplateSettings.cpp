@@ -151,14 +151,14 @@ void TemplateSettings::resizeEvent(QResizeEvent* event) {
 
 void TemplateSettings::refresh() {
     const S& s = S::current();
-    const ImageDetailInfoPtr photo = _service.selectItem;
+    const ImageDetailInfoPtr photo = _service.getSelectItem();
 
     _templateRow->setLabel(rowLabel(s.labelTemplte()));
     const QList<TemplateOption> templates = TemplateSettingInfo::getTemplateOptions();
     _dropdown->setOptions(templates);
     // Before the first import the panel is greyed and shows the template a
     // new photo gets.
-    const bool empty = !photo && _service.imageList.isEmpty();
+    const bool empty = !photo && _service.imageList().isEmpty();
     setEnabled(!empty);
     const TemplateSettingInfo defaults;
     _dropdown->setValue(photo ? photo->templateSettingInfo._selectValue
@@ -265,7 +265,7 @@ QString TemplateSettings::askName(const QString& suggestion) {
 }
 
 void TemplateSettings::savePreset() {
-    const ImageDetailInfoPtr photo = _service.selectItem;
+    const ImageDetailInfoPtr photo = _service.getSelectItem();
     if (!photo)
         return;
     const S& s = S::current();
@@ -286,7 +286,7 @@ void TemplateSettings::savePreset() {
     // The photo's frame is the preset now.
     photo->templateSettingInfo.presetName = name;
     if (AppSettings::newPhotoPreset() == name)
-        _service.newPhotoPreset = AppSettings::startingPreset();
+        _service.setNewPhotoPreset(AppSettings::startingPreset());
     reloadPresets();
 }
 
@@ -312,7 +312,7 @@ void TemplateSettings::renamePreset() {
     if (AppSettings::newPhotoPreset() == from)
         AppSettings::setNewPhotoPreset(to);
     // The photos that were given it keep it under its new name.
-    for (const ImageDetailInfoPtr& photo : std::as_const(_service.imageList)) {
+    for (const ImageDetailInfoPtr& photo : _service.imageList()) {
         if (photo->templateSettingInfo.presetName == from)
             photo->templateSettingInfo.presetName = to;
     }
@@ -334,14 +334,14 @@ void TemplateSettings::deletePreset() {
     }
     if (AppSettings::newPhotoPreset() == name) {
         AppSettings::setNewPhotoPreset({});
-        _service.newPhotoPreset = AppSettings::startingPreset();
+        _service.setNewPhotoPreset(AppSettings::startingPreset());
     }
     reloadPresets();
 }
 
 void TemplateSettings::applyPresetToAll() {
     const std::optional<FramePreset> preset = chosen();
-    if (!preset || !_service.selectItem)
+    if (!preset || !_service.getSelectItem())
         return;
     if (!DialogHost::instance().confirm(window(), S::current().messageApplyPresetToAll(preset->name)))
         return;
@@ -352,13 +352,13 @@ void TemplateSettings::setUseForNewPhotos(bool checked) {
     if (_chosenPreset.isEmpty())
         return;
     AppSettings::setNewPhotoPreset(checked ? _chosenPreset : QString());
-    _service.newPhotoPreset = AppSettings::startingPreset();
+    _service.setNewPhotoPreset(AppSettings::startingPreset());
     refresh();
 }
 
 void TemplateSettings::chooseTemplate(const QString& value) {
     const QString key = value.isEmpty() ? FrameKeys::templateBottomNormal : value;
-    const ImageDetailInfoPtr photo = _service.selectItem;
+    const ImageDetailInfoPtr photo = _service.getSelectItem();
     if (photo && photo->templateSettingInfo._selectValue == key)
         return;
     _service.changeTemplate(key);
@@ -390,7 +390,7 @@ void TemplateSettings::setDisplayLensParameters(bool checked) {
 }
 
 void TemplateSettings::rememberChoice() {
-    const ImageDetailInfoPtr photo = _service.selectItem;
+    const ImageDetailInfoPtr photo = _service.getSelectItem();
     if (!photo)
         return;
     const TemplateSettingInfo& settings = photo->templateSettingInfo;
@@ -398,7 +398,7 @@ void TemplateSettings::rememberChoice() {
                                     settings.gaussOptionIsShootDateTime,
                                     settings.gaussOptionIsDisplayLensParameters,
                                     settings.overlayOptionShowShade, settings.instantOptionShowLogo});
-    _service.newPhotoPreset = AppSettings::startingPreset();
+    _service.setNewPhotoPreset(AppSettings::startingPreset());
 }
 
 void TemplateSettings::applyToAll() {

@@ -16,9 +16,14 @@ DropHint::DropHint(QWidget* parent) : QWidget(parent) {
     hide();
 }
 
-void DropHint::showFor(int photoCount) {
+void DropHint::showFor(int photoCount, int alreadyThere) {
     _accepting = photoCount > 0;
-    _text = _accepting ? S::current().dropToImport(photoCount) : S::current().dropNotPhotos();
+    if (_accepting)
+        _text = S::current().dropToImport(photoCount);
+    else if (alreadyThere > 0)
+        _text = S::current().dropAlreadyThere();
+    else
+        _text = S::current().dropNotPhotos();
     if (parentWidget())
         setGeometry(parentWidget()->rect());
     raise();

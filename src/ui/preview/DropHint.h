@@ -10,9 +10,10 @@ class DropHint : public QWidget {
 public:
     explicit DropHint(QWidget* parent = nullptr);
 
-    // Shows the hint for a drag carrying this many photos (0: none of the
-    // files is a photo).
-    void showFor(int photoCount);
+    // Shows the hint for a drag carrying `photoCount` photos that are not in
+    // the set yet and `alreadyThere` that are (both 0: none of the files is a
+    // photo).
+    void showFor(int photoCount, int alreadyThere = 0);
 
     QString text() const { return _text; }
     bool accepting() const { return _accepting; }

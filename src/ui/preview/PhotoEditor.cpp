@@ -98,7 +98,7 @@ void PhotoEditor::refresh() {
     _statusBar->setFitText(S::current().fit());
 
     _empty->retranslate();
-    _empty->setVisible(_service.imageList.isEmpty());
+    _empty->setVisible(_service.imageList().isEmpty());
 
     const ImageDetailInfoPtr photo = _service.getSelectItem();
     _body->setVisible(photo != nullptr);

@@ -225,6 +225,35 @@
         <comment>imageListInfo</comment>
         <translation>共%1张照片，当前第%2张 / %3</translation>
     </message>
+    <message numerus="yes">
+        <source>Added %n photo(s)</source>
+        <comment>messagePhotosAdded</comment>
+        <translation>
+            <numerusform>已添加 %n 张照片</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n already in the list</source>
+        <comment>messagePhotosAlreadyThere</comment>
+        <translation>
+            <numerusform>%n 张已在列表中</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>messagePhotosAddedJoin</comment>
+        <translation>%1，%2</translation>
+    </message>
+    <message>
+        <source>Remove from list</source>
+        <comment>removeFromList</comment>
+        <translation>从列表中移除</translation>
+    </message>
+    <message>
+        <source>Clear list</source>
+        <comment>clearList</comment>
+        <translation>清空列表</translation>
+    </message>
     <message>
         <source>Total 1 photo, currently showing %1 / %2</source>
         <comment>imageListInfo</comment>
@@ -475,16 +504,12 @@
         <comment>messageConfirmExit</comment>
         <translation>确认退出程序？</translation>
     </message>
-    <message>
-        <location filename="../S.cpp" line="380"/>
-        <source>Are you sure you want to import %1 files?</source>
+    <message numerus="yes">
+        <source>Are you sure you want to import %n file(s)?</source>
         <comment>messageConfirmImport</comment>
-        <translation>确定导入 %1 个文件？</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to import 1 file?</source>
-        <comment>messageConfirmImport</comment>
-        <translation>确定导入 1 个文件？</translation>
+        <translation>
+            <numerusform>确定导入 %n 个文件？</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../S.cpp" line="385"/>
@@ -817,22 +842,23 @@
         <comment>emptyPreviewHint</comment>
         <translation>将照片拖到这里，或点击“选择照片”(Ctrl+O)</translation>
     </message>
-    <message>
-        <location filename="../S.cpp" line="352"/>
-        <source>Drop to import %1 photos</source>
+    <message numerus="yes">
+        <source>Drop to import %n photo(s)</source>
         <comment>dropToImport</comment>
-        <translation>松开以导入 %1 张照片</translation>
-    </message>
-    <message>
-        <source>Drop to import 1 photo</source>
-        <comment>dropToImport</comment>
-        <translation>松开以导入 1 张照片</translation>
+        <translation>
+            <numerusform>松开以导入 %n 张照片</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../S.cpp" line="352"/>
         <source>These files are not photos</source>
         <comment>dropNotPhotos</comment>
         <translation>这些文件不是照片</translation>
+    </message>
+    <message>
+        <source>These photos are already in the list</source>
+        <comment>dropAlreadyThere</comment>
+        <translation>这些照片已在列表中</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="104"/>

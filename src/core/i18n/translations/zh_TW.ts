@@ -225,6 +225,35 @@
         <comment>imageListInfo</comment>
         <translation>共%1張照片，目前第%2張 / %3</translation>
     </message>
+    <message numerus="yes">
+        <source>Added %n photo(s)</source>
+        <comment>messagePhotosAdded</comment>
+        <translation>
+            <numerusform>已加入 %n 張照片</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n already in the list</source>
+        <comment>messagePhotosAlreadyThere</comment>
+        <translation>
+            <numerusform>%n 張已在列表中</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>messagePhotosAddedJoin</comment>
+        <translation>%1，%2</translation>
+    </message>
+    <message>
+        <source>Remove from list</source>
+        <comment>removeFromList</comment>
+        <translation>從列表中移除</translation>
+    </message>
+    <message>
+        <source>Clear list</source>
+        <comment>clearList</comment>
+        <translation>清空列表</translation>
+    </message>
     <message>
         <source>Total 1 photo, currently showing %1 / %2</source>
         <comment>imageListInfo</comment>
@@ -475,16 +504,12 @@
         <comment>messageConfirmExit</comment>
         <translation>確認退出程式？</translation>
     </message>
-    <message>
-        <location filename="../S.cpp" line="380"/>
-        <source>Are you sure you want to import %1 files?</source>
+    <message numerus="yes">
+        <source>Are you sure you want to import %n file(s)?</source>
         <comment>messageConfirmImport</comment>
-        <translation>確定要匯入 %1 個檔案？</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to import 1 file?</source>
-        <comment>messageConfirmImport</comment>
-        <translation>確定要匯入 1 個檔案？</translation>
+        <translation>
+            <numerusform>確定要匯入 %n 個檔案？</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../S.cpp" line="385"/>
@@ -817,22 +842,23 @@
         <comment>emptyPreviewHint</comment>
         <translation>將照片拖到這裡，或點擊「選擇照片」(Ctrl+O)</translation>
     </message>
-    <message>
-        <location filename="../S.cpp" line="352"/>
-        <source>Drop to import %1 photos</source>
+    <message numerus="yes">
+        <source>Drop to import %n photo(s)</source>
         <comment>dropToImport</comment>
-        <translation>放開以匯入 %1 張照片</translation>
-    </message>
-    <message>
-        <source>Drop to import 1 photo</source>
-        <comment>dropToImport</comment>
-        <translation>放開以匯入 1 張照片</translation>
+        <translation>
+            <numerusform>放開以匯入 %n 張照片</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../S.cpp" line="352"/>
         <source>These files are not photos</source>
         <comment>dropNotPhotos</comment>
         <translation>這些檔案不是照片</translation>
+    </message>
+    <message>
+        <source>These photos are already in the list</source>
+        <comment>dropAlreadyThere</comment>
+        <translation>這些照片已在列表中</translation>
     </message>
     <message>
         <location filename="../S.cpp" line="104"/>

@@ -10,8 +10,9 @@
 
 #include <functional>
 
-// Answers every prompt and picker without a window and remembers what was
-// asked, so a test sees which prompt a view would have shown.
+// Answers every prompt, picker and dialog of the views without a window while
+// it lives, and remembers what was asked, so a test sees which prompt a view
+// would have shown. For the test programs that link the interface library.
 class TestDialogHost : public DialogHost {
 public:
     struct Prompt {
@@ -22,6 +23,8 @@ public:
 
     TestDialogHost() { DialogHost::setInstance(this); }
     ~TestDialogHost() override { DialogHost::setInstance(nullptr); }
+    TestDialogHost(const TestDialogHost&) = delete;
+    TestDialogHost& operator=(const TestDialogHost&) = delete;
 
     Answer prompt(QWidget*, const QString& message, PromptIcon icon, int buttonMode) override {
         prompts.append({message, icon, buttonMode});
@@ -46,14 +49,30 @@ public:
     }
     int exec(QDialog& dialog) override {
         ++execCalls;
-        return onExec ? onExec(dialog) : 0;
+        return onExec ? onExec(dialog) : QDialog::Rejected;
+    }
+
+    // The prompts' messages and button modes, in the order they were shown.
+    QStringList messages() const {
+        QStringList texts;
+        for (const Prompt& shown : prompts)
+            texts << shown.message;
+        return texts;
+    }
+    QList<int> modes() const {
+        QList<int> shownModes;
+        for (const Prompt& shown : prompts)
+            shownModes << shown.buttonMode;
+        return shownModes;
     }
 
     // The answer to every prompt, unless answers holds one for the next.
     Answer answer = Answer::Confirmed;
     QList<Answer> answers;
+    // What the file dialog and the folder picker hand out (empty: cancelled).
     QStringList files;
     QString folder;
+    // Runs any other dialog; none: the dialog is rejected.
     std::function<int(QDialog&)> onExec;
 
     bool runAction = false;
