@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
+#include <QUndoStack>
 
 #include <cstdio>
 #include <cstdlib>
@@ -161,6 +162,10 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
     }
 
     PhotoService& service = PhotoService::instance();
+    // A run frames exactly the photos it is given: photos of an earlier run
+    // in the same process (the tests run it several times) are not kept.
+    service.clearPhotos();
+    service.photoSet().undoStack()->clear();
     service.setPreviewEnabled(false);
     service.setNewPhotoPreset(std::nullopt);
     if (!info) {

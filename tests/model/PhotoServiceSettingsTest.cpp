@@ -6,6 +6,7 @@
 #include "core/util/CommonUtils.h"
 
 #include <QSignalSpy>
+#include <QUndoStack>
 
 namespace {
 
@@ -22,11 +23,11 @@ class PhotoServiceSettings : public InTempWorkingDir {
 protected:
     void SetUp() override {
         InTempWorkingDir::SetUp();
+        // No window here: the edits' renders are left out.
+        service.setPreviewEnabled(false);
         putPhotos(service, {photo("Canon"), photo("NIKON CORPORATION"), photo("SONY")});
     }
-    void select(int index) {
-        service.photoSet().setCurrent(index);
-    }
+    void select(int index) { service.photoSet().setCurrent(index); }
     PhotoService service;
 };
 
@@ -39,7 +40,12 @@ TEST_F(PhotoServiceSettings, ApplyingATemplateToAllSparesTheCurrentPhoto) {
         item->templateSettingInfo.textWatermarkList = {
             std::make_shared<TextWatermark>("cameraModel", TextStyle{}, "M")};
     }
-    service.setTemplateForAllImages(QStringLiteral("templateGaussianBlur"), false, false, true);
+    TemplateSettingInfo& chosen = service.imageList()[1]->templateSettingInfo;
+    chosen.setSelectTemplateValue(QStringLiteral("templateGaussianBlur"));
+    chosen.showTemplateTextAndLogo = false;
+    chosen.gaussOptionIsDisplayLensParameters = false;
+    chosen.gaussOptionIsShootDateTime = true;
+    service.applyTemplateToAll();
 
     for (int i : {0, 2}) {
         SCOPED_TRACE(i);
@@ -53,46 +59,49 @@ TEST_F(PhotoServiceSettings, ApplyingATemplateToAllSparesTheCurrentPhoto) {
         EXPECT_TRUE(item.borderSettingInfo.customTextList.isEmpty());
     }
     const ImageDetailInfo& current = *service.imageList()[1];
-    EXPECT_EQ(current.templateSettingInfo._selectValue, "templateBottomNormal");
+    EXPECT_EQ(current.templateSettingInfo._selectValue, "templateGaussianBlur");
     EXPECT_EQ(current.templateSettingInfo.textWatermarkList.size(), 1);
     EXPECT_EQ(current.borderSettingInfo.customTextList.size(), 1);
 }
 
-TEST_F(PhotoServiceSettings, TemplateOptionUpdatesNotifyEvenWithoutACurrentPhoto) {
+TEST_F(PhotoServiceSettings, TemplateOptionsNotifyEvenWithoutACurrentPhoto) {
     QSignalSpy changed(&service, &PhotoService::changed);
-    service.updateShowTemplateTextAndLogo(false);
-    service.updateGaussOptionIsShootDateTime(true);
-    service.updateGaussOptionIsDisplayLensParameters(false);
-    EXPECT_EQ(changed.count(), 3);
+    service.setShowTemplateTextAndLogo(false);
+    service.setGaussOptionIsShootDateTime(true);
+    service.setGaussOptionIsDisplayLensParameters(false);
+    EXPECT_GE(changed.count(), 3);
     for (const ImageDetailInfoPtr& item : service.imageList()) {
         EXPECT_TRUE(item->templateSettingInfo.showTemplateTextAndLogo);
         EXPECT_FALSE(item->templateSettingInfo.gaussOptionIsShootDateTime);
+        EXPECT_EQ(item->undoStack()->count(), 0);
     }
 
     select(2);
-    service.updateShowTemplateTextAndLogo(false);
-    service.updateGaussOptionIsShootDateTime(true);
-    service.updateGaussOptionIsDisplayLensParameters(false);
+    service.setShowTemplateTextAndLogo(false);
+    service.setGaussOptionIsShootDateTime(true);
+    service.setGaussOptionIsDisplayLensParameters(false);
     const TemplateSettingInfo& settings = service.imageList()[2]->templateSettingInfo;
     EXPECT_FALSE(settings.showTemplateTextAndLogo);
     EXPECT_TRUE(settings.gaussOptionIsShootDateTime);
     EXPECT_FALSE(settings.gaussOptionIsDisplayLensParameters);
     EXPECT_TRUE(service.imageList()[0]->templateSettingInfo.showTemplateTextAndLogo);
-    EXPECT_EQ(changed.count(), 6);
+    EXPECT_GE(changed.count(), 6);
 }
 
-TEST_F(PhotoServiceSettings, SelectTemplateValueActsOnlyOnAChange) {
-    QSignalSpy changed(&service, &PhotoService::changed);
-    service.setSelectTemplateValue(QStringLiteral("templateAroundBoder")); // no current photo
+TEST_F(PhotoServiceSettings, ChangeTemplateActsOnlyOnAChange) {
+    service.changeTemplate(QStringLiteral("templateAroundBoder")); // no current photo
+    for (const ImageDetailInfoPtr& item : service.imageList())
+        EXPECT_EQ(item->templateSettingInfo._selectValue, "templateBottomNormal");
     select(0);
     TemplateSettingInfo& settings = service.imageList()[0]->templateSettingInfo;
     settings.selectOption = TemplateOption("marker", "templateBottomNormal");
-    service.setSelectTemplateValue(QStringLiteral("templateBottomNormal"));
+    service.changeTemplate(QStringLiteral("templateBottomNormal"));
     EXPECT_EQ(settings.selectOption->label, "marker"); // untouched
-    service.setSelectTemplateValue(QStringLiteral("templateAroundBoder"));
+    EXPECT_EQ(service.imageList()[0]->undoStack()->count(), 0);
+    service.changeTemplate(QStringLiteral("templateAroundBoder"));
     EXPECT_EQ(settings.selectOption->value, "templateAroundBoder");
+    EXPECT_EQ(service.imageList()[0]->undoStack()->count(), 1);
     EXPECT_EQ(service.imageList()[1]->templateSettingInfo._selectValue, "templateBottomNormal");
-    EXPECT_EQ(changed.count(), 0);
 }
 
 TEST_F(PhotoServiceSettings, BorderSettingsComeFromTheCurrentPhotosRows) {

@@ -582,7 +582,8 @@ TEST_F(HomePageTest, UnreadablePhotosSaySoAndTheImportCountsThem) {
 // scroll bar.
 TEST_F(HomePageTest, LabelsAndDropdownsShowTheirWholeTexts) {
     service.loadSelectedFiles({photo("gps-DSCN0010.jpg")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.processingThumbnail() && service.getSelectItem(); }, 60000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !service.processingThumbnail() && service.getSelectItem(); }, 60000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !service.rendering(); }, 30000));
     QApplication::processEvents();
 

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     for (const QString& key : {QStringLiteral("templateBottomNormal"), QStringLiteral("templateAroundBoder"),
                                QStringLiteral("templateGaussianBlur")}) {
         ImageDetailInfoPtr item = service.getSelectItem();
-        service.setSelectTemplateValue(key);
+        item->templateSettingInfo.setSelectTemplateValue(key);
         item->templateSettingInfo.reset();
         QElapsedTimer timer;
         timer.start();

@@ -184,15 +184,6 @@ public:
     void lookUpPlaceName(const ImageDetailInfoPtr& photo, qint64 id);
     bool placeNameAsked(qint64 id) const { return _placeNamesAsked.contains(id); }
 
-    // ---- template settings
-    void setTemplateForAllImages(const QString& templateKey, bool showTemplateTextAndLogo,
-                                 bool gaussOptionIsDisplayLensParameters = true,
-                                 bool gaussOptionIsShootDateTime = false);
-    void setSelectTemplateValue(const QString& templateKey);
-    void updateGaussOptionIsDisplayLensParameters(bool flag);
-    void updateGaussOptionIsShootDateTime(bool flag);
-    void updateShowTemplateTextAndLogo(bool flag);
-
     // ---- composition and export
     QFuture<void> createTemplateImageWithSelectItem(bool refreshWatermark = true);
     // The render path of the preview (the view tells it its size and zoom).

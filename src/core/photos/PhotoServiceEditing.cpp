@@ -195,7 +195,7 @@ void PhotoService::changeTemplate(const QString& templateKey) {
         return;
     }
     recordFrameEdit(QStringLiteral("Change template"), [&] {
-        setSelectTemplateValue(templateKey);
+        photo->templateSettingInfo.setSelectTemplateValue(templateKey);
         // A new template lays its frame out from scratch: what was placed,
         // moved or added for the old one does not carry over.
         photo->templateSettingInfo.reset();
@@ -205,7 +205,12 @@ void PhotoService::changeTemplate(const QString& templateKey) {
 }
 
 void PhotoService::setShowTemplateTextAndLogo(bool flag) {
-    recordFrameEdit(QStringLiteral("Text and logo"), [&] { updateShowTemplateTextAndLogo(flag); });
+    // Without a photo there is nothing to change, but the views still
+    // refresh (a check box the user clicked shows the state again).
+    if (const ImageDetailInfoPtr photo = getSelectItem())
+        recordFrameEdit(QStringLiteral("Text and logo"),
+                        [&] { photo->templateSettingInfo.showTemplateTextAndLogo = flag; });
+    notifyListeners();
     createTemplateImageWithSelectItem(true);
 }
 
@@ -225,18 +230,24 @@ void dropBlurTexts(const ImageDetailInfoPtr& photo) {
 } // namespace
 
 void PhotoService::setGaussOptionIsShootDateTime(bool flag) {
-    recordFrameEdit(QStringLiteral("Shooting date"), [&] {
-        updateGaussOptionIsShootDateTime(flag);
-        dropBlurTexts(getSelectItem());
-    });
+    if (const ImageDetailInfoPtr photo = getSelectItem()) {
+        recordFrameEdit(QStringLiteral("Shooting date"), [&] {
+            photo->templateSettingInfo.gaussOptionIsShootDateTime = flag;
+            dropBlurTexts(photo);
+        });
+    }
+    notifyListeners();
     createTemplateImageWithSelectItem(true);
 }
 
 void PhotoService::setGaussOptionIsDisplayLensParameters(bool flag) {
-    recordFrameEdit(QStringLiteral("Lens parameters"), [&] {
-        updateGaussOptionIsDisplayLensParameters(flag);
-        dropBlurTexts(getSelectItem());
-    });
+    if (const ImageDetailInfoPtr photo = getSelectItem()) {
+        recordFrameEdit(QStringLiteral("Lens parameters"), [&] {
+            photo->templateSettingInfo.gaussOptionIsDisplayLensParameters = flag;
+            dropBlurTexts(photo);
+        });
+    }
+    notifyListeners();
     createTemplateImageWithSelectItem(true);
 }
 
@@ -268,22 +279,30 @@ void PhotoService::applyTemplateToAll() {
     if (!current)
         return;
     changeOtherPhotos(QStringLiteral("Apply to all"), [&] {
-        const TemplateSettingInfo& settings = current->templateSettingInfo;
-        if (settings._selectValue == FrameKeys::templateGaussianBlur) {
-            setTemplateForAllImages(settings._selectValue, settings.showTemplateTextAndLogo,
-                                    settings.gaussOptionIsDisplayLensParameters,
-                                    settings.gaussOptionIsShootDateTime);
-        } else {
-            // The other photos get the blur options' defaults.
-            setTemplateForAllImages(settings._selectValue, settings.showTemplateTextAndLogo);
-        }
-        // The options of the other templates go along whatever the template: a
-        // photo switched to one of them later starts with the current choice.
+        const TemplateSettingInfo& chosen = current->templateSettingInfo;
+        const bool blur = chosen._selectValue == FrameKeys::templateGaussianBlur;
+        const TemplateSettingInfo defaults;
         for (const ImageDetailInfoPtr& photo : imageList()) {
-            if (photo && photo != current) {
-                photo->templateSettingInfo.overlayOptionShowShade = settings.overlayOptionShowShade;
-                photo->templateSettingInfo.instantOptionShowLogo = settings.instantOptionShowLogo;
-            }
+            if (!photo || photo == current)
+                continue;
+            // Each photo is laid out afresh in the template; its custom texts
+            // go, as a template change takes them.
+            photo->borderSettingInfo.customTextList = {};
+            TemplateSettingInfo& settings = photo->templateSettingInfo;
+            settings.reset();
+            settings.setSelectTemplateValue(chosen._selectValue);
+            settings.showTemplateTextAndLogo = chosen.showTemplateTextAndLogo;
+            // The blur options go along only with the blurred template; the
+            // other templates give the photos the options' defaults.
+            settings.gaussOptionIsDisplayLensParameters = blur ? chosen.gaussOptionIsDisplayLensParameters
+                                                               : defaults.gaussOptionIsDisplayLensParameters;
+            settings.gaussOptionIsShootDateTime =
+                blur ? chosen.gaussOptionIsShootDateTime : defaults.gaussOptionIsShootDateTime;
+            // The options of the other templates go along whatever the
+            // template: a photo switched to one of them later starts with the
+            // current choice.
+            settings.overlayOptionShowShade = chosen.overlayOptionShowShade;
+            settings.instantOptionShowLogo = chosen.instantOptionShowLogo;
         }
     });
 }
@@ -381,7 +400,8 @@ void PhotoService::recordFrameChange(const FrameState& before, const QString& te
         return;
     if (mergeKey.isEmpty())
         endEditStep();
-    photo->undoStack()->push(new FrameEditCommand(photo, before, std::move(after), text, mergeKey, _editSession));
+    photo->undoStack()->push(
+        new FrameEditCommand(photo, before, std::move(after), text, mergeKey, _editSession));
     if (mergeKey.isEmpty())
         endEditStep();
 }
