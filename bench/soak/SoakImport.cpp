@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QUndoStack>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,6 +19,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTextStream>
+#include <QUndoStack>
 
 #include <cstdio>
 
@@ -73,7 +73,9 @@ int makePhotos(const QString& folder, int count, QSize size) {
 
 bool waitForImport(PhotoService& service) {
     waitUntil(
-        [&] { return !service.processingThumbnail() && service.selectFileIndex() == 0 && service.previewImage; },
+        [&] {
+            return !service.processingThumbnail() && service.selectFileIndex() == 0 && service.previewImage;
+        },
         30 * 60 * 1000);
     return !service.processingThumbnail();
 }
