@@ -188,8 +188,8 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
         err << "quorvel-batch: warning: " << warning << Qt::endl;
     });
     if (const PhotoSet::Added added = service.loadSelectedFiles(photos); added.alreadyThere > 0)
-        err << "quorvel-batch: " << added.alreadyThere << " photos were given more than once; each is framed once."
-            << Qt::endl;
+        err << "quorvel-batch: " << added.alreadyThere
+            << " photos were given more than once; each is framed once." << Qt::endl;
     waitForImport(service);
 
     if (info) {

@@ -220,7 +220,7 @@ TEST(Catalog, EveryKeyIsTranslatedInBothTables) {
         QLocale locale;
     };
     for (const Language& language : {Language{"zh", QLocale(QLocale::Chinese, QLocale::China)},
-                                      Language{"zh_TW", QLocale(QLocale::Chinese, QLocale::Taiwan)}}) {
+                                     Language{"zh_TW", QLocale(QLocale::Chinese, QLocale::Taiwan)}}) {
         SCOPED_TRACE(language.table);
         const Table table = readTable(QString::fromLatin1(language.table));
         ASSERT_TRUE(table.read);
@@ -233,11 +233,10 @@ TEST(Catalog, EveryKeyIsTranslatedInBothTables) {
             const QString& translation = found.value().first();
             EXPECT_FALSE(translation.trimmed().isEmpty()) << name;
             EXPECT_EQ(markers(translation), markers(message.source)) << name;
-            const QString loaded = message.plural
-                                       ? QCoreApplication::translate("S", qPrintable(message.source),
-                                                                     qPrintable(message.key), 7)
-                                       : QCoreApplication::translate("S", qPrintable(message.source),
-                                                                     qPrintable(message.key));
+            const QString loaded =
+                message.plural
+                    ? QCoreApplication::translate("S", qPrintable(message.source), qPrintable(message.key), 7)
+                    : QCoreApplication::translate("S", qPrintable(message.source), qPrintable(message.key));
             QString expected = translation;
             EXPECT_EQ(loaded, expected.replace(QStringLiteral("%n"), QStringLiteral("7"))) << name;
         }

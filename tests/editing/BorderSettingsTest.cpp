@@ -259,8 +259,9 @@ TEST_F(BorderSettingsTest, CancelledDialogAddsNothingAndASixthTextIsRefused) {
     panel.addCustomText();
     EXPECT_EQ(host.execCalls, 7);
     EXPECT_EQ(customTexts().size(), 5);
-    EXPECT_EQ(host.messages(), QStringList{"The number of custom text fields exceeds the limit. A maximum of 5 "
-                                        "custom text fields are allowed!"});
+    EXPECT_EQ(host.messages(),
+              QStringList{"The number of custom text fields exceeds the limit. A maximum of 5 "
+                          "custom text fields are allowed!"});
 }
 
 TEST_F(BorderSettingsTest, DeletingACustomTextAsksAndRemovesItsFrameText) {

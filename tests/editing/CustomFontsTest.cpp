@@ -228,8 +228,9 @@ TEST_F(CustomFontsTest, AddFontInTheListCopiesTheChosenFilesAndStylesTheText) {
     editor.chooseFontFamily(DrawComponentEditor::addFontValue);
 
     EXPECT_EQ(host.openFilesExtensions, (QStringList{"ttf", "otf", "ttc"}));
-    EXPECT_EQ(host.messages(), (QStringList{S::current().messageFontNotAdded(QStringLiteral("broken.ttf")),
-                                         S::current().messageFontDrawsNothing(QStringLiteral("blank.ttf"))}));
+    EXPECT_EQ(host.messages(),
+              (QStringList{S::current().messageFontNotAdded(QStringLiteral("broken.ttf")),
+                           S::current().messageFontDrawsNothing(QStringLiteral("blank.ttf"))}));
     EXPECT_EQ(text->textStyle.fontFamily, kFamily);
     EXPECT_EQ(storedFiles(), QStringList{QStringLiteral("Qvhand.ttf")});
     EXPECT_EQ(editor.fontFamilyDropdown()->value(), kFamily);

@@ -378,8 +378,8 @@ TEST(ExportRun, SelectedPhotosKeepTheirNumberInTheList) {
     importWithoutPreview(service, paths);
     ExportResult result;
     bool done = false;
-    service.exportPhotosAsync({service.imageList().at(2), service.imageList().at(0)}, out.path(), "filename_no",
-                              [&](const ExportResult& r) {
+    service.exportPhotosAsync({service.imageList().at(2), service.imageList().at(0)}, out.path(),
+                              "filename_no", [&](const ExportResult& r) {
                                   result = r;
                                   done = true;
                               });

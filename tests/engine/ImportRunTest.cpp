@@ -85,7 +85,8 @@ TEST(ImportRun, SevenPhotosNotifyAtTheFifthAnswerTheEndAndTheSelection) {
     QSignalSpy spy(&service, &PhotoService::changed);
     service.loadSelectedFiles(paths);
     EXPECT_EQ(spy.count(), 1) << "the start of the import clears what the views show, once";
-    ASSERT_TRUE(waitUntil([&] { return !service.processingThumbnail() && service.previewImage.has_value(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !service.processingThumbnail() && service.previewImage.has_value(); }));
     // Let the selection's last notification arrive: nothing is left to run
     // once its render has ended and the events it posted are delivered.
     ASSERT_TRUE(waitUntil([&] { return spy.count() >= 6 && !service.rendering(); }));

@@ -96,9 +96,10 @@ TEST(BrokenImport, EveryPhotoIsAnsweredAndHealthyOnesAreThumbnailedAndExported) 
         }
     }
     // The refused giant still tells its declared size.
-    const auto giant = std::find_if(service.imageList().cbegin(), service.imageList().cend(), [](const auto& p) {
-        return p->basicEntity.fileName == QLatin1String("declares-60000x60000.jpg");
-    });
+    const auto giant =
+        std::find_if(service.imageList().cbegin(), service.imageList().cend(), [](const auto& p) {
+            return p->basicEntity.fileName == QLatin1String("declares-60000x60000.jpg");
+        });
     ASSERT_NE(giant, service.imageList().cend());
     EXPECT_EQ((*giant)->basicEntity.width.value_or(0), 60000);
     EXPECT_EQ(service.selectFileIndex(), 0);

@@ -5,7 +5,8 @@
 // Undo takes back the most recent step, whether it edited the photo on
 // screen or took photos out of the set; redo brings back the one undone last.
 TEST_F(FrameEditsTest, UndoTakesBackTheMostRecentStepOfThePhotoOrTheSet) {
-    load({QStringLiteral("Canon_40D.jpg"), QStringLiteral("Nikon_D70.jpg"), QStringLiteral("Pentax_K10D.jpg")});
+    load({QStringLiteral("Canon_40D.jpg"), QStringLiteral("Nikon_D70.jpg"),
+          QStringLiteral("Pentax_K10D.jpg")});
     const ImageDetailInfoPtr canon = photo;
     const ImageDetailInfoPtr nikon = service.imageList().at(1);
     const QString model = canon->borderSettingInfo.cameraModel;
@@ -17,7 +18,9 @@ TEST_F(FrameEditsTest, UndoTakesBackTheMostRecentStepOfThePhotoOrTheSet) {
     settle();
 
     const auto state = [&] {
-        return QStringLiteral("%1 %2").arg(canon->borderSettingInfo.cameraModel).arg(service.imageList().size());
+        return QStringLiteral("%1 %2")
+            .arg(canon->borderSettingInfo.cameraModel)
+            .arg(service.imageList().size());
     };
     EXPECT_EQ(state(), "Second 2");
     service.undo();

@@ -71,8 +71,8 @@ const EditCase editCases[] = {
     {"StyleChange",
      {},
      [](PhotoService& s) {
-         const TextWatermarkPtr text =
-             getTextWatermarkListByKey(s.getSelectItem()->templateSettingInfo.textWatermarkList, "cameraModel");
+         const TextWatermarkPtr text = getTextWatermarkListByKey(
+             s.getSelectItem()->templateSettingInfo.textWatermarkList, "cameraModel");
          s.recordFrameEdit(QStringLiteral("Style"), [&] {
              text->textStyle.fontFamily = QStringLiteral("Helvetica");
              text->textStyle.bold = !text->textStyle.bold;

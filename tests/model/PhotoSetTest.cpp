@@ -70,7 +70,9 @@ TEST(PhotoSet, AddsEachFileOnceWhateverItsPathSays) {
         {"a link to it", {link}, 0},
         {"another file", {b}, 1},
         {"another file twice", {b, b}, 1},
-        {"a missing file twice", {dir.filePath(QStringLiteral("gone.jpg")), dir.filePath(QStringLiteral("gone.jpg"))}, 1},
+        {"a missing file twice",
+         {dir.filePath(QStringLiteral("gone.jpg")), dir.filePath(QStringLiteral("gone.jpg"))},
+         1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(set.countNew(c.paths), c.fresh) << c.name;

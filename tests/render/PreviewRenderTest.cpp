@@ -64,7 +64,7 @@ TEST_F(PreviewRender, EarlierRenderFinishingLastDoesNotReplaceTheNewerPhoto) {
     const QString slowPath = dir.filePath(QStringLiteral("slow.jpg"));
     holdReadsOf(slowPath, testPhoto(QStringLiteral("orientation-landscape_1.jpg")));
     putPhotos(service, {makePhoto(slowPath, 600, 450),
-                         makePhoto(testPhoto(QStringLiteral("gps-DSCN0010.jpg")), 640, 480)});
+                        makePhoto(testPhoto(QStringLiteral("gps-DSCN0010.jpg")), 640, 480)});
     QSignalSpy changed(&service, &PhotoService::changed);
 
     select(0);

@@ -31,7 +31,7 @@ TEST(PhotoService, InitialState) {
 TEST(PhotoService, GetItemBoundsTheIndex) {
     PhotoService service;
     putPhotos(service, {std::make_shared<ImageDetailInfo>("a.jpg", PhotoBasicEntity(), ImageThumbnail()),
-                         std::make_shared<ImageDetailInfo>("b.jpg", PhotoBasicEntity(), ImageThumbnail())});
+                        std::make_shared<ImageDetailInfo>("b.jpg", PhotoBasicEntity(), ImageThumbnail())});
     EXPECT_EQ(service.getItem(1)->file, "b.jpg");
     EXPECT_EQ(service.getItem(2), nullptr);
     EXPECT_EQ(service.getItem(-1), nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/TestDialogHost.h"
 #include "ViewsFixture.h"
+#include "support/TestDialogHost.h"
 
 #include "ui/app/AppHomePage.h"
 

@@ -1,5 +1,5 @@
-#include "support/TestDialogHost.h"
 #include "ViewsFixture.h"
+#include "support/TestDialogHost.h"
 
 #include "core/export/ExportSummary.h"
 #include "ui/panels/BasicInfo.h"
@@ -9,10 +9,10 @@
 #include "ui/widgets/CommonButton.h"
 #include "ui/widgets/CommonDropdown.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDate>
-#include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,8 +29,8 @@ using PanelsTest = ViewsFixture;
 // Imports real photos and waits until the import is over.
 void importPhotos(PhotoService& service, const QStringList& paths) {
     service.loadSelectedFiles(paths);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !service.processingThumbnail() && service.selectFileIndex() == 0; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !service.processingThumbnail() && service.selectFileIndex() == 0; }, 60000));
 }
 
 } // namespace
@@ -366,7 +366,8 @@ TEST_F(PanelsTest, NewImportAddsToTheSetAndShowsTheFirstNewPhoto) {
     EXPECT_EQ(added.photos.size(), 1);
     EXPECT_EQ(added.alreadyThere, 1);
     EXPECT_EQ(service.getSelectItem(), canon) << "shown until the new photo is read";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service.selectFileIndex() == 1 && !service.rendering(); }, 60000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return service.selectFileIndex() == 1 && !service.rendering(); }, 60000));
     EXPECT_EQ(filesOf(service), QStringList({photo("Canon_40D.jpg"), photo("Nikon_D70.jpg")}));
     EXPECT_EQ(canon->borderSettingInfo.cameraModel, "My camera");
 }
@@ -413,7 +414,8 @@ TEST_F(PanelsTest, PhotoStripRemovesChosenPhotosAsOneStep) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     QWidget* tiles = list.listView()->viewport();
     const auto clickTile = [&](int index, Qt::KeyboardModifiers modifiers) {
-        QTest::mouseClick(tiles, Qt::LeftButton, modifiers, tiles->mapFrom(&list, list.tileRect(index).center()));
+        QTest::mouseClick(tiles, Qt::LeftButton, modifiers,
+                          tiles->mapFrom(&list, list.tileRect(index).center()));
     };
     const auto names = [&] {
         QStringList numbers;

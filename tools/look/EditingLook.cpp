@@ -75,8 +75,9 @@ int main(int argc, char** argv) {
     page.resize(1270, 950);
     page.show();
     service.loadSelectedFiles(photos);
-    waitUntil([&] { return service.getSelectItem() && service.previewImage && !service.processingThumbnail(); },
-              30000);
+    waitUntil(
+        [&] { return service.getSelectItem() && service.previewImage && !service.processingThumbnail(); },
+        30000);
     QTest::qWait(1000);
     save(&page, out + "/1-imported.png");
 

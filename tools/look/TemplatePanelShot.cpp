@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     for (const QString& name : photos.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
         files << photos.filePath(name);
     service.loadSelectedFiles(files);
-    waitFor([&] { return service.imageList().size() == files.size() && !service.processingThumbnail(); }, 30000);
+    waitFor([&] { return service.imageList().size() == files.size() && !service.processingThumbnail(); },
+            30000);
     service.setSelectFileIndex(0);
     waitFor([&] { return service.previewImage.has_value(); }, 30000);
 

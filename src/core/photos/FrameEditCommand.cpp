@@ -2,8 +2,8 @@
 
 #include <QUndoStack>
 
-FrameEditCommand::FrameEditCommand(const PhotoPtr& photo, FrameState before, FrameState after, const QString& text,
-                                   QString mergeKey, int session, quint64 batch)
+FrameEditCommand::FrameEditCommand(const PhotoPtr& photo, FrameState before, FrameState after,
+                                   const QString& text, QString mergeKey, int session, quint64 batch)
     : HistoryStep(text), _photo(photo), _before(std::move(before)), _after(std::move(after)),
       _mergeKey(std::move(mergeKey)), _session(session), _batch(batch) {}
 

@@ -152,7 +152,8 @@ void ImportRun::onAnswer(int index, const ThumbnailResult& result) {
             << QStringLiteral("Thumbnail of %1 failed: %2").arg(record->file, result.error);
         // The tile and the preview say so instead of "Loading" for ever.
         thumbnail.bytes.clear();
-        thumbnail.error = result.error.isEmpty() ? QStringLiteral("the photo could not be decoded") : result.error;
+        thumbnail.error =
+            result.error.isEmpty() ? QStringLiteral("the photo could not be decoded") : result.error;
         ++_unreadable;
     }
     record->setRead(std::move(thumbnail), result.basicEntity);

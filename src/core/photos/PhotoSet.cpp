@@ -20,7 +20,8 @@ class RemovePhotosCommand : public HistoryStep {
 public:
     RemovePhotosCommand(PhotoSet& set, QList<std::pair<int, PhotoPtr>> places, PhotoPtr currentBefore,
                         const QString& text)
-        : HistoryStep(text), _set(set), _places(std::move(places)), _currentBefore(std::move(currentBefore)) {}
+        : HistoryStep(text), _set(set), _places(std::move(places)), _currentBefore(std::move(currentBefore)) {
+    }
 
     void undo() override {
         stampUndone();
@@ -154,15 +155,15 @@ QList<std::pair<int, PhotoPtr>> PhotoSet::takeOut(const QList<PhotoPtr>& photos)
     }
     if (places.isEmpty())
         return places;
-    std::sort(places.begin(), places.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     // The current photo's neighbour: the first photo after it that stays,
     // else the last one before it that stays.
     PhotoPtr next = _current;
     const int currentAt = currentIndex();
     const auto removed = [&](int index) {
-        return std::any_of(places.cbegin(), places.cend(), [&](const auto& place) { return place.first == index; });
+        return std::any_of(places.cbegin(), places.cend(),
+                           [&](const auto& place) { return place.first == index; });
     };
     if (currentAt >= 0 && removed(currentAt)) {
         next = nullptr;

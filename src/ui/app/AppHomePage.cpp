@@ -175,8 +175,8 @@ AppHomePage::AppHomePage(PhotoService& service, QWidget* parent) : QWidget(paren
 
     // Bottom row: the photo strip, its count and current photo after the title.
     _photoList = new PhotoList(_service);
-    _photoListPanel = new CommonPanel(s.photoList(), _photoList,
-                                      {new PhotoListTitleBarInfo(_service)}, 1, Qt::AlignLeft, this);
+    _photoListPanel = new CommonPanel(s.photoList(), _photoList, {new PhotoListTitleBarInfo(_service)}, 1,
+                                      Qt::AlignLeft, this);
     _photoListPanel->setFixedHeight(photoListHeight);
 
     auto* column = new QVBoxLayout(this);

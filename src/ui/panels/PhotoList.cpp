@@ -8,13 +8,13 @@
 
 #include <QAbstractListModel>
 #include <QEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QFileInfo>
 #include <QHash>
+#include <QKeyEvent>
 #include <QListView>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyledItemDelegate>
