@@ -136,7 +136,7 @@ TEST(HostileFiles, SpecialAndOversizedFilesFailWithTheirReasonAndNothingBlocks) 
 
     // Its borders in the around template take it past the widest frame the
     // image library makes (its bar alone, a quarter of its 64 rows, would not).
-    service.imageList.at(4)->templateSettingInfo.setSelectTemplateValue(
+    service.imageList().at(4)->templateSettingInfo.setSelectTemplateValue(
         QStringLiteral("templateAroundBoder"));
 
     QTemporaryDir out;

@@ -148,7 +148,7 @@ TEST_F(PanelsTest, OutputSizeOffersLongEdgesAndExactSizes) {
                                    "Instagram portrait 1080 × 1350", "Instagram square 1080 × 1080",
                                    "Instagram story 1080 × 1920"}));
     EXPECT_TRUE(panel.ratioDropdown()->isEnabled());
-    EXPECT_FALSE(service.exportOptions.convertToSrgb);
+    EXPECT_FALSE(service.exportOptions().convertToSrgb);
     Q_EMIT sizes->changed(sizes->options().at(4).value);
     EXPECT_EQ(service.exportOptions().size, QSize(1080, 1350));
     EXPECT_TRUE(service.exportOptions().convertToSrgb) << "Instagram ignores colour profiles";
