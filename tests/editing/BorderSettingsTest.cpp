@@ -11,6 +11,7 @@
 #include "ui/widgets/CommonTwoCellRow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,9 +96,15 @@ protected:
     }
     // Waits for the render that every edit ends with, and for any render it
     // started in turn.
+    // Waits for the notification of the edit just made and its render. An
+    // edit may notify before this is called (a keystroke does at once):
+    // then nothing more comes, and a moment without a render is enough.
     bool settle() {
-        int before = notifications;
-        return waitUntil([&] { return notifications > before && !service.rendering(); });
+        const int before = notifications;
+        QElapsedTimer waited;
+        waited.start();
+        return waitUntil(
+            [&] { return !service.rendering() && (notifications > before || waited.elapsed() > 2000); });
     }
     QList<CustomText>& customTexts() { return photo->borderSettingInfo.customTextList; }
 
