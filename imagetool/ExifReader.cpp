@@ -147,7 +147,8 @@ void keepCause(std::string* error, const char* what) {
 // HEIC or AVIF that libvips cannot read either): such a file has no EXIF here.
 constexpr int kBmffType = 19; // Exiv2::ImageType::bmff
 
-// The tag numbers the DNG specification uses (DNGVersion to its newest).
+// The tag numbers of a DNG's own tags (DNGVersion to the newest of them):
+// they describe its raw data and colour calibration, not a JPEG made of it.
 constexpr uint16_t kFirstDngTag = 50706;
 constexpr uint16_t kLastDngTag = 52999;
 
