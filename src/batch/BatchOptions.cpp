@@ -172,10 +172,7 @@ ParsedBatchOptions parseBatchOptions(const QStringList& args) {
                                "1080x1350, not %2.")
                     .arg(ExportOptions::kMaxLongEdge)
                     .arg(parser.value(sizeOption)));
-        exportOptions.size = *size;
-        // The sharing sites the named sizes are for ignore colour profiles.
-        if (ExportOptions::sizes().contains(*size))
-            exportOptions.convertToSrgb = true;
+        exportOptions.chooseSize(*size);
     }
     if (options.action == BatchOptions::Action::Export && options.outFolder.isEmpty())
         return refused(QStringLiteral("--out DIR is required to export."));

@@ -96,6 +96,13 @@ ExportOptions::Placement ExportOptions::placeOnCanvas(const QSize& frame, int gr
             QPoint(static_cast<int>(left), static_cast<int>(top))};
 }
 
+void ExportOptions::chooseSize(const QSize& exact) {
+    longEdge = 0;
+    size = exact;
+    if (sizes().contains(exact))
+        convertToSrgb = true;
+}
+
 QSize ExportOptions::writtenSize(const QSize& canvas) const {
     if (!size.isEmpty())
         return size;

@@ -45,6 +45,11 @@ struct ExportOptions {
     static QString qualityText(int quality);
     static std::optional<int> parseQuality(const QString& text);
 
+    // Writes every file at exactly `exact` (it stands for the long edge); the
+    // sizes of sharing sites (sizes()) also convert to sRGB, since those
+    // sites ignore colour profiles.
+    void chooseSize(const QSize& exact);
+
     // The ratio the canvas is extended to: the exact size's, else `ratio`.
     QSize canvasRatio() const { return size.isEmpty() ? ratio : size; }
 

@@ -107,6 +107,15 @@ int openChecked(const QString& path, qint64 limit, FileRead& result) {
     return fd;
 }
 
+// One read(2) into `data`, tried again when a signal interrupted it: the
+// count read (0 at the end), or -1 with errno set.
+ssize_t readSome(int fd, char* data, qsizetype size) {
+    for (;;) {
+        const ssize_t got = ::read(fd, data, static_cast<size_t>(size));
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
 } // namespace
 
 FileRead RegularFile::readHead(const QString& path, qint64 length) {
@@ -121,11 +130,8 @@ FileRead RegularFile::readHead(const QString& path, qint64 length) {
     bytes.resize(static_cast<qsizetype>(std::clamp<qint64>(result.size, 0, std::max<qint64>(length, 0))));
     qsizetype filled = 0;
     while (filled < bytes.size()) {
-        const ssize_t got =
-            ::read(fd.get(), bytes.data() + filled, static_cast<size_t>(bytes.size() - filled));
+        const ssize_t got = readSome(fd.get(), bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
             result.error = RegularFile::systemErrorText(errno);
             return result;
         }
@@ -159,11 +165,8 @@ FileRead RegularFile::read(const QString& path, qint64 limit) {
             }
             bytes.resize(std::min<qint64>(limit + 1, bytes.size() + 64 * 1024));
         }
-        const ssize_t got =
-            ::read(fd.get(), bytes.data() + filled, static_cast<size_t>(bytes.size() - filled));
+        const ssize_t got = readSome(fd.get(), bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
             result.error = RegularFile::systemErrorText(errno);
             return result;
         }

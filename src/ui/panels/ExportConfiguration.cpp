@@ -340,11 +340,7 @@ std::optional<ExportOptions> ExportConfiguration::withOutputSize(const ExportOpt
         const std::optional<QSize> size = ExportOptions::parseSize(value.mid(kSizePrefix.size()));
         if (!size)
             return std::nullopt;
-        chosen.longEdge = 0;
-        chosen.size = *size;
-        // The sharing sites these sizes are for ignore colour profiles.
-        if (ExportOptions::sizes().contains(*size))
-            chosen.convertToSrgb = true;
+        chosen.chooseSize(*size);
         return chosen;
     }
     return std::nullopt;
