@@ -6,6 +6,7 @@
 
 #include "BatchOptions.h"
 #include "core/files/FilePath.h"
+#include "core/layouts/LayoutLibrary.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (options.action == BatchOptions::Action::Help || options.action == BatchOptions::Action::Version)
         return 0;
     FUZZ_CHECK(!options.photos.isEmpty(), "a run without photos");
-    FUZZ_CHECK(FrameKeys::allTemplates.contains(options.templateKey), "an unknown template accepted");
+    FUZZ_CHECK(LayoutLibrary::contains(options.templateKey), "an unknown template accepted");
     FUZZ_CHECK(FrameKeys::allNamings.contains(options.naming), "an unknown naming rule accepted");
     FUZZ_CHECK(options.action != BatchOptions::Action::Export || !options.outFolder.isEmpty(),
                "an export without a folder");

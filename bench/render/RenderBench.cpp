@@ -13,6 +13,7 @@
 #include "core/layouts/WatermarkLayout.h"
 #include "core/photos/ImageDetailInfo.h"
 #include "core/render/TemplateComposer.h"
+#include "support/LayoutIds.h"
 #include "support/TestPhotos.h"
 #include "support/Wait.h"
 
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     const int height = args.at(3).toInt();
     const int runs = args.size() > 4 ? std::max(1, args.at(4).toInt()) : 5;
 
-    for (const QString& key : {FrameKeys::templateBottomNormal, FrameKeys::templateGaussianBlur}) {
+    for (const QString& key : {LayoutIds::bottom, LayoutIds::blur}) {
         QList<double> exportMs, previewMs, overlayMs;
         qsizetype bytes = 0;
         for (int i = 0; i < runs; ++i) {

@@ -3,11 +3,22 @@
 #include "core/files/PhotoFormats.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 namespace {
 
 ParsedBatchOptions refused(const QString& error) {
     return {std::nullopt, error};
+}
+
+// The ids of the layouts that come with the program.
+QStringList builtInIds() {
+    QStringList ids;
+    for (const Layout& layout : *LayoutLibrary::all()) {
+        if (!layout.id.contains(QLatin1Char(':')))
+            ids.append(layout.id);
+    }
+    return ids;
 }
 
 } // namespace
@@ -18,10 +29,24 @@ ParsedBatchOptions parseBatchOptions(const QStringList& args) {
         QStringLiteral("Frames photos with their camera facts, without a window."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption templateOption(
-        QStringLiteral("template"),
-        QStringLiteral("Frame template: %1.").arg(FrameKeys::allTemplates.join(QStringLiteral(", "))),
-        QStringLiteral("name"), FrameKeys::allTemplates.first());
+    const QStringList ids = builtInIds();
+    const QCommandLineOption templateOption(QStringLiteral("template"),
+                                            QStringLiteral("Frame template, a built-in layout by its id: %1.")
+                                                .arg(ids.join(QStringLiteral(", "))),
+                                            QStringLiteral("name"), LayoutLibrary::defaultId());
+    const QCommandLineOption layoutOption(
+        QStringLiteral("layout"),
+        QStringLiteral("Frame every photo in a layout: by its name or id (see --list-layouts), or a layout "
+                       "file (.json); instead of --template."),
+        QStringLiteral("name|file"));
+    const QCommandLineOption listLayoutsOption(
+        QStringLiteral("list-layouts"),
+        QStringLiteral("Print the layouts, built-in and your own, one a line: its id, a tab, its name."));
+    const QCommandLineOption frameColorOption(
+        QStringLiteral("frame-color"),
+        QStringLiteral("The frame's background colour instead of the layout's, as six hex digits "
+                       "(202020: a near-black frame); its texts turn light on a dark colour."),
+        QStringLiteral("RRGGBB"));
     const QCommandLineOption namingOption(
         QStringLiteral("naming"),
         QStringLiteral("File naming: %1 (the day of the export, then the file name: "
@@ -83,9 +108,9 @@ ParsedBatchOptions parseBatchOptions(const QStringList& args) {
                        "1080x1920: the framed image is scaled to fit and centred, the rest filled with the "
                        "frame's background. Instead of --long-edge and --ratio."),
         QStringLiteral("WxH"));
-    parser.addOptions({templateOption, namingOption, noTextOption, outOption, infoOption, presetOption,
-                       listPresetsOption, qualityOption, losslessOption, srgbOption, longEdgeOption,
-                       ratioOption, sizeOption});
+    parser.addOptions({templateOption, layoutOption, listLayoutsOption, frameColorOption, namingOption,
+                       noTextOption, outOption, infoOption, presetOption, listPresetsOption, qualityOption,
+                       losslessOption, srgbOption, longEdgeOption, ratioOption, sizeOption});
     parser.addPositionalArgument(
         QStringLiteral("photos"),
         QStringLiteral("Photos: %1 (%2).")
@@ -108,6 +133,10 @@ ParsedBatchOptions parseBatchOptions(const QStringList& args) {
         options.action = BatchOptions::Action::ListPresets;
         return {options, {}};
     }
+    if (parser.isSet(listLayoutsOption)) {
+        options.action = BatchOptions::Action::ListLayouts;
+        return {options, {}};
+    }
     options.photos = parser.positionalArguments();
     if (options.photos.isEmpty())
         return refused(QStringLiteral("no photos given."));
@@ -119,11 +148,26 @@ ParsedBatchOptions parseBatchOptions(const QStringList& args) {
     options.preset = parser.value(presetOption);
     if (parser.isSet(presetOption) && options.preset.trimmed().isEmpty())
         return refused(QStringLiteral("--preset needs a preset's name or file."));
-    if (parser.isSet(presetOption) && parser.isSet(templateOption))
-        return refused(QStringLiteral("use --template or --preset, not both."));
-    if (!FrameKeys::allTemplates.contains(options.templateKey))
-        return refused(QStringLiteral("unknown template %1 (use one of %2).")
-                           .arg(options.templateKey, FrameKeys::allTemplates.join(QStringLiteral(", "))));
+    options.layout = parser.value(layoutOption);
+    if (parser.isSet(layoutOption) && options.layout.trimmed().isEmpty())
+        return refused(QStringLiteral("--layout needs a layout's name or file."));
+    if (int(parser.isSet(presetOption)) + int(parser.isSet(templateOption)) +
+            int(parser.isSet(layoutOption)) >
+        1)
+        return refused(QStringLiteral("use one of --template, --layout and --preset."));
+    if (!LayoutLibrary::contains(options.templateKey))
+        return refused(QStringLiteral("unknown template %1 (use one of %2, or --layout).")
+                           .arg(options.templateKey, ids.join(QStringLiteral(", "))));
+    if (parser.isSet(frameColorOption)) {
+        QString colour = parser.value(frameColorOption).trimmed();
+        if (colour.startsWith(QLatin1Char('#')))
+            colour.remove(0, 1);
+        static const QRegularExpression sixHexDigits(QStringLiteral("^[0-9A-Fa-f]{6}$"));
+        if (!sixHexDigits.match(colour).hasMatch())
+            return refused(QStringLiteral("--frame-color must be six hex digits such as 202020, not %1.")
+                               .arg(parser.value(frameColorOption)));
+        options.frameColor = QLatin1Char('#') + colour.toUpper();
+    }
     if (!FrameKeys::allNamings.contains(options.naming))
         return refused(QStringLiteral("unknown naming rule %1 (use one of %2).")
                            .arg(options.naming, FrameKeys::allNamings.join(QStringLiteral(", "))));

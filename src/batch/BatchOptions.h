@@ -2,6 +2,7 @@
 
 #include "core/export/ExportOptions.h"
 #include "core/frame/FrameKeys.h"
+#include "core/layouts/LayoutLibrary.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,13 +17,21 @@ struct BatchOptions {
         Help,        // print helpText
         Version,     // print the program's name and version
         ListPresets, // print the names of the frame presets, one a line
+        ListLayouts, // print the layouts, one a line: id, a tab, name
     };
     Action action = Action::Export;
-    QString templateKey = FrameKeys::templateBottomNormal;
+    // A layout's id (the template keys of the built-in layouts).
+    QString templateKey = LayoutLibrary::defaultId();
+    // A layout's name or id, or a layout file; empty for none. It stands
+    // for the template.
+    QString layout;
+    // The frame's background colour ("#RRGGBB") instead of the layout's.
+    std::optional<QString> frameColor;
     QString naming = FrameKeys::namingDatetimeFilename;
     bool showText = true;
     // A preset's name, or a preset file (a path ending in .json, or any file
-    // that exists); empty for none. It stands for the template.
+    // that exists); empty for none. It stands for the template and the
+    // layout.
     QString preset;
     ExportOptions exportOptions;
     QString outFolder;

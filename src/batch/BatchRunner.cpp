@@ -4,6 +4,7 @@
 #include "core/files/FilePath.h"
 #include "core/files/PhotoFormats.h"
 #include "core/frame/FrameKeys.h"
+#include "core/layouts/LayoutLibrary.h"
 #include "core/photos/PhotoService.h"
 #include "core/places/PlaceNames.h"
 #include "core/presets/FramePresets.h"
@@ -120,6 +121,11 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
         out << "quorvel-batch " QUORVEL_VERSION << Qt::endl;
         return 0;
     }
+    if (options.action == BatchOptions::Action::ListLayouts) {
+        for (const Layout& layout : *LayoutLibrary::all())
+            out << layout.id << '\t' << layout.name << Qt::endl;
+        return 0;
+    }
     if (options.action == BatchOptions::Action::ListPresets) {
         out << FramePreset::defaultName() << Qt::endl;
         for (const FramePreset& preset : FramePresets::loadAll())
@@ -151,6 +157,19 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
         return 2;
     }
     const bool info = options.action == BatchOptions::Action::Info;
+    QString templateKey = options.templateKey;
+    if (!options.layout.isEmpty() && !info) {
+        QString problem;
+        const std::optional<Layout> layout = LayoutLibrary::byNameOrFile(options.layout, &problem);
+        if (!layout) {
+            err << "quorvel-batch: the layout " << FilePath::printable(options.layout)
+                << " cannot be used: " << problem << " (see --list-layouts)." << Qt::endl;
+            return 2;
+        }
+        // A layout file from elsewhere serves this run.
+        LayoutLibrary::useForThisRun(*layout);
+        templateKey = layout->id;
+    }
     const QString& naming = options.naming;
     const QString& folder = options.outFolder;
     if (!info) {
@@ -173,9 +192,11 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
         // exactly as new photos do in the window.
         FramePreset start = preset ? *preset : FramePresets::builtInDefault();
         if (!preset)
-            start.templateKey = options.templateKey;
+            start.templateKey = templateKey;
         if (!options.showText)
             start.showTextAndLogo = false;
+        if (options.frameColor)
+            start.frame.background = *options.frameColor;
         service.setNewPhotoPreset(start);
         // Address texts are named offline below, at once, not by a lookup
         // that could answer during the export.

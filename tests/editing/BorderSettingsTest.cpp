@@ -194,13 +194,13 @@ TEST_F(BorderSettingsTest, AddressTextTakesThePlaceNameFromTheLookup) {
         return text && text->text == "Tuscany, Italy";
     }));
 
-    // A common text on the same photo is looked up too, once.
+    // A general text on the same photo starts empty: it is no place.
     answerAddDialog(QStringLiteral("common"));
     panel.addCustomText();
     ASSERT_EQ(customTexts().size(), 2);
-    ASSERT_TRUE(waitUntil([&] { return customTexts().at(1).text == "Tuscany, Italy"; }));
     settle();
-    EXPECT_EQ(server.requests, 2);
+    EXPECT_TRUE(customTexts().at(1).text.isEmpty());
+    EXPECT_EQ(server.requests, 1);
 }
 
 TEST_F(BorderSettingsTest, FailedLookupGivesTheOfflinePlace) {
@@ -352,7 +352,8 @@ class BlurCustomText : public BorderSettingsTest, public ::testing::WithParamInt
 
 // On the blurred template the frame is laid out at once; with a place name
 // that is there at once too, the panel must still show one row with the
-// answer instead of looking the name up again and again.
+// answer instead of looking the name up again and again; a general text is
+// never looked up.
 TEST_P(BlurCustomText, OnAGpsPhotoItIsOneRowShowingThePlaceName) {
     const BlurCustomTextCase& c = GetParam();
     const QVariantMap answer{{"data", QVariantMap{{"desc", "Tuscany, Italy"}}}};
@@ -378,12 +379,14 @@ TEST_P(BlurCustomText, OnAGpsPhotoItIsOneRowShowingThePlaceName) {
     }
     ASSERT_EQ(customTexts().size(), 1);
     const qint64 id = customTexts().first().id;
-    ASSERT_TRUE(
-        waitUntil([&] { return customTexts().first().text == "Tuscany, Italy" && !service.rendering(); }));
-    EXPECT_EQ(asked, 1);
+    // Only an address text is a place: a general one starts empty.
+    const bool address = QString::fromLatin1(c.type) == QStringLiteral("address");
+    const QString expected = address ? QStringLiteral("Tuscany, Italy") : QString();
+    ASSERT_TRUE(waitUntil([&] { return customTexts().first().text == expected && !service.rendering(); }));
+    EXPECT_EQ(asked, address ? 1 : 0);
     EXPECT_EQ(panel.visibleCustomRows().size(), 1);
     ASSERT_TRUE(panel.customTextField(id));
-    EXPECT_EQ(panel.customTextField(id)->text(), "Tuscany, Italy");
+    EXPECT_EQ(panel.customTextField(id)->text(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BlurCustomText,

@@ -2,7 +2,9 @@
 // that no longer apply read as defaults, and a file that cannot be parsed is
 // set aside.
 #include "core/settings/AppSettings.h"
+#include "core/frame/FrameKeys.h"
 #include "support/InTempWorkingDir.h"
+#include "support/LayoutIds.h"
 
 #include <QThread>
 
@@ -24,10 +26,16 @@ TEST_F(AppSettingsTest, EveryValueComesBackFromTheFile) {
     EXPECT_EQ(AppSettings::language(), "");
     EXPECT_EQ(AppSettings::naming(), FrameKeys::namingDatetimeFilename);
     EXPECT_TRUE(AppSettings::showFrame());
-    EXPECT_EQ(AppSettings::templateChoice(), AppSettings::TemplateChoice{FrameKeys::templateBottomNormal});
+    EXPECT_EQ(AppSettings::templateChoice(), (AppSettings::TemplateChoice{LayoutIds::bottom, true, {}}));
 
     ASSERT_TRUE(QDir().mkpath("photos") && QDir().mkpath("out"));
-    const AppSettings::TemplateChoice blur{FrameKeys::templateGaussianBlur, false, true, false, false, true};
+    // The layouts' options by their ids, also those of other layouts.
+    const AppSettings::TemplateChoice blur{LayoutIds::blur,
+                                           false,
+                                           {{QStringLiteral("gaussShootDateTime"), true},
+                                            {QStringLiteral("gaussLensParameters"), false},
+                                            {QStringLiteral("overlayShade"), false},
+                                            {QStringLiteral("instantLogo"), true}}};
     AppSettings::setLanguage("zh-TW");
     AppSettings::setPhotoFolder(dir.path() + "/photos");
     AppSettings::setSaveFolder(dir.path() + "/out");
@@ -88,7 +96,7 @@ TEST_F(AppSettingsTest, ValuesThatNoLongerApplyReadAsDefaults) {
     EXPECT_TRUE(AppSettings::showFrame());
     EXPECT_EQ(AppSettings::naming(), FrameKeys::namingDatetimeFilename);
     const AppSettings::TemplateChoice choice = AppSettings::templateChoice();
-    EXPECT_EQ(choice.templateKey, FrameKeys::templateBottomNormal);
+    EXPECT_EQ(choice.templateKey, LayoutIds::bottom);
     EXPECT_FALSE(choice.showTextAndLogo) << "the values that still apply are kept";
     EXPECT_EQ(AppSettings::exportOptions(), ExportOptions{});
     EXPECT_EQ(AppSettings::windowState(), std::nullopt) << "a window without a width is no window";

@@ -9,6 +9,7 @@
 #include "core/photos/PhotoService.h"
 #include "core/render/TemplateComposer.h"
 #include "support/InTempWorkingDir.h"
+#include "support/LayoutIds.h"
 #include "support/TestPhotos.h"
 #include "support/Wait.h"
 
@@ -77,11 +78,11 @@ TEST_P(PresetRoundTrip, SavedLoadedAndAppliedGivesTheSameFrame) {
     const ImageDetailInfoPtr photo = importAndSelect({testPhoto("Canon_40D.jpg")});
     ASSERT_TRUE(photo);
     service.changeTemplate(GetParam());
-    if (GetParam() == FrameKeys::templateGaussianBlur)
-        service.setGaussOptionIsShootDateTime(true);
+    if (GetParam() == LayoutIds::blur)
+        service.setLayoutOption(QStringLiteral("gaussShootDateTime"), true);
     // The on-photo and instant-film options, away from their defaults.
-    service.setOverlayOptionShowShade(false);
-    service.setInstantOptionShowLogo(true);
+    service.setLayoutOption(QStringLiteral("overlayShade"), false);
+    service.setLayoutOption(QStringLiteral("instantLogo"), true);
     ASSERT_EQ(service.addCustomText("common"), PhotoService::AddCustomTextResult::Added);
     ASSERT_EQ(service.addCustomText("address"), PhotoService::AddCustomTextResult::Added);
     const qint64 first = photo->borderSettingInfo.customTextList.at(0).id;
@@ -126,8 +127,8 @@ TEST_P(PresetRoundTrip, SavedLoadedAndAppliedGivesTheSameFrame) {
     service.revertBorderSettings();
     layOut(photo);
     ASSERT_NE(shownTexts(*photo).size(), before.size());
-    photo->templateSettingInfo.overlayOptionShowShade = true;
-    photo->templateSettingInfo.instantOptionShowLogo = false;
+    photo->templateSettingInfo.layoutOptions[QStringLiteral("overlayShade")] = true;
+    photo->templateSettingInfo.layoutOptions[QStringLiteral("instantLogo")] = false;
     service.applyPreset(*loaded);
     layOut(photo);
     const QMap<QString, Shown> after = shownTexts(*photo);
@@ -141,15 +142,15 @@ TEST_P(PresetRoundTrip, SavedLoadedAndAppliedGivesTheSameFrame) {
         EXPECT_EQ(now.style, it->style);
         EXPECT_EQ(now.scale, it->scale);
     }
-    EXPECT_EQ(photo->templateSettingInfo.gaussOptionIsShootDateTime,
-              GetParam() == FrameKeys::templateGaussianBlur);
-    EXPECT_FALSE(photo->templateSettingInfo.overlayOptionShowShade);
-    EXPECT_TRUE(photo->templateSettingInfo.instantOptionShowLogo);
+    EXPECT_EQ(photo->templateSettingInfo.option(QStringLiteral("gaussShootDateTime")),
+              GetParam() == LayoutIds::blur);
+    EXPECT_FALSE(photo->templateSettingInfo.option(QStringLiteral("overlayShade")));
+    EXPECT_TRUE(photo->templateSettingInfo.option(QStringLiteral("instantLogo")));
     service.undo();
     EXPECT_TRUE(photo->borderSettingInfo.customTextList.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, PresetRoundTrip, ::testing::ValuesIn(FrameKeys::allTemplates),
+INSTANTIATE_TEST_SUITE_P(Templates, PresetRoundTrip, ::testing::ValuesIn(LayoutIds::classic),
                          [](const auto& testCase) { return testCase.param.toStdString(); });
 
 TEST_F(FramePresetsTest, NewerAndStrangeFilesAreReadAsFarAsUnderstoodAndKeepWhatTheyCarry) {
@@ -168,7 +169,7 @@ TEST_F(FramePresetsTest, NewerAndStrangeFilesAreReadAsFarAsUnderstoodAndKeepWhat
     ASSERT_EQ(presets.size(), 1);
     const FramePreset& future = presets.first();
     EXPECT_EQ(future.name, "Future");
-    EXPECT_EQ(future.templateKey, FrameKeys::templateAroundBoder);
+    EXPECT_EQ(future.templateKey, LayoutIds::around);
     EXPECT_FALSE(future.showTextAndLogo);
     EXPECT_EQ(future.fixedLogo, "Leica");
     EXPECT_EQ(future.logoScale, 1.25);
@@ -198,7 +199,7 @@ TEST(FramePresetColors, EveryColourAPresetAcceptsIsSavedAsItWasRead) {
         QJsonObject look{{"key", "cameraModel"}, {"color", given}};
         const QJsonObject file{{"version", 1},
                                {"name", "Colours"},
-                               {"template", FrameKeys::templateBottomNormal},
+                               {"template", LayoutIds::bottom},
                                {"texts", QJsonArray{look}}};
         QString error;
         const std::optional<FramePreset> read = FramePreset::fromJson(file, &error);
@@ -244,15 +245,15 @@ TEST_F(FramePresetsTest, NamesFilesRenameAndDelete) {
 TEST_F(FramePresetsTest, NewPhotosStartWithThePresetChosenForThem) {
     FramePreset preset = FramePresets::builtInDefault();
     preset.name = "Blur";
-    preset.templateKey = FrameKeys::templateGaussianBlur;
-    preset.gaussLensParameters = false;
+    preset.templateKey = LayoutIds::blur;
+    preset.options[QStringLiteral("gaussLensParameters")] = false;
     preset.customTexts = {{"common", "© Ana", {}}};
     service.setNewPhotoPreset(preset);
     importAndSelect({testPhoto("Canon_40D.jpg"), testPhoto("Nikon_D70.jpg")});
     ASSERT_EQ(service.imageList().size(), 2);
     for (const ImageDetailInfoPtr& photo : service.imageList()) {
-        EXPECT_EQ(photo->templateSettingInfo._selectValue, FrameKeys::templateGaussianBlur);
-        EXPECT_FALSE(photo->templateSettingInfo.gaussOptionIsDisplayLensParameters);
+        EXPECT_EQ(photo->templateSettingInfo._selectValue, LayoutIds::blur);
+        EXPECT_FALSE(photo->templateSettingInfo.option(QStringLiteral("gaussLensParameters")));
         ASSERT_EQ(photo->borderSettingInfo.customTextList.size(), 1);
         EXPECT_EQ(photo->borderSettingInfo.customTextList.first().text, "© Ana");
     }
@@ -308,10 +309,8 @@ TEST_F(FramePresetsTest, APresetWithMoreCustomTextsThanAFrameHoldsGivesTheFirstF
     for (int i = 0; i < 40; ++i)
         customTexts.append(QJsonObject{{"type", "common"}, {"text", QStringLiteral("text %1").arg(i)}});
     customTexts.insert(2, QJsonObject{{"type", "unknown kind"}, {"text", "skipped"}});
-    const QJsonObject file{{"version", 1},
-                           {"name", "Crowded"},
-                           {"template", FrameKeys::templateBottomNormal},
-                           {"customTexts", customTexts}};
+    const QJsonObject file{
+        {"version", 1}, {"name", "Crowded"}, {"template", LayoutIds::bottom}, {"customTexts", customTexts}};
     writePreset("crowded.json", QJsonDocument(file).toJson());
     const QString path = FramePresets::folder() + "/crowded.json";
 
@@ -349,13 +348,13 @@ TEST_F(FramePresetsTest, APresetWithMoreCustomTextsThanAFrameHoldsGivesTheFirstF
 TEST_F(FramePresetsTest, TheBatchProgramListsAndAppliesPresets) {
     FramePreset preset = FramePresets::builtInDefault();
     preset.name = "Around";
-    preset.templateKey = FrameKeys::templateAroundBoder;
+    preset.templateKey = LayoutIds::around;
     preset.customTexts = {{"common", "© Ana", {}}};
     QString error;
     ASSERT_TRUE(FramePresets::save(preset, &error));
     FramePreset shared = preset;
     shared.name = "Shared";
-    shared.templateKey = FrameKeys::templateGaussianBlur;
+    shared.templateKey = LayoutIds::blur;
     QFile file(dir.path() + "/shared.json");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QJsonDocument(shared.toJson()).toJson());
@@ -371,9 +370,8 @@ TEST_F(FramePresetsTest, TheBatchProgramListsAndAppliesPresets) {
 
     QTemporaryDir out;
     const QStringList photos{testPhoto("Canon_40D.jpg"), testPhoto("Nikon_D70.jpg")};
-    for (const auto& [argument, key] :
-         {std::pair{QString("Around"), FrameKeys::templateAroundBoder},
-          std::pair{dir.path() + "/shared.json", FrameKeys::templateGaussianBlur}}) {
+    for (const auto& [argument, key] : {std::pair{QString("Around"), LayoutIds::around},
+                                        std::pair{dir.path() + "/shared.json", LayoutIds::blur}}) {
         SCOPED_TRACE(argument.toStdString());
         text.clear();
         errors.clear();
@@ -393,8 +391,7 @@ TEST_F(FramePresetsTest, TheBatchProgramListsAndAppliesPresets) {
 
     EXPECT_EQ(run({"--preset", "Nope", "--out", out.path(), photos.first()}, &text, &errors), 2);
     EXPECT_TRUE(errors.contains("Nope"));
-    EXPECT_EQ(run({"--preset", "Around", "--template", FrameKeys::templateGaussianBlur, "--out", out.path(),
-                   photos.first()},
+    EXPECT_EQ(run({"--preset", "Around", "--template", LayoutIds::blur, "--out", out.path(), photos.first()},
                   &text, &errors),
               2);
 }

@@ -33,14 +33,19 @@ TEST_P(PlaceNames, CustomTextOnBlurredGpsPhotoExistsOnceAndShowsTheAnswer) {
     ASSERT_EQ(customTexts().size(), 1);
     const CustomText text = customTexts().first();
     EXPECT_EQ(text.type, c.type);
-    EXPECT_EQ(text.text, "Tuscany, Italy");
-    EXPECT_EQ(source.asked, 1);
-    EXPECT_EQ(source.lastPosition, photo->borderSettingInfo.gpsInfo);
+    // Only an address text is a place: a general one starts empty.
+    const bool address = QString::fromLatin1(c.type) == QStringLiteral("address");
+    const QString expected = address ? QStringLiteral("Tuscany, Italy") : QString();
+    EXPECT_EQ(text.text, expected);
+    EXPECT_EQ(source.asked, address ? 1 : 0);
+    if (address) {
+        EXPECT_EQ(source.lastPosition, photo->borderSettingInfo.gpsInfo);
+    }
     int shown = 0;
     for (const TextWatermarkPtr& watermark : photo->templateSettingInfo.textWatermarkList) {
         if (watermark->key == QString::number(text.id)) {
             ++shown;
-            EXPECT_EQ(watermark->text, "Tuscany, Italy");
+            EXPECT_EQ(watermark->text, expected);
         }
     }
     EXPECT_EQ(shown, 1);

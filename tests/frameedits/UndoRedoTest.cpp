@@ -17,8 +17,8 @@ QString summary(const ImageDetailInfo& photo) {
     QStringList parts{frame._selectValue,
                       QStringLiteral("%1%2%3")
                           .arg(frame.showTemplateTextAndLogo)
-                          .arg(frame.gaussOptionIsDisplayLensParameters)
-                          .arg(frame.gaussOptionIsShootDateTime),
+                          .arg(frame.option(QStringLiteral("gaussLensParameters")))
+                          .arg(frame.option(QStringLiteral("gaussShootDateTime"))),
                       border.selectLogo,
                       border.cameraBrand,
                       border.cameraModel,
@@ -87,7 +87,7 @@ const EditCase editCases[] = {
      [](PhotoService& s) { s.changeTemplate(QStringLiteral("templateGaussianBlur")); }},
     {"TextAndLogoOption", {}, [](PhotoService& s) { s.setShowTemplateTextAndLogo(false); }},
     {"BlurOption", [](PhotoService& s) { s.changeTemplate(QStringLiteral("templateGaussianBlur")); },
-     [](PhotoService& s) { s.setGaussOptionIsShootDateTime(true); }},
+     [](PhotoService& s) { s.setLayoutOption(QStringLiteral("gaussShootDateTime"), true); }},
     {"Revert",
      [](PhotoService& s) {
          s.setBorderText(QStringLiteral("cameraModel"), "Edited");
@@ -114,11 +114,13 @@ TEST_P(EveryEdit, IsOneStepThatUndoAndRedoTakeBackAndForth) {
     c.edit(service);
     settle();
     const QString after = summary(*photo);
+    fprintf(stderr, "BEFORE %s\nAFTER %s\n", qPrintable(before), qPrintable(after));
     ASSERT_NE(after, before);
     EXPECT_EQ(steps(), stepsBefore + 1);
 
     service.undo();
     settle();
+    fprintf(stderr, "UNDONE %s\n", qPrintable(summary(*photo)));
     EXPECT_EQ(summary(*photo), before);
     service.redo();
     settle();
@@ -226,14 +228,14 @@ TEST_F(FrameEditsTest, ApplyToAllIsOneStepOnThePhotoWhereItWasChosen) {
     // A photo edited after the apply keeps its later edit when the apply is
     // taken back from the first photo.
     select(2);
-    service.setGaussOptionIsShootDateTime(true);
+    service.setLayoutOption(QStringLiteral("gaussShootDateTime"), true);
     settle();
     select(0);
     service.undo();
     settle();
     EXPECT_EQ(second->templateSettingInfo._selectValue, "templateBottomNormal");
     EXPECT_EQ(third->templateSettingInfo._selectValue, "templateGaussianBlur");
-    EXPECT_TRUE(third->templateSettingInfo.gaussOptionIsShootDateTime);
+    EXPECT_TRUE(third->templateSettingInfo.option(QStringLiteral("gaussShootDateTime")));
 }
 
 // A photo without EXIF prints no units without values, in any template; the

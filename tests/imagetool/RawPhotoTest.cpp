@@ -28,13 +28,13 @@ QImage quarters(int width, int height) {
 
 // Which quarter is brightest in red, green and blue tells the layout of the
 // scene whatever the colours' exact values after a raw conversion.
-struct Layout {
+struct QuarterColours {
     int red = -1;
     int blue = -1;
 };
 
-Layout layoutOf(const QImage& image) {
-    Layout layout;
+QuarterColours layoutOf(const QImage& image) {
+    QuarterColours layout;
     int bestRed = -1000;
     int bestBlue = -1000;
     for (int quarter = 0; quarter < 4; ++quarter) {
@@ -58,8 +58,8 @@ struct RawCase {
     const char* name;
     int previewLongEdge;
     int orientation;
-    QSize upright; // reported and exported
-    Layout layout; // quarters of red and blue, upright
+    QSize upright;         // reported and exported
+    QuarterColours layout; // quarters of red and blue, upright
 };
 
 class RawFraming : public ::testing::TestWithParam<RawCase> {};

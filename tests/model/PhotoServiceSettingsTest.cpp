@@ -43,8 +43,8 @@ TEST_F(PhotoServiceSettings, ApplyingATemplateToAllSparesTheCurrentPhoto) {
     TemplateSettingInfo& chosen = service.imageList()[1]->templateSettingInfo;
     chosen.setSelectTemplateValue(QStringLiteral("templateGaussianBlur"));
     chosen.showTemplateTextAndLogo = false;
-    chosen.gaussOptionIsDisplayLensParameters = false;
-    chosen.gaussOptionIsShootDateTime = true;
+    chosen.layoutOptions = {{QStringLiteral("gaussLensParameters"), false},
+                            {QStringLiteral("gaussShootDateTime"), true}};
     service.applyTemplateToAll();
 
     for (int i : {0, 2}) {
@@ -53,8 +53,8 @@ TEST_F(PhotoServiceSettings, ApplyingATemplateToAllSparesTheCurrentPhoto) {
         EXPECT_EQ(item.templateSettingInfo._selectValue, "templateGaussianBlur");
         EXPECT_EQ(item.templateSettingInfo.selectOption->value, "templateGaussianBlur");
         EXPECT_FALSE(item.templateSettingInfo.showTemplateTextAndLogo);
-        EXPECT_FALSE(item.templateSettingInfo.gaussOptionIsDisplayLensParameters);
-        EXPECT_TRUE(item.templateSettingInfo.gaussOptionIsShootDateTime);
+        EXPECT_FALSE(item.templateSettingInfo.option(QStringLiteral("gaussLensParameters")));
+        EXPECT_TRUE(item.templateSettingInfo.option(QStringLiteral("gaussShootDateTime")));
         EXPECT_TRUE(item.templateSettingInfo.textWatermarkList.isEmpty());
         EXPECT_TRUE(item.borderSettingInfo.customTextList.isEmpty());
     }
@@ -67,23 +67,23 @@ TEST_F(PhotoServiceSettings, ApplyingATemplateToAllSparesTheCurrentPhoto) {
 TEST_F(PhotoServiceSettings, TemplateOptionsNotifyEvenWithoutACurrentPhoto) {
     QSignalSpy changed(&service, &PhotoService::changed);
     service.setShowTemplateTextAndLogo(false);
-    service.setGaussOptionIsShootDateTime(true);
-    service.setGaussOptionIsDisplayLensParameters(false);
+    service.setLayoutOption(QStringLiteral("gaussShootDateTime"), true);
+    service.setLayoutOption(QStringLiteral("gaussLensParameters"), false);
     EXPECT_GE(changed.count(), 3);
     for (const ImageDetailInfoPtr& item : service.imageList()) {
         EXPECT_TRUE(item->templateSettingInfo.showTemplateTextAndLogo);
-        EXPECT_FALSE(item->templateSettingInfo.gaussOptionIsShootDateTime);
+        EXPECT_FALSE(item->templateSettingInfo.option(QStringLiteral("gaussShootDateTime")));
         EXPECT_EQ(item->undoStack()->count(), 0);
     }
 
     select(2);
     service.setShowTemplateTextAndLogo(false);
-    service.setGaussOptionIsShootDateTime(true);
-    service.setGaussOptionIsDisplayLensParameters(false);
+    service.setLayoutOption(QStringLiteral("gaussShootDateTime"), true);
+    service.setLayoutOption(QStringLiteral("gaussLensParameters"), false);
     const TemplateSettingInfo& settings = service.imageList()[2]->templateSettingInfo;
     EXPECT_FALSE(settings.showTemplateTextAndLogo);
-    EXPECT_TRUE(settings.gaussOptionIsShootDateTime);
-    EXPECT_FALSE(settings.gaussOptionIsDisplayLensParameters);
+    EXPECT_TRUE(settings.option(QStringLiteral("gaussShootDateTime")));
+    EXPECT_FALSE(settings.option(QStringLiteral("gaussLensParameters")));
     EXPECT_TRUE(service.imageList()[0]->templateSettingInfo.showTemplateTextAndLogo);
     EXPECT_GE(changed.count(), 6);
 }

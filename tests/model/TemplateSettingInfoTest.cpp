@@ -32,22 +32,24 @@ TEST(TemplateSettingInfo, NewPhotoHasTheBottomTemplateAndDefaultFlags) {
     EXPECT_EQ(settings.selectOption->value, "templateBottomNormal");
     EXPECT_EQ(settings._selectValue, "templateBottomNormal");
     EXPECT_TRUE(settings.showTemplateTextAndLogo);
-    EXPECT_TRUE(settings.gaussOptionIsDisplayLensParameters);
-    EXPECT_FALSE(settings.gaussOptionIsShootDateTime);
+    EXPECT_TRUE(settings.option(QStringLiteral("gaussLensParameters")));
+    EXPECT_FALSE(settings.option(QStringLiteral("gaussShootDateTime")));
     EXPECT_TRUE(settings.textWatermarkList.isEmpty());
     EXPECT_TRUE(settings.logoPaintInfoList.isEmpty());
     EXPECT_TRUE(settings.lineInfoList.isEmpty());
 }
 
-TEST(TemplateSettingInfo, SixOptionsInFixedOrder) {
+TEST(TemplateSettingInfo, EveryBuiltInLayoutInItsOrder) {
     const QList<TemplateOption> options = TemplateSettingInfo::getTemplateOptions();
-    ASSERT_EQ(options.size(), 6);
+    ASSERT_EQ(options.size(), 8);
     EXPECT_EQ(options[0], TemplateOption("General bottom template", "templateBottomNormal"));
     EXPECT_EQ(options[1], TemplateOption("General around template", "templateAroundBoder"));
     EXPECT_EQ(options[2], TemplateOption("Gaussian blur template", "templateGaussianBlur"));
     EXPECT_EQ(options[3], TemplateOption("Centred template", "templateCenter"));
     EXPECT_EQ(options[4], TemplateOption("On-photo template", "templateOverlay"));
     EXPECT_EQ(options[5], TemplateOption("Instant film template", "templateInstant"));
+    EXPECT_EQ(options[6], TemplateOption("Film strip", "filmStrip"));
+    EXPECT_EQ(options[7], TemplateOption("Minimal line", "minimalLine"));
     // Each has its own description; an unknown key has none.
     QStringList infos;
     for (const TemplateOption& option : options)

@@ -1,6 +1,7 @@
 #include "RenderTestSupport.h"
 #include "core/frame/FrameKeys.h"
 #include "core/render/TemplateComposer.h"
+#include "support/LayoutIds.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,13 +44,13 @@ TEST_P(ExportReference, ExportEqualsTheReferencePixelForPixel) {
     // export turns it) in the bottom and the blurred frame.
     // The Canon wordmark is a picture; the larger photo gets an SVG mark.
     QList<ReferenceCase> cases{{"Canon_40D.jpg", 100, 68, "Canon"}};
-    if (key == FrameKeys::templateBottomNormal || key == FrameKeys::templateGaussianBlur)
+    if (key == LayoutIds::bottom || key == LayoutIds::blur)
         cases.append({"orientation-landscape_6.jpg", 600, 450, "Nikon"});
     for (const auto& [file, width, height, logo] : cases) {
         SCOPED_TRACE(file);
         auto photo = makePhoto(testPhoto(QString::fromLatin1(file)), width, height, key);
         photo->borderSettingInfo.setSelectLogo(QString::fromLatin1(logo));
-        photo->templateSettingInfo.instantOptionShowLogo = true;
+        photo->templateSettingInfo.layoutOptions.insert(QStringLiteral("instantLogo"), true);
         QFuture<QByteArray> future = createTemplateImage(photo, true);
         ASSERT_TRUE(waitFor(future));
         const QByteArray exported = future.result();
@@ -66,7 +67,7 @@ TEST_P(ExportReference, ExportEqualsTheReferencePixelForPixel) {
         ASSERT_FALSE(reference.isNull()) << referencePath(name).toStdString();
         const QImage image = QImage::fromData(exported).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(image.size(), reference.size());
-        if (key != FrameKeys::templateGaussianBlur) {
+        if (key != LayoutIds::blur) {
             EXPECT_TRUE(image == reference.convertToFormat(QImage::Format_RGB32));
             continue;
         }
@@ -80,7 +81,7 @@ TEST_P(ExportReference, ExportEqualsTheReferencePixelForPixel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, ExportReference, testing::ValuesIn(FrameKeys::allTemplates),
+INSTANTIATE_TEST_SUITE_P(Templates, ExportReference, testing::ValuesIn(LayoutIds::classic),
                          [](const testing::TestParamInfo<QString>& testCase) {
                              return testCase.param.toStdString();
                          });

@@ -5,6 +5,7 @@
 #include "RenderTestSupport.h"
 #include "core/frame/FrameKeys.h"
 #include "core/render/TemplateComposer.h"
+#include "support/LayoutIds.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -25,20 +26,20 @@ struct GridCase {
 TEST(KeptJpegData, BordersOfBorderedFramesRoundToTheBlockGrid) {
     const GridCase cases[] = {
         // 2 % of 6000 = 120, to the nearest 16: 128.
-        {"around", FrameKeys::templateAroundBoder, 6000, 4000, 16, 128, 128, 6256, 4668, 16},
-        {"around without a grid", FrameKeys::templateAroundBoder, 6000, 4000, 0, 120, 120, 6240, 4660, 0},
-        {"around on an 8 grid", FrameKeys::templateAroundBoder, 6000, 4000, 8, 120, 120, 6240, 4660, 8},
+        {"around", LayoutIds::around, 6000, 4000, 16, 128, 128, 6256, 4668, 16},
+        {"around without a grid", LayoutIds::around, 6000, 4000, 0, 120, 120, 6240, 4660, 0},
+        {"around on an 8 grid", LayoutIds::around, 6000, 4000, 8, 120, 120, 6240, 4660, 8},
         // 3 % of the longer side, 180, to 176; the band below stays 840.
-        {"centred", FrameKeys::templateCenter, 6000, 4000, 16, 176, 176, 6352, 5016, 16},
+        {"centred", LayoutIds::center, 6000, 4000, 16, 176, 176, 6352, 5016, 16},
         // 5.5 % of 4000, 220, to 224; the bottom border stays 960.
-        {"instant portrait", FrameKeys::templateInstant, 4000, 6000, 16, 224, 224, 4448, 7184, 16},
+        {"instant portrait", LayoutIds::instant, 4000, 6000, 16, 224, 224, 4448, 7184, 16},
         // A border never shrinks to nothing: 2 % of 320 is 6, one grid step.
-        {"small around", FrameKeys::templateAroundBoder, 320, 240, 16, 16, 16, 352, 284, 16},
+        {"small around", LayoutIds::around, 320, 240, 16, 16, 16, 352, 284, 16},
         // The bottom frame's photo is at the corner already.
-        {"bottom", FrameKeys::templateBottomNormal, 6000, 4000, 16, 0, 0, 6000, 4540, 16},
+        {"bottom", LayoutIds::bottom, 6000, 4000, 16, 0, 0, 6000, 4540, 16},
         // The blurred and on-photo frames encode the photo whole anyway.
-        {"blurred", FrameKeys::templateGaussianBlur, 6000, 4000, 16, 480, 270, 6960, 4850, 0},
-        {"on-photo", FrameKeys::templateOverlay, 6000, 4000, 16, 0, 0, 6000, 4000, 0},
+        {"blurred", LayoutIds::blur, 6000, 4000, 16, 480, 270, 6960, 4850, 0},
+        {"on-photo", LayoutIds::overlay, 6000, 4000, 16, 0, 0, 6000, 4000, 0},
     };
     for (const GridCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,10 +95,10 @@ TEST(KeptJpegData, ExportAsksOnlyWhereTheFrameAllowsIt) {
     jpeg.jpegBlockGrid = QSize(16, 16);
     PhotoBasicEntity png = jpeg;
     png.jpegBlockGrid.reset();
-    const FrameGeometry bottomFrame = frameGeometry(FrameKeys::templateBottomNormal, 6000, 4000, 16);
-    const FrameGeometry aroundFrame = frameGeometry(FrameKeys::templateAroundBoder, 6000, 4000, 16);
-    const FrameGeometry blurred = frameGeometry(FrameKeys::templateGaussianBlur, 6000, 4000, 16);
-    const FrameGeometry onPhoto = frameGeometry(FrameKeys::templateOverlay, 6000, 4000, 16);
+    const FrameGeometry bottomFrame = frameGeometry(LayoutIds::bottom, 6000, 4000, 16);
+    const FrameGeometry aroundFrame = frameGeometry(LayoutIds::around, 6000, 4000, 16);
+    const FrameGeometry blurred = frameGeometry(LayoutIds::blur, 6000, 4000, 16);
+    const FrameGeometry onPhoto = frameGeometry(LayoutIds::overlay, 6000, 4000, 16);
     const QRect inBar(300, 4200, 2000, 300);
     const QRect overPhoto(300, 3900, 2000, 300);
     ExportOptions defaults;
@@ -150,8 +151,7 @@ ImageDetailInfoPtr gridPhoto(const QString& folder, const QString& templateKey) 
 
 TEST(KeptJpegData, ExportKeepsThePhotoPixelForPixel) {
     QTemporaryDir folder;
-    for (const QString& key : {FrameKeys::templateBottomNormal, FrameKeys::templateAroundBoder,
-                               FrameKeys::templateCenter, FrameKeys::templateInstant}) {
+    for (const QString& key : {LayoutIds::bottom, LayoutIds::around, LayoutIds::center, LayoutIds::instant}) {
         SCOPED_TRACE(key.toStdString());
         auto photo = gridPhoto(folder.path(), key);
         for (const bool keep : {true, false}) {
@@ -176,7 +176,7 @@ TEST(KeptJpegData, ExportKeepsThePhotoPixelForPixel) {
 
 TEST(KeptJpegData, TextOverThePhotoIsDrawnIntoAReencodedPhoto) {
     QTemporaryDir folder;
-    auto photo = gridPhoto(folder.path(), FrameKeys::templateBottomNormal);
+    auto photo = gridPhoto(folder.path(), LayoutIds::bottom);
     QFuture<ExportedFrame> laidOut = createExportImage(photo, {});
     ASSERT_TRUE(waitFor(laidOut));
     ASSERT_TRUE(laidOut.result().lossless);

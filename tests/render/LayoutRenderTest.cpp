@@ -6,6 +6,7 @@
 #include "core/frame/FrameKeys.h"
 #include "core/render/TemplateComposer.h"
 #include "core/render/WatermarkPainter.h"
+#include "support/LayoutIds.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -61,7 +62,7 @@ TEST_P(LayoutRender, ExportDrawsEveryTextWhereThePreviewShowsIt) {
                                     : testPhoto(QStringLiteral("orientation-landscape_1.jpg"));
     auto photo = c.portrait ? makePhoto(file, 450, 600, c.key) : makePhoto(file, 600, 450, c.key);
     photo->borderSettingInfo.setSelectLogo(QStringLiteral("Canon"));
-    photo->templateSettingInfo.instantOptionShowLogo = true;
+    photo->templateSettingInfo.layoutOptions[QStringLiteral("instantLogo")] = true;
 
     const QImage preview = render(photo, false);
     ASSERT_EQ(preview.size(), c.canvas);
@@ -103,12 +104,12 @@ TEST_P(LayoutRender, ExportDrawsEveryTextWhereThePreviewShowsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     LandscapeAndPortrait, LayoutRender,
-    testing::Values(RenderCase{"center_landscape", FrameKeys::templateCenter, false, QSize(636, 552)},
-                    RenderCase{"center_portrait", FrameKeys::templateCenter, true, QSize(486, 702)},
-                    RenderCase{"overlay_landscape", FrameKeys::templateOverlay, false, QSize(600, 450)},
-                    RenderCase{"overlay_portrait", FrameKeys::templateOverlay, true, QSize(450, 600)},
-                    RenderCase{"instant_landscape", FrameKeys::templateInstant, false, QSize(666, 627)},
-                    RenderCase{"instant_portrait", FrameKeys::templateInstant, true, QSize(500, 733)}),
+    testing::Values(RenderCase{"center_landscape", LayoutIds::center, false, QSize(636, 552)},
+                    RenderCase{"center_portrait", LayoutIds::center, true, QSize(486, 702)},
+                    RenderCase{"overlay_landscape", LayoutIds::overlay, false, QSize(600, 450)},
+                    RenderCase{"overlay_portrait", LayoutIds::overlay, true, QSize(450, 600)},
+                    RenderCase{"instant_landscape", LayoutIds::instant, false, QSize(666, 627)},
+                    RenderCase{"instant_portrait", LayoutIds::instant, true, QSize(500, 733)}),
     [](const testing::TestParamInfo<RenderCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(LayoutRender, TheShadeDarkensThePhotosBottomEdgeInPreviewAndExport) {
@@ -116,11 +117,11 @@ TEST(LayoutRender, TheShadeDarkensThePhotosBottomEdgeInPreviewAndExport) {
     ASSERT_TRUE(dir.isValid());
     // Its lower half is one colour.
     const QString file = writeJpeg(dir.path(), QStringLiteral("plain.jpg"), 600, 450);
-    auto photo = makePhoto(file, 600, 450, FrameKeys::templateOverlay);
+    auto photo = makePhoto(file, 600, 450, LayoutIds::overlay);
     photo->templateSettingInfo.showTemplateTextAndLogo = false;
-    photo->templateSettingInfo.overlayOptionShowShade = false;
+    photo->templateSettingInfo.layoutOptions[QStringLiteral("overlayShade")] = false;
     const QImage plain = render(photo, false);
-    photo->templateSettingInfo.overlayOptionShowShade = true;
+    photo->templateSettingInfo.layoutOptions[QStringLiteral("overlayShade")] = true;
     for (const bool isExport : {false, true}) {
         SCOPED_TRACE(isExport ? "export" : "preview");
         const QImage shaded = render(photo, isExport);

@@ -3,6 +3,7 @@
 #include "core/export/ExportOptions.h"
 #include "core/frame/FrameKeys.h"
 #include "core/render/TemplateComposer.h"
+#include "support/LayoutIds.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -31,7 +32,7 @@ TEST_P(PreviewPicture, LooksLikeTheFrameTheComposerMakes) {
     QFile file(photo->file);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    const bool blurred = key == FrameKeys::templateGaussianBlur;
+    const bool blurred = key == LayoutIds::blur;
     PreviewShape shape;
     for (const QSize ratio : {QSize(), QSize(1, 1)}) {
         SCOPED_TRACE(ExportOptions::ratioText(ratio).toStdString());
@@ -89,7 +90,7 @@ TEST_P(PreviewPicture, LooksLikeTheFrameTheComposerMakes) {
     EXPECT_NEAR(quick.image.width(), 300 * shape.canvasSize().width() / 600.0, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, PreviewPicture, testing::ValuesIn(FrameKeys::allTemplates),
+INSTANTIATE_TEST_SUITE_P(Templates, PreviewPicture, testing::ValuesIn(LayoutIds::classic),
                          [](const testing::TestParamInfo<QString>& testCase) {
                              return testCase.param.toStdString();
                          });

@@ -75,6 +75,7 @@ TEST(FrameSize, PhotosAndFramesBeyondTheLibraryLimitsAreNamed) {
         {"templateBottomNormal", 60000, 64, ""},
         // ...but its borders may take it past the widest side.
         {"templateAroundBoder", 64500, 64, "The framed photo would be too large (67080 x 1370)"},
+        {"templateBottomNormal", 20000, 10000, "The framed photo would be too large (20000 x 11800)"},
         // Too small to carry a frame: its bar would be a few pixels of noise.
         {"templateBottomNormal", 50000, 1, "The photo is too small to frame"},
         {"templateBottomNormal", 1, 1, "The photo is too small to frame"},
@@ -190,8 +191,7 @@ TEST(CreateTemplateImage, AroundTemplatePlacesThePhotoInsideItsBorder) {
 
 TEST(CreateWatermarkImage, TransparentCanvasWithTheComponents) {
     auto photo = makePhoto(testPhoto(kPhoto), 6000, 4000);
-    QFuture<void> layout =
-        initTemplateTextAndLogo(photo, std::nullopt, 6000, 4540, 540, photo->borderSettingInfo);
+    QFuture<void> layout = placeComponents(photo, frameGeometry(std::nullopt, 6000, 4000), std::nullopt);
     ASSERT_TRUE(waitFor(layout));
     QFuture<QByteArray> png = _createWatermarkImage(photo, 6000, 4540);
     ASSERT_TRUE(waitFor(png));

@@ -3,11 +3,13 @@
 #include "RenderTestSupport.h"
 #include "core/fonts/FontRegistry.h"
 #include "core/frame/FrameKeys.h"
+#include "core/layouts/FieldText.h"
 #include "core/layouts/WatermarkLayout.h"
 #include "core/logos/LogoMark.h"
 #include "core/render/TemplateComposer.h"
 #include "core/render/WatermarkPainter.h"
 #include "core/util/CommonUtils.h"
+#include "support/LayoutIds.h"
 
 #include <QImage>
 
@@ -27,14 +29,7 @@ protected:
         if (!logo.isEmpty())
             photo->borderSettingInfo.setSelectLogo(logo);
         const FrameGeometry g = frameGeometry(key, w, h);
-        const std::optional<CammeraLogo> chosen = photo->borderSettingInfo.getSelectLogoItem();
-        QFuture<void> run;
-        if (key == FrameKeys::templateCenter)
-            run = layoutCenterTemplate(photo, chosen, g);
-        else if (key == FrameKeys::templateOverlay)
-            run = layoutOverlayTemplate(photo, chosen, g);
-        else
-            run = layoutInstantTemplate(photo, chosen, g);
+        QFuture<void> run = placeComponents(photo, g, photo->borderSettingInfo.getSelectLogoItem());
         EXPECT_TRUE(waitFor(run));
         run.waitForFinished(); // rethrows a failed layout
         return g;
@@ -51,6 +46,41 @@ protected:
     ImageDetailInfoPtr photo;
 };
 
+// The rows of the centred layout's band, in canvas pixels: each text row's
+// top and font size; the logo (or the brand text) is centred in the logo
+// row.
+struct CenterBandRows {
+    double logoTop = 0;
+    double logoHeight = 0;
+    double titleTop = 0;
+    double exposureTop = 0;
+    double dateTop = 0;
+};
+
+CenterBandRows centerBandRows(const FrameGeometry& geometry) {
+    const double b = geometry.textBandHeight;
+    CenterBandRows rows;
+    rows.logoTop = geometry.canvasHeight - b + 0.19 * b;
+    rows.logoHeight = 0.22 * b;
+    rows.titleTop = rows.logoTop + rows.logoHeight + 0.05 * b;
+    rows.exposureTop = rows.titleTop + 0.12 * b + 0.045 * b;
+    rows.dateTop = rows.exposureTop + 0.085 * b + 0.02 * b;
+    return rows;
+}
+
+// The instant film layout's bottom border likewise: the model's row, and
+// the logo at the border's right end, as far from it as the side border is
+// wide.
+struct InstantBandRows {
+    double modelTop = 0;
+    double logoCentreY = 0;
+};
+
+InstantBandRows instantBandRows(const FrameGeometry& geometry) {
+    const double b = geometry.textBandHeight;
+    return {geometry.canvasHeight - b + 0.265 * b, geometry.canvasHeight - b / 2};
+}
+
 TEST(ModelAndLens, JoinedByAMiddleDotOrAlone) {
     BorderSettingInfo border;
     const struct {
@@ -66,7 +96,9 @@ TEST(ModelAndLens, JoinedByAMiddleDotOrAlone) {
     for (const auto& c : cases) {
         border.cameraModel = c.model;
         border.lensModel = c.lens;
-        EXPECT_EQ(modelAndLensText(border), c.expected)
+        EXPECT_EQ(
+            FieldText::fill(QStringLiteral("{model} \u00B7 {lens}"), FieldText::Source{&border, {}, {}}),
+            c.expected)
             << c.model.toStdString() << " / " << c.lens.toStdString();
     }
 }
@@ -76,7 +108,7 @@ TEST_F(TemplateLayouts, CentredTextsStackUnderTheLogoRowInTheBand) {
     for (const auto& shape : shapes) {
         SCOPED_TRACE(testing::Message() << shape.w << " x " << shape.h);
         photo.reset();
-        const FrameGeometry g = layout(FrameKeys::templateCenter, shape.w, shape.h);
+        const FrameGeometry g = layout(LayoutIds::center, shape.w, shape.h);
         const CenterBandRows rows = centerBandRows(g);
         const double bandTop = g.canvasHeight - g.textBandHeight;
         EXPECT_GE(rows.logoTop, bandTop);
@@ -113,7 +145,7 @@ TEST_F(TemplateLayouts, CentredTextsStackUnderTheLogoRowInTheBand) {
 }
 
 TEST_F(TemplateLayouts, CentredLogoOrBrandTextSitsInTheMiddleOfTheLogoRow) {
-    const FrameGeometry g = layout(FrameKeys::templateCenter, 6000, 4000, QStringLiteral("Canon"));
+    const FrameGeometry g = layout(LayoutIds::center, 6000, 4000, QStringLiteral("Canon"));
     const CenterBandRows rows = centerBandRows(g);
     ASSERT_EQ(photo->templateSettingInfo.logoPaintInfoList.size(), 1);
     const LogoPaintInfoPtr logo = photo->templateSettingInfo.logoPaintInfoList.first();
@@ -125,7 +157,7 @@ TEST_F(TemplateLayouts, CentredLogoOrBrandTextSitsInTheMiddleOfTheLogoRow) {
     EXPECT_FALSE(text(FrameKeys::cameraBrand));
 
     // "Others": the brand as text in the logo's place, no picture.
-    layout(FrameKeys::templateCenter, 6000, 4000, FrameKeys::othersLogo);
+    layout(LayoutIds::center, 6000, 4000, FrameKeys::othersLogo);
     EXPECT_TRUE(photo->templateSettingInfo.logoPaintInfoList.isEmpty());
     const TextWatermarkPtr brand = text(FrameKeys::cameraBrand);
     ASSERT_TRUE(brand);
@@ -136,7 +168,7 @@ TEST_F(TemplateLayouts, CentredLogoOrBrandTextSitsInTheMiddleOfTheLogoRow) {
 }
 
 TEST_F(TemplateLayouts, EditedTextStaysCentredUnlessTheUserMovedIt) {
-    const FrameGeometry g = layout(FrameKeys::templateCenter, 6000, 4000);
+    const FrameGeometry g = layout(LayoutIds::center, 6000, 4000);
     const TextWatermarkPtr title = text(FrameKeys::modelAndLens);
     const TextWatermarkPtr date = text(FrameKeys::shootDateTime);
     // The user drags the date aside and colours the title.
@@ -146,7 +178,7 @@ TEST_F(TemplateLayouts, EditedTextStaysCentredUnlessTheUserMovedIt) {
 
     photo->borderSettingInfo.cameraModel = QStringLiteral("EOS 40D");
     photo->borderSettingInfo.shootDateTime = QStringLiteral("2024-05-02");
-    layout(FrameKeys::templateCenter, 6000, 4000);
+    layout(LayoutIds::center, 6000, 4000);
 
     EXPECT_EQ(text(FrameKeys::modelAndLens), title); // the same component, kept by key
     EXPECT_EQ(title->text, QStringLiteral("EOS 40D \u00B7 EF 24-105mm f/4L IS USM"));
@@ -157,7 +189,7 @@ TEST_F(TemplateLayouts, EditedTextStaysCentredUnlessTheUserMovedIt) {
 }
 
 TEST_F(TemplateLayouts, InstantFilmWritesModelAndDateByHandCentredInTheBottomBorder) {
-    const FrameGeometry g = layout(FrameKeys::templateInstant, 4000, 6000, QStringLiteral("Canon"));
+    const FrameGeometry g = layout(LayoutIds::instant, 4000, 6000, QStringLiteral("Canon"));
     const InstantBandRows rows = instantBandRows(g);
     const TextWatermarkPtr model = text(FrameKeys::cameraModel);
     const TextWatermarkPtr date = text(FrameKeys::shootDateTime);
@@ -187,9 +219,9 @@ TEST_F(TemplateLayouts, InstantFilmWritesModelAndDateByHandCentredInTheBottomBor
 }
 
 TEST_F(TemplateLayouts, InstantFilmLogoOptionPutsTheLogoAtTheBorderEnd) {
-    layout(FrameKeys::templateInstant, 6000, 4000);
-    photo->templateSettingInfo.instantOptionShowLogo = true;
-    const FrameGeometry g = layout(FrameKeys::templateInstant, 6000, 4000, QStringLiteral("Canon"));
+    layout(LayoutIds::instant, 6000, 4000);
+    photo->templateSettingInfo.layoutOptions[QStringLiteral("instantLogo")] = true;
+    const FrameGeometry g = layout(LayoutIds::instant, 6000, 4000, QStringLiteral("Canon"));
     const InstantBandRows rows = instantBandRows(g);
     ASSERT_EQ(photo->templateSettingInfo.logoPaintInfoList.size(), 1);
     const LogoPaintInfoPtr logo = photo->templateSettingInfo.logoPaintInfoList.first();
@@ -197,21 +229,21 @@ TEST_F(TemplateLayouts, InstantFilmLogoOptionPutsTheLogoAtTheBorderEnd) {
     EXPECT_NEAR(logo->position.y() + logo->height / 2, rows.logoCentreY, 1.0);
 
     // "Others" writes the brand there instead.
-    layout(FrameKeys::templateInstant, 6000, 4000, FrameKeys::othersLogo);
+    layout(LayoutIds::instant, 6000, 4000, FrameKeys::othersLogo);
     EXPECT_TRUE(photo->templateSettingInfo.logoPaintInfoList.isEmpty());
     const TextWatermarkPtr brand = text(FrameKeys::cameraBrand);
     ASSERT_TRUE(brand);
     EXPECT_NEAR(WatermarkPainter::textBounds(*brand).right(), g.canvasWidth - g.sideBorder, 0.5);
 
     // Off again: logo and brand text go.
-    photo->templateSettingInfo.instantOptionShowLogo = false;
-    layout(FrameKeys::templateInstant, 6000, 4000, QStringLiteral("Canon"));
+    photo->templateSettingInfo.layoutOptions[QStringLiteral("instantLogo")] = false;
+    layout(LayoutIds::instant, 6000, 4000, QStringLiteral("Canon"));
     EXPECT_TRUE(photo->templateSettingInfo.logoPaintInfoList.isEmpty());
     EXPECT_FALSE(text(FrameKeys::cameraBrand));
 }
 
 TEST_F(TemplateLayouts, OnPhotoTextsAreTheBottomTemplatesInWhiteInsideTheShade) {
-    const FrameGeometry g = layout(FrameKeys::templateOverlay, 6000, 4000, QStringLiteral("Canon"));
+    const FrameGeometry g = layout(LayoutIds::overlay, 6000, 4000, QStringLiteral("Canon"));
     const TemplateSettingInfo& settings = photo->templateSettingInfo;
     for (const QString& key :
          {FrameKeys::cameraModel, FrameKeys::lensModel, FrameKeys::rightInfo, FrameKeys::shootDateTime}) {
@@ -253,7 +285,7 @@ TEST_F(TemplateLayouts, OnPhotoTextsAreTheBottomTemplatesInWhiteInsideTheShade) 
 }
 
 TEST_F(TemplateLayouts, AWhiteLogoStaysWhiteWhenResized) {
-    layout(FrameKeys::templateOverlay, 6000, 4000, QStringLiteral("Canon"));
+    layout(LayoutIds::overlay, 6000, 4000, QStringLiteral("Canon"));
     const LogoPaintInfoPtr logo = photo->templateSettingInfo.logoPaintInfoList.first();
     logo->scale = 1.5;
     QFuture<LogoPaintInfoPtr> resized = reGenerateLogoInfo(logo);
@@ -268,15 +300,13 @@ TEST_F(TemplateLayouts, AWhiteLogoStaysWhiteWhenResized) {
 TEST_F(TemplateLayouts, ALateLayoutOfTheOldTemplateLeavesTheNewFrameAlone) {
     // The bottom template's layout is still sizing its logo when the user
     // picks the centred template; its logo and line must not land there.
-    photo = makePhoto(QStringLiteral("unused.jpg"), 6000, 4000, FrameKeys::templateBottomNormal);
+    photo = makePhoto(QStringLiteral("unused.jpg"), 6000, 4000, LayoutIds::bottom);
     photo->borderSettingInfo.setSelectLogo(QStringLiteral("Canon"));
-    const FrameGeometry bottom = frameGeometry(FrameKeys::templateBottomNormal, 6000, 4000);
-    QFuture<void> late =
-        initTemplateTextAndLogo(photo, photo->borderSettingInfo.getSelectLogoItem(), bottom.canvasWidth,
-                                bottom.canvasHeight, bottom.barHeight, photo->borderSettingInfo);
-    photo->templateSettingInfo.setSelectTemplateValue(FrameKeys::templateCenter);
+    const FrameGeometry bottom = frameGeometry(LayoutIds::bottom, 6000, 4000);
+    QFuture<void> late = placeComponents(photo, bottom, photo->borderSettingInfo.getSelectLogoItem());
+    photo->templateSettingInfo.setSelectTemplateValue(LayoutIds::center);
     photo->templateSettingInfo.reset();
-    const FrameGeometry g = layout(FrameKeys::templateCenter, 6000, 4000);
+    const FrameGeometry g = layout(LayoutIds::center, 6000, 4000);
     EXPECT_TRUE(waitFor(late));
 
     EXPECT_TRUE(photo->templateSettingInfo.lineInfoList.isEmpty());

@@ -1,5 +1,6 @@
 #include "core/layouts/WatermarkLayout.h"
 #include "RenderTestSupport.h"
+#include "core/render/TemplateComposer.h"
 #include "core/render/WatermarkPainter.h"
 #include "core/util/CommonUtils.h"
 
@@ -33,7 +34,8 @@ protected:
     }
 
     void layout(const std::optional<CammeraLogo>& logo = std::nullopt) {
-        QFuture<void> run = initTemplateTextAndLogo(photo, logo, W, H, B, photo->borderSettingInfo);
+        QFuture<void> run =
+            placeComponents(photo, frameGeometry(photo->templateSettingInfo._selectValue, 6000, 4000), logo);
         ASSERT_TRUE(waitFor(run));
         run.waitForFinished(); // rethrows a failed layout
     }
@@ -138,29 +140,48 @@ TEST_F(BarLayout, EmptyLensCentresALargerModelInTheBar) {
     EXPECT_EQ(text(QStringLiteral("lensModel"))->position, QPointF(150, 4306));
 }
 
-TEST_F(BarLayout, CustomTextKeyedByItsIdStartsTopLeft) {
+// Custom texts start in the bar, where they overlap no other text and no
+// logo: readable at once, however many there are.
+TEST_F(BarLayout, CustomTextsKeyedByTheirIdsStartInTheBarOverlappingNothing) {
     photo->borderSettingInfo.customTextList.append(
         CustomText{QStringLiteral("common"), QStringLiteral("Hi"), 42});
-    layout();
+    photo->borderSettingInfo.customTextList.append(CustomText{QStringLiteral("common"), QString(), 43});
+    layout(customLogo(700, 700, 700, 700));
     const auto custom = text(QStringLiteral("42"));
     ASSERT_TRUE(custom);
     EXPECT_EQ(custom->text, QStringLiteral("Hi"));
-    EXPECT_EQ(custom->position, QPointF(5, 5));
+    const QRectF bar(0, 4000, W, B);
+    const QList<TextWatermarkPtr>& texts = photo->templateSettingInfo.textWatermarkList;
+    const LogoPaintInfo& logo = *photo->templateSettingInfo.logoPaintInfoList.first();
+    for (const QString& key : {QStringLiteral("42"), QStringLiteral("43")}) {
+        SCOPED_TRACE(key.toStdString());
+        const TextWatermarkPtr placed = text(key);
+        ASSERT_TRUE(placed);
+        // The empty one keeps room for a few words.
+        const QRectF box(placed->position,
+                         QSizeF(std::max(WatermarkPainter::textBounds(*placed).width(), 3 * u), u));
+        EXPECT_TRUE(bar.contains(box));
+        for (const TextWatermarkPtr& other : texts) {
+            if (other != placed) {
+                EXPECT_FALSE(box.intersects(WatermarkPainter::textBounds(*other)))
+                    << other->key.toStdString();
+            }
+        }
+        EXPECT_FALSE(box.intersects(QRectF(logo.position, QSizeF(logo.width, logo.height))));
+    }
     EXPECT_DOUBLE_EQ(custom->standardFontSize, u);
     EXPECT_DOUBLE_EQ(custom->scale, 1.0);
     EXPECT_FALSE(custom->isSelected);
     EXPECT_EQ(custom->textStyle.color, QColor(0x2E, 0x2E, 0x2E));
 }
 
-TEST_F(BarLayout, OnlyTheTwoBarTemplatesAreLaidOut) {
-    for (const QString& key : {QStringLiteral("templateGaussianBlur"), QStringLiteral("noSuchTemplate")}) {
-        photo->templateSettingInfo.setSelectTemplateValue(key);
-        layout();
-        EXPECT_TRUE(photo->templateSettingInfo.textWatermarkList.isEmpty()) << key.toStdString();
-    }
-    photo->templateSettingInfo.setSelectTemplateValue(QStringLiteral("templateAroundBoder"));
+// A layout that is no longer there (a preset naming a deleted user layout)
+// frames the photo in the bottom layout, texts and all.
+TEST_F(BarLayout, AnUnknownLayoutIsLaidOutAsTheBottomOne) {
+    photo->templateSettingInfo.setSelectTemplateValue(QStringLiteral("noSuchTemplate"));
     layout();
-    EXPECT_TRUE(text(QStringLiteral("cameraModel")));
+    ASSERT_TRUE(text(QStringLiteral("cameraModel")));
+    EXPECT_EQ(text(QStringLiteral("cameraModel"))->position, QPointF(150, 4126));
 }
 
 TEST_F(BarLayout, WideLogoIsSizedAsAWordmarkAndEndsTwoUnitsBeforeTheRightColumn) {
@@ -379,9 +400,13 @@ protected:
         photo = makePhoto(QStringLiteral("unused.jpg"), 6000, 4000, QStringLiteral("templateGaussianBlur"));
     }
     void layout(bool lens, bool date) {
-        photo->templateSettingInfo.gaussOptionIsDisplayLensParameters = lens;
-        photo->templateSettingInfo.gaussOptionIsShootDateTime = date;
-        createImageWithTextForBlurBackgroud(6960, 580, 4850, photo);
+        photo->templateSettingInfo.layoutOptions[QStringLiteral("gaussLensParameters")] = lens;
+        photo->templateSettingInfo.layoutOptions[QStringLiteral("gaussShootDateTime")] = date;
+        const FrameGeometry g = frameGeometry(photo->templateSettingInfo._selectValue, 6000, 4000);
+        ASSERT_EQ(g.canvasHeight, 4850);
+        ASSERT_EQ(g.textBandHeight, 580);
+        QFuture<void> run = placeComponents(photo, g, std::nullopt);
+        ASSERT_TRUE(waitFor(run));
     }
     TextWatermarkPtr text(const QString& key) const {
         return getTextWatermarkListByKey(photo->templateSettingInfo.textWatermarkList, key);
@@ -506,7 +531,15 @@ TEST_F(BlurLayout, CustomTextsUseTheSmallStyle) {
     layout(true, false);
     const auto custom = text(QStringLiteral("7"));
     ASSERT_TRUE(custom);
-    EXPECT_EQ(custom->position, QPointF(5, 5));
+    // In the band, under the exposure line or else above the brand.
+    const QRectF box = WatermarkPainter::textBounds(*custom);
+    EXPECT_GE(box.top(), bandTop);
+    EXPECT_LE(box.bottom(), 4850);
+    for (const TextWatermarkPtr& other : photo->templateSettingInfo.textWatermarkList) {
+        if (other != custom) {
+            EXPECT_FALSE(box.intersects(WatermarkPainter::textBounds(*other))) << other->key.toStdString();
+        }
+    }
     EXPECT_DOUBLE_EQ(custom->standardFontSize, d);
     EXPECT_EQ(custom->textStyle.color, QColor(255, 255, 255));
 }

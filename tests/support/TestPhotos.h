@@ -2,6 +2,7 @@
 
 #include "core/frame/FrameKeys.h"
 #include "core/photos/ImageDetailInfo.h"
+#include "support/LayoutIds.h"
 
 #include <QImage>
 #include <QList>
@@ -26,7 +27,7 @@ double meanDifference(const QImage& a, const QImage& b);
 // frame texts (a Canon EOS 40D with a zoom lens), as the import would leave
 // it without reading the file.
 ImageDetailInfoPtr makePhoto(const QString& file, int width, int height,
-                             const QString& templateKey = FrameKeys::templateBottomNormal);
+                             const QString& templateKey = LayoutIds::bottom);
 
 // Puts photos into the service's photo set as they are, without reading
 // their files, and makes photo `current` current (-1: none) without

@@ -1,6 +1,7 @@
 #include "ui/panels/TemplateSettings.h"
 
 #include "core/i18n/S.h"
+#include "core/layouts/LayoutLibrary.h"
 #include "core/photos/PhotoService.h"
 #include "core/presets/FramePresets.h"
 #include "support/TestDialogHost.h"
@@ -20,6 +21,11 @@
 #include <memory>
 
 namespace {
+
+// A layout option's checkbox is there and shown.
+bool optionShown(const TemplateSettings& panel, const QString& id) {
+    return panel.optionBox(id) && panel.optionBox(id)->isVisible();
+}
 
 const QString bottom = QStringLiteral("templateBottomNormal");
 const QString around = QStringLiteral("templateAroundBoder");
@@ -95,7 +101,8 @@ TEST_F(TemplatePanel, AnotherTemplateDropsTheFrameLayoutAndCustomTextsWithoutAsk
     EXPECT_TRUE(settings.lineInfoList.isEmpty());
     EXPECT_TRUE(current->borderSettingInfo.customTextList.isEmpty());
     EXPECT_TRUE(host.messages().isEmpty());
-    EXPECT_EQ(panel->templateDropdown()->currentText(), S::current().templateAroundBoder());
+    EXPECT_EQ(panel->templateDropdown()->currentText(),
+              LayoutLibrary::find(around).displayName(S::defaultLocaleName()));
     // The other photos are left alone.
     EXPECT_EQ(first->templateSettingInfo._selectValue, bottom);
 }
@@ -119,20 +126,21 @@ TEST_F(TemplatePanel, BlurOptionsShowOnlyForTheBlurTemplate) {
     EXPECT_TRUE(panel->optionsRow()->isVisible());
     EXPECT_TRUE(panel->textAndLogoBox()->isVisible());
     EXPECT_TRUE(panel->textAndLogoBox()->isChecked());
-    EXPECT_FALSE(panel->shootingDateBox()->isVisible());
-    EXPECT_FALSE(panel->lensParametersBox()->isVisible());
+    EXPECT_FALSE(optionShown(*panel, QStringLiteral("gaussShootDateTime")));
+    EXPECT_FALSE(optionShown(*panel, QStringLiteral("gaussLensParameters")));
 
     // At once, before any render has finished: defaults of a photo that never
     // had them changed.
     choose(blur);
-    EXPECT_TRUE(panel->shootingDateBox()->isVisible());
-    EXPECT_TRUE(panel->lensParametersBox()->isVisible());
-    EXPECT_FALSE(panel->shootingDateBox()->isChecked());
-    EXPECT_TRUE(panel->lensParametersBox()->isChecked());
+    EXPECT_TRUE(optionShown(*panel, QStringLiteral("gaussShootDateTime")));
+    EXPECT_TRUE(optionShown(*panel, QStringLiteral("gaussLensParameters")));
+    EXPECT_FALSE(panel->optionBox(QStringLiteral("gaussShootDateTime"))->isChecked());
+    EXPECT_TRUE(panel->optionBox(QStringLiteral("gaussLensParameters"))->isChecked());
 
     // The checkboxes sit side by side or wrap, never overlapping, inside the row.
-    const QList<QCheckBox*> boxes{panel->textAndLogoBox(), panel->shootingDateBox(),
-                                  panel->lensParametersBox()};
+    const QList<QCheckBox*> boxes{panel->textAndLogoBox(),
+                                  panel->optionBox(QStringLiteral("gaussShootDateTime")),
+                                  panel->optionBox(QStringLiteral("gaussLensParameters"))};
     for (int i = 0; i < boxes.size(); ++i) {
         EXPECT_TRUE(boxes[i]->parentWidget()->rect().contains(boxes[i]->geometry())) << i;
         for (int j = i + 1; j < boxes.size(); ++j)
@@ -142,21 +150,18 @@ TEST_F(TemplatePanel, BlurOptionsShowOnlyForTheBlurTemplate) {
     // Selecting a photo with another template hides them again.
     service.photoSet().setCurrent(0);
     service.notifyListeners();
-    EXPECT_FALSE(panel->shootingDateBox()->isVisible());
-    EXPECT_FALSE(panel->lensParametersBox()->isVisible());
+    EXPECT_FALSE(optionShown(*panel, QStringLiteral("gaussShootDateTime")));
+    EXPECT_FALSE(optionShown(*panel, QStringLiteral("gaussLensParameters")));
 }
 
 TEST_F(TemplatePanel, BlurOptionsSetTheFlagAndLetTheFourStandardTextsBePlacedAfresh) {
     struct Case {
         const char* name;
-        QCheckBox* (TemplateSettings::*box)() const;
-        bool TemplateSettingInfo::*flag;
+        QString option;
     };
     const Case cases[] = {
-        {"shooting date", &TemplateSettings::shootingDateBox,
-         &TemplateSettingInfo::gaussOptionIsShootDateTime},
-        {"lens parameters", &TemplateSettings::lensParametersBox,
-         &TemplateSettingInfo::gaussOptionIsDisplayLensParameters},
+        {"shooting date", QStringLiteral("gaussShootDateTime")},
+        {"lens parameters", QStringLiteral("gaussLensParameters")},
     };
     choose(blur);
     for (const Case& c : cases) {
@@ -166,15 +171,15 @@ TEST_F(TemplatePanel, BlurOptionsSetTheFlagAndLetTheFourStandardTextsBePlacedAfr
         settings.textWatermarkList = {
             text(QStringLiteral("cameraBrand")), text(QStringLiteral("cameraModel")), custom,
             text(QStringLiteral("rightInfo")), text(QStringLiteral("shootDateTime"))};
-        const bool before = settings.*c.flag;
+        const bool before = settings.option(c.option);
         int notified = 0;
         auto connection = QObject::connect(&service, &PhotoService::changed, [&] { ++notified; });
 
-        QTest::mouseClick((panel.get()->*c.box)(), Qt::LeftButton);
+        QTest::mouseClick(panel->optionBox(c.option), Qt::LeftButton);
         QObject::disconnect(connection);
 
-        EXPECT_EQ(settings.*c.flag, !before);
-        EXPECT_EQ((panel.get()->*c.box)()->isChecked(), !before);
+        EXPECT_EQ(settings.option(c.option), !before);
+        EXPECT_EQ(panel->optionBox(c.option)->isChecked(), !before);
         EXPECT_EQ(settings.textWatermarkList, QList<TextWatermarkPtr>{custom});
         EXPECT_GE(notified, 1);
         EXPECT_EQ(settings._selectValue, blur);
@@ -206,13 +211,13 @@ TEST_F(TemplatePanel, ApplyToAllAsksFirstThenResetsTheOtherPhotosOnly) {
         SCOPED_TRACE(c.name);
         for (const ImageDetailInfoPtr& item : {first, current, third}) {
             item->templateSettingInfo = TemplateSettingInfo();
-            item->templateSettingInfo.gaussOptionIsDisplayLensParameters = true;
+            item->templateSettingInfo.layoutOptions[QStringLiteral("gaussLensParameters")] = true;
             decorate(item);
         }
         TemplateSettingInfo& mine = current->templateSettingInfo;
         mine.setSelectTemplateValue(c.key);
-        mine.gaussOptionIsDisplayLensParameters = false;
-        mine.gaussOptionIsShootDateTime = true;
+        mine.layoutOptions[QStringLiteral("gaussLensParameters")] = false;
+        mine.layoutOptions[QStringLiteral("gaussShootDateTime")] = true;
         mine.showTemplateTextAndLogo = false;
         service.notifyListeners();
 
@@ -237,15 +242,15 @@ TEST_F(TemplatePanel, ApplyToAllAsksFirstThenResetsTheOtherPhotosOnly) {
             EXPECT_TRUE(settings.lineInfoList.isEmpty());
             EXPECT_TRUE(other->borderSettingInfo.customTextList.isEmpty());
             EXPECT_FALSE(settings.showTemplateTextAndLogo);
-            EXPECT_EQ(settings.gaussOptionIsDisplayLensParameters, c.lens);
-            EXPECT_EQ(settings.gaussOptionIsShootDateTime, c.date);
+            EXPECT_EQ(settings.option(QStringLiteral("gaussLensParameters")), c.lens);
+            EXPECT_EQ(settings.option(QStringLiteral("gaussShootDateTime")), c.date);
         }
         // The current photo keeps its frame layout and custom texts.
         EXPECT_EQ(mine._selectValue, c.key);
         EXPECT_EQ(mine.textWatermarkList.size(), 2);
         EXPECT_EQ(mine.lineInfoList.size(), 1);
         EXPECT_EQ(current->borderSettingInfo.customTextList.size(), 1);
-        EXPECT_FALSE(mine.gaussOptionIsDisplayLensParameters);
+        EXPECT_FALSE(mine.option(QStringLiteral("gaussLensParameters")));
     }
 }
 
@@ -321,7 +326,7 @@ TEST(TemplatePanelWithoutPhotos, ShowsTheDefaultsGreyedAndChangesNothing) {
 
 TEST_F(TemplatePanel, LanguageSwitchRefreshesTheSameControls) {
     choose(blur);
-    QCheckBox* box = panel->lensParametersBox();
+    QCheckBox* box = panel->optionBox(QStringLiteral("gaussLensParameters"));
     CommonDropdown* dropdown = panel->templateDropdown();
     const QString englishLabel = panel->optionsRow()->label();
     const QString englishTemplate = dropdown->currentText();
@@ -331,12 +336,14 @@ TEST_F(TemplatePanel, LanguageSwitchRefreshesTheSameControls) {
     const S& s = S::current();
     EXPECT_EQ(panel->optionsRow()->label(), s.labelTemplateSettings() + QLatin1Char(':'));
     EXPECT_NE(panel->optionsRow()->label(), englishLabel);
-    EXPECT_EQ(dropdown->currentText(), s.templateGaussianBlur());
+    const Layout blurLayout = LayoutLibrary::find(blur);
+    EXPECT_EQ(dropdown->currentText(), blurLayout.displayName(S::defaultLocaleName()));
     EXPECT_NE(dropdown->currentText(), englishTemplate);
-    EXPECT_EQ(box->text(), s.labelShowLensParameters());
+    EXPECT_EQ(box->text(),
+              blurLayout.optionLabel(QStringLiteral("gaussLensParameters"), S::defaultLocaleName()));
     EXPECT_EQ(panel->applyAllButton()->text(), s.applyAll());
     // Refreshed in place: the same widgets, the same choice.
-    EXPECT_EQ(panel->lensParametersBox(), box);
+    EXPECT_EQ(panel->optionBox(QStringLiteral("gaussLensParameters")), box);
     EXPECT_EQ(panel->templateDropdown(), dropdown);
     EXPECT_EQ(dropdown->value(), blur);
 

@@ -1,16 +1,14 @@
 #include "core/export/KeptJpegData.h"
 
-#include "core/frame/FrameKeys.h"
 #include "core/photos/PhotoBasicEntity.h"
 
 bool asksToKeepJpegData(const FrameGeometry& geometry, const PhotoBasicEntity& photo,
                         const ExportOptions& options, const QRect& inked) {
     if (!options.keepsJpegData() || !photo.jpegBlockGrid)
         return false;
-    // The blurred template lays the photo on its own blurred copy, the
-    // on-photo template draws over it: both are encoded whole.
-    const QString& key = geometry.templateKey;
-    if (key == FrameKeys::templateGaussianBlur || key == FrameKeys::templateOverlay)
+    // A blurred background lays the photo on its own blurred copy, a shade
+    // or rounded corners draw over it: such frames are encoded whole.
+    if (geometry.blurredBackground || geometry.shadeHeight > 0 || geometry.cornerRadius > 0)
         return false;
     const QSize frame(geometry.canvasWidth, geometry.canvasHeight);
     const QSize canvas = options.placeOnCanvas(frame, geometry.blockGrid).canvas;

@@ -9,8 +9,8 @@ class PhotoBasicEntity;
 
 // Whether an export asks the image library to keep a JPEG photo's coded data
 // and encode only the frame around it: the option is on, the photo is a JPEG,
-// the template lays the photo unscaled on a light frame (bar, border all
-// round, centred, instant film, with the ratio's padding), the frame is not
+// the layout lays the photo unscaled on a plain frame (no blurred
+// background, shade or rounded corners; with the ratio's padding), the frame is not
 // scaled to a long edge, and no text, logo or line lies over the photo.
 // `inked` is the part of the frame the components cover (frame pixels; empty
 // for none). The library has the last word: it checks the photo's coding

@@ -52,6 +52,9 @@ public:
     // longer text is drawn cut with "…" (the text itself stays whole). Set by
     // the layout; none means no limit.
     std::optional<double> maxWidth;
+    // Where the layout put it last; a text still there was never moved by
+    // the user and follows the layout.
+    std::optional<QPointF> layoutPosition;
 };
 
 class LogoPaintInfo : public DrawComponent {

@@ -7,31 +7,10 @@
 // data (dropdown values, command-line arguments, keys of the display rows and
 // of the placed texts), compared as exact texts everywhere, so every use goes
 // through these constants: a misspelled name does not compile, where a
-// misspelled text would silently fall back to the bottom template.
-//
-// Some are spelled unusually ("templateAroundBoder") and are kept so: they are
-// the values users and scripts already pass.
-
-// Every frame template, in the order the template dropdown offers them. Adding
-// a template is one line here (its label and its layout live elsewhere).
-#define QUORVEL_FRAME_TEMPLATES(X)                                                                           \
-    X(templateBottomNormal)                                                                                  \
-    X(templateAroundBoder)                                                                                   \
-    X(templateGaussianBlur)                                                                                  \
-    X(templateCenter)                                                                                        \
-    X(templateOverlay)                                                                                       \
-    X(templateInstant)
+// misspelled text would silently mean nothing. The layouts' ids are their
+// files' business (LayoutLibrary).
 
 namespace FrameKeys {
-
-// ---- templates
-#define QUORVEL_TEMPLATE_KEY(name) inline const QString name = QStringLiteral(#name);
-QUORVEL_FRAME_TEMPLATES(QUORVEL_TEMPLATE_KEY)
-#undef QUORVEL_TEMPLATE_KEY
-
-#define QUORVEL_TEMPLATE_LIST_ENTRY(name) name,
-inline const QStringList allTemplates{QUORVEL_FRAME_TEMPLATES(QUORVEL_TEMPLATE_LIST_ENTRY)};
-#undef QUORVEL_TEMPLATE_LIST_ENTRY
 
 // ---- export file naming rules
 // "2024-03-02-DSC_0042.JPG": the day of the export, then the file name.

@@ -1,64 +1,52 @@
 #include "core/frame/TemplateSettingInfo.h"
 
-#include "core/frame/FrameKeys.h"
 #include "core/i18n/S.h"
-
-#include <QHash>
+#include "core/layouts/LayoutLibrary.h"
 
 TemplateSettingInfo::TemplateSettingInfo() {
     initTempateInfo();
 }
 
 void TemplateSettingInfo::initTempateInfo() {
-    const QList<TemplateOption> options = getTemplateOptions();
-    selectOption = options.first();
-    _selectValue = options.first().value;
+    setSelectTemplateValue(LayoutLibrary::defaultId());
 }
-
-namespace {
-
-struct TemplateTexts {
-    QString (S::*name)() const;
-    QString (S::*info)() const;
-};
-
-// The catalog texts of each template key.
-const QHash<QString, TemplateTexts>& templateTexts() {
-    static const QHash<QString, TemplateTexts> texts{
-        {FrameKeys::templateBottomNormal, {&S::templateBottomNormal, &S::templateBottomNormalInfo}},
-        {FrameKeys::templateAroundBoder, {&S::templateAroundBoder, &S::templateAroundBoderInfo}},
-        {FrameKeys::templateGaussianBlur, {&S::templateGaussianBlur, &S::templateGaussianBlurInfo}},
-        {FrameKeys::templateCenter, {&S::templateCenter, &S::templateCenterInfo}},
-        {FrameKeys::templateOverlay, {&S::templateOverlay, &S::templateOverlayInfo}},
-        {FrameKeys::templateInstant, {&S::templateInstant, &S::templateInstantInfo}},
-    };
-    return texts;
-}
-
-} // namespace
 
 QList<TemplateOption> TemplateSettingInfo::getTemplateOptions() {
-    const S& s = S::current();
+    const QString locale = S::defaultLocaleName();
     QList<TemplateOption> options;
-    for (const QString& key : FrameKeys::allTemplates) {
-        const auto texts = templateTexts().constFind(key);
-        // A key without catalog texts shows as itself rather than vanish.
-        options.append(TemplateOption(texts == templateTexts().cend() ? key : (s.*(texts->name))(), key));
-    }
+    for (const Layout& layout : *LayoutLibrary::all())
+        options.append(TemplateOption(layout.displayName(locale), layout.id));
     return options;
 }
 
 QString TemplateSettingInfo::templateInfo(const QString& templateKey) {
-    const auto texts = templateTexts().constFind(templateKey);
-    return texts == templateTexts().cend() ? QString() : (S::current().*(texts->info))();
+    if (!LayoutLibrary::contains(templateKey))
+        return {};
+    return LayoutLibrary::find(templateKey).displayDescription(S::defaultLocaleName());
+}
+
+bool TemplateSettingInfo::option(const QString& id) const {
+    if (const auto chosen = layoutOptions.constFind(id); chosen != layoutOptions.cend())
+        return *chosen;
+    // The chosen layout's default; an option of another layout has the
+    // default that layout gives it, what the photo gets when it goes there.
+    const Layout chosenLayout = LayoutLibrary::find(_selectValue);
+    if (chosenLayout.hasOption(id))
+        return chosenLayout.optionDefault(id);
+    for (const Layout& layout : *LayoutLibrary::all()) {
+        if (layout.hasOption(id))
+            return layout.optionDefault(id);
+    }
+    return false;
 }
 
 void TemplateSettingInfo::setSelectTemplateValue(const QString& templateKey) {
     _selectValue = templateKey;
     selectOption.reset();
-    for (const TemplateOption& option : getTemplateOptions()) {
-        if (option.value == templateKey) {
-            selectOption = option;
+    const auto layouts = LayoutLibrary::all();
+    for (const Layout& layout : *layouts) {
+        if (layout.id == templateKey) {
+            selectOption = TemplateOption(layout.displayName(S::defaultLocaleName()), layout.id);
             break;
         }
     }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/frame/DrawComponent.h"
-#include "core/frame/FrameKeys.h"
+#include "core/frame/FrameStyle.h"
 #include "core/presets/FramePreset.h"
 #include "core/util/DropdownOption.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -13,24 +14,25 @@
 
 using TemplateOption = DropdownOption;
 
-// A photo's template choice, its options, and the components the layout placed
-// on its frame. Components are shared pointers: the preview and the style
-// editor hold them by identity.
+// A photo's layout (its "template"), the layout's options and the Frame
+// section's choices, and the components the layout placed on its frame.
+// Components are shared pointers: the preview and the style editor hold
+// them by identity.
 class TemplateSettingInfo {
 public:
     std::optional<TemplateOption> selectOption;
-    QString _selectValue = FrameKeys::templateBottomNormal;
+    // The chosen layout's id (LayoutLibrary).
+    QString _selectValue;
     QList<TextWatermarkPtr> textWatermarkList;
     QList<LogoPaintInfoPtr> logoPaintInfoList;
     QList<LineInfoPtr> lineInfoList;
-    bool gaussOptionIsShootDateTime = false;
-    bool gaussOptionIsDisplayLensParameters = true;
     bool showTemplateTextAndLogo = true;
-    // On-photo template only: the dark shade along the bottom edge that keeps
-    // the white texts readable on a light photo.
-    bool overlayOptionShowShade = true;
-    // Instant film template only: the maker's logo in the bottom border.
-    bool instantOptionShowLogo = false;
+    // The values the photo gave the layouts' options, by option id; an option
+    // not here has its layout's default. They stay when the layout changes,
+    // so a photo that comes back to a layout finds its choices.
+    QHash<QString, bool> layoutOptions;
+    // What the Frame section changed of the layout's frame.
+    FrameStyle frameStyle;
     // The name of the preset last applied to this photo (the preset row
     // shows it); empty when none was.
     QString presetName;
@@ -42,22 +44,26 @@ public:
     // logo. An export passes it on as a warning.
     QString logoProblem;
 
-    // The bottom template, empty component lists, default flags.
+    // The bottom layout, empty component lists, default options.
     TemplateSettingInfo();
 
-    // Chooses the first template ("templateBottomNormal").
+    // Chooses the first layout ("templateBottomNormal").
     void initTempateInfo();
 
-    // Every template in its fixed order, labels in the interface language;
-    // built anew on every call so that labels follow the language.
+    // Every layout in its order, labels in the interface language; built
+    // anew on every call so that labels follow the language.
     static QList<TemplateOption> getTemplateOptions();
 
-    // What a template looks like, one sentence in the interface language
-    // (empty for an unknown key).
+    // What a layout looks like, one sentence in the interface language
+    // (empty for an unknown id).
     static QString templateInfo(const QString& templateKey);
 
-    // Stores the key; selectOption becomes the matching option, absent when the
-    // key is not a template.
+    // The value of a layout's option: the photo's, else the default of the
+    // chosen layout, or of the layout that has the option.
+    bool option(const QString& id) const;
+
+    // Stores the id; selectOption becomes the matching option, absent when the
+    // id is no layout.
     void setSelectTemplateValue(const QString& templateKey);
 
     // Empties the three component lists and drops a pending preset look;

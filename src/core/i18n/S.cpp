@@ -355,22 +355,6 @@ QString S::labelScale() const {
     return tr("Scale", "labelScale");
 }
 
-QString S::labelShowLensParameters() const {
-    return tr("Lens Parameters", "labelShowLensParameters");
-}
-
-QString S::labelShowLogo() const {
-    return tr("Logo", "labelShowLogo");
-}
-
-QString S::labelShowShade() const {
-    return tr("Shade", "labelShowShade");
-}
-
-QString S::labelShowShootingDate() const {
-    return tr("Shooting Date", "labelShowShootingDate");
-}
-
 QString S::labelShowTextAndLogo() const {
     return tr("Text And Logo", "labelShowTextAndLogo");
 }
@@ -823,66 +807,6 @@ QString S::targetFiles() const {
     return tr("Target Files", "targetFiles");
 }
 
-QString S::templateAroundBoder() const {
-    return tr("General around template", "templateAroundBoder");
-}
-
-QString S::templateAroundBoderInfo() const {
-    return tr(
-        "A light border on the left, top and right of the photo, and the bar of texts and logo below it.",
-        "templateAroundBoderInfo");
-}
-
-QString S::templateBottomNormal() const {
-    return tr("General bottom template", "templateBottomNormal");
-}
-
-QString S::templateBottomNormalInfo() const {
-    return tr("A light bar under the photo: camera and lens on the left, the logo, the exposure and the date "
-              "on the right.",
-              "templateBottomNormalInfo");
-}
-
-QString S::templateCenter() const {
-    return tr("Centred template", "templateCenter");
-}
-
-QString S::templateCenterInfo() const {
-    return tr("A light border round the photo; below it, centred one above the other: the logo, camera and "
-              "lens, the exposure and the date.",
-              "templateCenterInfo");
-}
-
-QString S::templateGaussianBlur() const {
-    return tr("Gaussian blur template", "templateGaussianBlur");
-}
-
-QString S::templateGaussianBlurInfo() const {
-    return tr("The photo with a drop shadow on a blurred, enlarged copy of itself, with white texts in the "
-              "band below.",
-              "templateGaussianBlurInfo");
-}
-
-QString S::templateInstant() const {
-    return tr("Instant film template", "templateInstant");
-}
-
-QString S::templateInstantInfo() const {
-    return tr("A white border like an instant print, wide at the bottom, with the camera and the date in "
-              "handwriting.",
-              "templateInstantInfo");
-}
-
-QString S::templateOverlay() const {
-    return tr("On-photo template", "templateOverlay");
-}
-
-QString S::templateOverlayInfo() const {
-    return tr(
-        "No border: white texts and a white logo lie on the photo, over a dark shade along its bottom edge.",
-        "templateOverlayInfo");
-}
-
 QString S::templateSettings() const {
     return tr("Template Settings", "templateSettings");
 }
@@ -933,6 +857,47 @@ QString S::messageApplyPresetToAll(const QString& name) const {
     return tr("Apply the preset \"%1\" to all photos? Their own frame settings will be replaced.",
               "messageApplyPresetToAll")
         .arg(name);
+}
+
+QString S::frameColour() const {
+    return tr("Colour", "frameColour");
+}
+
+QString S::frameAutoColour() const {
+    return tr("Auto from photo", "frameAutoColour");
+}
+
+QString S::borderWidth() const {
+    return tr("Border", "borderWidth");
+}
+
+QString S::frameFacts() const {
+    return tr("Facts", "frameFacts");
+}
+
+QString S::dateFormat() const {
+    return tr("Date", "dateFormat");
+}
+
+QString S::dateAsRecorded() const {
+    return tr("As recorded", "dateAsRecorded");
+}
+
+QString S::saveAsLayout() const {
+    return tr("Save as layout…", "saveAsLayout");
+}
+
+QString S::layoutName() const {
+    return tr("Layout name:", "layoutName");
+}
+
+QString S::messageLayoutNameTaken(const QString& value) const {
+    return tr("There is a layout named \"%1\" already; please choose another name.", "messageLayoutNameTaken")
+        .arg(value);
+}
+
+QString S::messageLayoutNotSaved(const QString& value) const {
+    return tr("The layout could not be saved: %1", "messageLayoutNotSaved").arg(value);
 }
 
 QString S::messageSettingsReset(const QString& path) const {

@@ -95,10 +95,6 @@ public:
     QString labelRequired() const;
     QString labelRevert() const;
     QString labelScale() const;
-    QString labelShowLensParameters() const;
-    QString labelShowLogo() const;
-    QString labelShowShade() const;
-    QString labelShowShootingDate() const;
     QString labelShowTextAndLogo() const;
     QString labelSystemSettings() const;
     QString labelTemplateSettings() const;
@@ -139,6 +135,16 @@ public:
     QString messagePresetNameReserved(const QString& name) const;
     QString messagePresetNotSaved(const QString& reason) const;
     QString messageApplyPresetToAll(const QString& name) const;
+    QString frameColour() const;
+    QString frameAutoColour() const;
+    QString borderWidth() const;
+    QString frameFacts() const;
+    QString dateFormat() const;
+    QString dateAsRecorded() const;
+    QString saveAsLayout() const;
+    QString layoutName() const;
+    QString messageLayoutNameTaken(const QString& value) const;
+    QString messageLayoutNotSaved(const QString& value) const;
     QString messageSettingsReset(const QString& path) const;
     QString messageSettingsNotAFile(const QString& path) const;
     QString nameOverridesTitle() const;
@@ -214,18 +220,6 @@ public:
     QString shootingDate() const;
     QString software() const;
     QString targetFiles() const;
-    QString templateAroundBoder() const;
-    QString templateAroundBoderInfo() const;
-    QString templateBottomNormal() const;
-    QString templateBottomNormalInfo() const;
-    QString templateCenter() const;
-    QString templateCenterInfo() const;
-    QString templateGaussianBlur() const;
-    QString templateGaussianBlurInfo() const;
-    QString templateInstant() const;
-    QString templateInstantInfo() const;
-    QString templateOverlay() const;
-    QString templateOverlayInfo() const;
     QString templateSettings() const;
     QString title() const;
 

@@ -2,6 +2,7 @@
 
 #include "core/frame/ExposureFields.h"
 #include "core/frame/FrameKeys.h"
+#include "core/logos/LogoMarks.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -59,6 +60,10 @@ QString fieldValue(const QString& field, const FieldText::Source& source) {
         return border.cameraBrand;
     if (name == QStringLiteral("model"))
         return border.cameraModel;
+    // The model without a leading maker's name, for a frame that prints the
+    // maker just before it ("Canon" then "EOS 5D", not "Canon Canon EOS 5D").
+    if (name == QStringLiteral("shortModel"))
+        return LogoMarks::withoutLeadingBrand(border.cameraModel, border.cameraBrand);
     if (name == QStringLiteral("lens"))
         return border.lensModel;
     if (name == QStringLiteral("date")) {

@@ -75,6 +75,8 @@ const QString kLetterSpacing = QStringLiteral("letterSpacing");
 const QString kAloneSize = QStringLiteral("aloneSize");
 const QString kElide = QStringLiteral("elide");
 const QString kBrand = QStringLiteral("brand");
+const QString kBeside = QStringLiteral("beside");
+const QString kEmphasis = QStringLiteral("emphasis");
 const QString kWhiteMember = QStringLiteral("white");
 const QString kLength = QStringLiteral("length");
 const QString kThickness = QStringLiteral("thickness");
@@ -264,9 +266,9 @@ struct ItemBudget {
 };
 
 const QStringList kItemMembers{
-    kType,   kWhen,  kSpace,       kAlign,  kTop,       kInset, kMaxWidth,      kGrow,      kId,
-    kText,   kFont,  kSize,        kWeight, kItalic,    kColor, kLetterSpacing, kAloneSize, kElide,
-    kHeight, kBrand, kWhiteMember, kLength, kThickness, kItems, kGap,           kWidth};
+    kType,        kWhen,   kSpace,     kAlign,  kTop,   kInset,         kMaxWidth,  kGrow,    kId,     kText,
+    kFont,        kSize,   kWeight,    kItalic, kColor, kLetterSpacing, kAloneSize, kElide,   kHeight, kBrand,
+    kWhiteMember, kLength, kThickness, kItems,  kGap,   kWidth,         kBeside,    kEmphasis};
 
 std::optional<LayoutItem::Kind> kindOf(const QString& type) {
     static const QHash<QString, LayoutItem::Kind> kinds{
@@ -332,6 +334,9 @@ std::optional<LayoutItem> readItem(const QJsonObject& object, int depth, ItemBud
     item.brandMaxWidth = readLength(brand.value(kMaxWidth));
     item.brandExtra = unknownMembers(brand, kStyleMembers + QStringList{kMaxWidth});
     item.white = boolean(object.value(kWhiteMember)).value_or(false);
+    item.beside = text(object.value(kBeside));
+    if (const auto emphasis = number(object.value(kEmphasis)); emphasis && *emphasis > 0)
+        item.emphasis = emphasis;
     item.length = readLength(object.value(kLength));
     item.thickness = readLength(object.value(kThickness));
     if (item.kind == LayoutItem::Kind::spacer)
@@ -406,6 +411,10 @@ QJsonObject itemJson(const LayoutItem& item) {
         object.insert(kBrand, brand);
     if (item.white)
         object.insert(kWhiteMember, true);
+    if (!item.beside.isEmpty())
+        object.insert(kBeside, item.beside);
+    if (item.emphasis)
+        object.insert(kEmphasis, *item.emphasis);
     putLength(object, kLength, item.length);
     putLength(object, kThickness, item.thickness);
     putLength(object, kSize, item.size);
@@ -515,8 +524,9 @@ bool LayoutItem::operator==(const LayoutItem& other) const {
            id == other.id && text == other.text && style == other.style && aloneSize == other.aloneSize &&
            elide == other.elide && height == other.height && brand == other.brand &&
            brandMaxWidth == other.brandMaxWidth && brandExtra == other.brandExtra && white == other.white &&
-           length == other.length && thickness == other.thickness && size == other.size &&
-           items == other.items && gap == other.gap && width == other.width && extra == other.extra;
+           beside == other.beside && emphasis == other.emphasis && length == other.length &&
+           thickness == other.thickness && size == other.size && items == other.items && gap == other.gap &&
+           width == other.width && extra == other.extra;
 }
 
 bool layoutConditionHolds(const QString& condition, const QHash<QString, bool>& options) {

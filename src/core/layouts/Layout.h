@@ -95,6 +95,11 @@ struct LayoutItem {
     std::optional<LayoutLength> brandMaxWidth;
     QJsonObject brandExtra;
     bool white = false; // the logo drawn white (on a dark background or photo)
+    // The text whose capital letters size the mark (its key: an element's
+    // `id`, or the key its {field} gives), and how many times as big as
+    // that text the mark reads. Without one the mark fills its height.
+    QString beside;
+    std::optional<double> emphasis;
 
     // line: its length and stroke; spacer: its size
     std::optional<LayoutLength> length;

@@ -3,16 +3,25 @@
 #include "core/frame/FrameStyle.h"
 #include "core/layouts/FrameGeometry.h"
 #include "core/layouts/Layout.h"
+#include "core/logos/CammeraLogo.h"
+#include "core/photos/ImageDetailInfo.h"
 
 #include <QColor>
+#include <QFuture>
 #include <QHash>
 #include <QRectF>
 
 #include <optional>
 
-// The one engine that draws every layout from its file: it sizes the frame
-// of a photo from the layout's lengths and tells where its bands lie, which
-// options hold and which colours its texts take.
+// The one engine that draws every layout: it sizes the frame of a photo
+// from its layout file and places the layout's texts, logo and lines on it
+// as the photo's draw components (TemplateSettingInfo lists).
+//
+// Placing keeps what the user did: a text already placed keeps its style,
+// and its place once the user moved it (a text the user never moved follows
+// the layout, so an edited model name stays centred); only its words and the
+// room of its place are refreshed. Logo and lines are placed anew on every
+// run. Call on the UI thread; only the logo's sizing leaves it.
 namespace LayoutEngine {
 
 // What a photo chose for its layout: the options' values (a missing one
@@ -27,11 +36,20 @@ struct Choices {
 // Every option of the layout with its value for these choices.
 QHash<QString, bool> optionValues(const Layout& layout, const QHash<QString, bool>& chosen);
 
-// The frame of an upright w x h photo.
-FrameGeometry geometry(const Layout& layout, int photoWidth, int photoHeight, const Choices& choices = {});
+// The frame of an upright w x h photo. `blockGrid` (8 or 16; 0 for none):
+// the block grid of a JPEG photo whose coded data an export may keep; the
+// borders above and beside the photo are then rounded to it.
+FrameGeometry geometry(const Layout& layout, int photoWidth, int photoHeight, const Choices& choices = {},
+                       int blockGrid = 0);
 
 // A band of the layout on this frame, in canvas pixels.
 QRectF bandRect(const Layout& layout, const LayoutBand& band, const FrameGeometry& geometry);
+
+// Places the layout's texts, custom texts, logo and lines into the photo's
+// component lists. Texts are in place on return; the future completes once
+// the logo is (at once without a logo), on the UI thread.
+QFuture<void> place(const ImageDetailInfoPtr& photo, const Layout& layout, const FrameGeometry& geometry,
+                    const std::optional<CammeraLogo>& logo, const Choices& choices);
 
 // The keys of the texts the layout places (a logo's stand-in, the brand,
 // included): texts with other keys are the photo's custom texts.

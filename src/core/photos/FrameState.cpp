@@ -160,12 +160,9 @@ bool FrameState::sameAs(const FrameState& other) const {
     const TemplateSettingInfo& s = _template;
     const TemplateSettingInfo& t = other._template;
     const bool sameTemplate =
-        s._selectValue == t._selectValue && s.gaussOptionIsShootDateTime == t.gaussOptionIsShootDateTime &&
-        s.gaussOptionIsDisplayLensParameters == t.gaussOptionIsDisplayLensParameters &&
-        s.showTemplateTextAndLogo == t.showTemplateTextAndLogo &&
-        s.overlayOptionShowShade == t.overlayOptionShowShade &&
-        s.instantOptionShowLogo == t.instantOptionShowLogo && s.presetName == t.presetName &&
-        sameList(s.textWatermarkList, t.textWatermarkList) &&
+        s._selectValue == t._selectValue && s.layoutOptions == t.layoutOptions &&
+        s.frameStyle == t.frameStyle && s.showTemplateTextAndLogo == t.showTemplateTextAndLogo &&
+        s.presetName == t.presetName && sameList(s.textWatermarkList, t.textWatermarkList) &&
         sameList(s.logoPaintInfoList, t.logoPaintInfoList) && sameList(s.lineInfoList, t.lineInfoList);
     return _rows == other._rows && sameBorder && sameTemplate;
 }

@@ -29,8 +29,15 @@ public:
     bool sameAs(const FrameState& other) const;
 
     const QString& templateKey() const { return _template._selectValue; }
-    // The on-photo template's shade is part of the framed image itself.
-    bool showsShade() const { return _template.overlayOptionShowShade; }
+    // Whether the framed image itself (not only what lies on it) differs
+    // from the one of `frame`: another layout, another option (a shade), or
+    // another colour or border width.
+    bool changesImageOf(const TemplateSettingInfo& frame) const {
+        return frame._selectValue != _template._selectValue ||
+               frame.layoutOptions != _template.layoutOptions ||
+               frame.frameStyle.background != _template.frameStyle.background ||
+               frame.frameStyle.borderScale != _template.frameStyle.borderScale;
+    }
     const QList<CustomText>& customTexts() const { return _border.customTextList; }
     // Gives the custom text `id` the text `text` where it still reads `from`.
     void replaceCustomText(qint64 id, const QString& from, const QString& text);

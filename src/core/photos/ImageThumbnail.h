@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QString>
+
+#include <optional>
 
 // The encoded thumbnail (300 pixels wide); empty until the import has made it.
 struct ImageThumbnail {
@@ -10,6 +13,10 @@ struct ImageThumbnail {
     // too large); empty while it is being made and once it is made. Such a
     // photo is not composed again: the reason stands for it.
     QString error;
+
+    // The photo's dominant colour, worked out from the thumbnail when a
+    // frame's background first asks for it.
+    mutable std::optional<QColor> dominantColour;
 
     bool unreadable() const { return !error.isEmpty(); }
 };

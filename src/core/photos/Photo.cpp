@@ -18,8 +18,7 @@ void Photo::setRead(ImageThumbnail thumb, PhotoBasicEntity facts) {
 }
 
 void Photo::restoreFrame(const FrameState& state) {
-    const bool newPicture = templateSettingInfo._selectValue != state.templateKey() ||
-                            templateSettingInfo.overlayOptionShowShade != state.showsShade();
+    const bool newPicture = state.changesImageOf(templateSettingInfo);
     state.restore(*this);
     Q_EMIT frameRestored(newPicture);
 }

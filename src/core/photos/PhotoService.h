@@ -138,12 +138,13 @@ public:
     void revertBorderSettings();
     void changeTemplate(const QString& templateKey);
     void setShowTemplateTextAndLogo(bool flag);
-    void setGaussOptionIsShootDateTime(bool flag);
-    void setGaussOptionIsDisplayLensParameters(bool flag);
-    // The on-photo template's shade (the frame is composed again) and the
-    // instant film template's logo.
-    void setOverlayOptionShowShade(bool flag);
-    void setInstantOptionShowLogo(bool flag);
+    // An option of the layout (the blurred layout's date, the on-photo
+    // layout's shade, ...): the texts it concerns are placed afresh, and a
+    // canvas option composes the frame again.
+    void setLayoutOption(const QString& id, bool flag);
+    // The Frame section's choices: background colour, border width, the
+    // exposure line's facts and the date's format.
+    void setFrameStyle(const FrameStyle& style);
     // The current photo's template and options go to every other photo.
     void applyTemplateToAll();
 

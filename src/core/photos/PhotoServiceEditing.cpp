@@ -5,6 +5,8 @@
 
 #include "core/frame/FrameKeys.h"
 #include "core/i18n/S.h"
+#include "core/layouts/LayoutEngine.h"
+#include "core/layouts/LayoutLibrary.h"
 #include "core/layouts/WatermarkLayout.h"
 #include "core/photos/FrameEditCommand.h"
 #include "core/photos/FrameState.h"
@@ -138,8 +140,10 @@ PhotoService::AddCustomTextResult PhotoService::addCustomText(const QString& typ
         writeBorderTexts(photo);
     });
     // After the step is recorded: an answer that is there at once goes into
-    // the step as well.
-    lookUpPlaceName(photo, text.id);
+    // the step as well. Only an address text is a place; a general one stays
+    // as the user types it.
+    if (text.type == addressType)
+        lookUpPlaceName(photo, text.id);
     return AddCustomTextResult::Added;
 }
 
@@ -147,8 +151,10 @@ void PhotoService::editCustomText(qint64 id, const QString& text) {
     const ImageDetailInfoPtr photo = getSelectItem();
     if (!findCustomText(photo, id))
         return;
-    // What the user typed is never replaced by a place name arriving late.
-    _placeNamesPending.remove(id);
+    // What the user typed is never replaced by a place name arriving late
+    // (the answer only replaces a text that still reads as asked), but the
+    // steps before the edit still get it: undoing the edit then shows the
+    // place, not the placeholder.
     recordFrameEdit(
         QStringLiteral("Edit custom text"),
         [&] {
@@ -214,64 +220,36 @@ void PhotoService::setShowTemplateTextAndLogo(bool flag) {
     createTemplateImageWithSelectItem(true);
 }
 
-namespace {
-
-// The blurred template's texts move when a line comes or goes, so the four
-// standard texts are dropped and the next layout places them afresh.
-void dropBlurTexts(const ImageDetailInfoPtr& photo) {
-    if (!photo)
-        return;
-    QList<TextWatermarkPtr>& texts = photo->templateSettingInfo.textWatermarkList;
-    for (const QString& key :
-         {FrameKeys::cameraBrand, FrameKeys::cameraModel, FrameKeys::rightInfo, FrameKeys::shootDateTime})
-        removeTextWatermarkByKey(texts, key);
-}
-
-} // namespace
-
-void PhotoService::setGaussOptionIsShootDateTime(bool flag) {
-    if (const ImageDetailInfoPtr photo = getSelectItem()) {
-        recordFrameEdit(QStringLiteral("Shooting date"), [&] {
-            photo->templateSettingInfo.gaussOptionIsShootDateTime = flag;
-            dropBlurTexts(photo);
-        });
-    }
-    notifyListeners();
-    createTemplateImageWithSelectItem(true);
-}
-
-void PhotoService::setGaussOptionIsDisplayLensParameters(bool flag) {
-    if (const ImageDetailInfoPtr photo = getSelectItem()) {
-        recordFrameEdit(QStringLiteral("Lens parameters"), [&] {
-            photo->templateSettingInfo.gaussOptionIsDisplayLensParameters = flag;
-            dropBlurTexts(photo);
-        });
-    }
-    notifyListeners();
-    createTemplateImageWithSelectItem(true);
-}
-
-void PhotoService::setOverlayOptionShowShade(bool flag) {
+void PhotoService::setLayoutOption(const QString& id, bool flag) {
     const ImageDetailInfoPtr photo = getSelectItem();
     if (!photo)
         return;
-    recordFrameEdit(QStringLiteral("Shade"), [&] {
-        photo->templateSettingInfo.overlayOptionShowShade = flag;
-        notifyListeners();
+    const Layout layout = LayoutLibrary::find(photo->templateSettingInfo._selectValue);
+    recordFrameEdit(layout.optionLabel(id, S::defaultLocaleName()), [&] {
+        photo->templateSettingInfo.layoutOptions.insert(id, flag);
+        // The texts the option shows, hides or moves are placed afresh.
+        for (const QString& key : LayoutEngine::textKeysDependingOn(layout, id))
+            removeTextWatermarkByKey(photo->templateSettingInfo.textWatermarkList, key);
     });
-    // The shade is part of the framed image, not a component over it.
-    createTemplateImageWithSelectItem(false);
+    notifyListeners();
+    // An option of the canvas (a shade) is part of the framed image; the
+    // others only move what lies on it.
+    createTemplateImageWithSelectItem(!LayoutEngine::optionShapesCanvas(layout, id));
 }
 
-void PhotoService::setInstantOptionShowLogo(bool flag) {
+void PhotoService::setFrameStyle(const FrameStyle& style) {
     const ImageDetailInfoPtr photo = getSelectItem();
-    if (!photo)
+    if (!photo || photo->templateSettingInfo.frameStyle == style)
         return;
-    recordFrameEdit(QStringLiteral("Logo"), [&] {
-        photo->templateSettingInfo.instantOptionShowLogo = flag;
+    const FrameStyle before = photo->templateSettingInfo.frameStyle;
+    recordFrameEdit(QStringLiteral("Frame"), [&] {
+        photo->templateSettingInfo.frameStyle = style;
         notifyListeners();
     });
-    createTemplateImageWithSelectItem(true);
+    // A colour or a border width is the framed image itself; the facts and
+    // the date only change texts on it.
+    const bool sameImage = before.background == style.background && before.borderScale == style.borderScale;
+    createTemplateImageWithSelectItem(sameImage);
 }
 
 void PhotoService::applyTemplateToAll() {
@@ -280,29 +258,20 @@ void PhotoService::applyTemplateToAll() {
         return;
     changeOtherPhotos(QStringLiteral("Apply to all"), [&] {
         const TemplateSettingInfo& chosen = current->templateSettingInfo;
-        const bool blur = chosen._selectValue == FrameKeys::templateGaussianBlur;
-        const TemplateSettingInfo defaults;
         for (const ImageDetailInfoPtr& photo : imageList()) {
             if (!photo || photo == current)
                 continue;
-            // Each photo is laid out afresh in the template; its custom texts
-            // go, as a template change takes them.
+            // Each photo is laid out afresh in the layout; its custom texts
+            // go, as a layout change takes them. The options of every layout
+            // go along, so a photo switched to another layout later starts
+            // with the current choices, and so do the Frame section's.
             photo->borderSettingInfo.customTextList = {};
             TemplateSettingInfo& settings = photo->templateSettingInfo;
             settings.reset();
             settings.setSelectTemplateValue(chosen._selectValue);
             settings.showTemplateTextAndLogo = chosen.showTemplateTextAndLogo;
-            // The blur options go along only with the blurred template; the
-            // other templates give the photos the options' defaults.
-            settings.gaussOptionIsDisplayLensParameters = blur ? chosen.gaussOptionIsDisplayLensParameters
-                                                               : defaults.gaussOptionIsDisplayLensParameters;
-            settings.gaussOptionIsShootDateTime =
-                blur ? chosen.gaussOptionIsShootDateTime : defaults.gaussOptionIsShootDateTime;
-            // The options of the other templates go along whatever the
-            // template: a photo switched to one of them later starts with the
-            // current choice.
-            settings.overlayOptionShowShade = chosen.overlayOptionShowShade;
-            settings.instantOptionShowLogo = chosen.instantOptionShowLogo;
+            settings.layoutOptions = chosen.layoutOptions;
+            settings.frameStyle = chosen.frameStyle;
         }
     });
 }
@@ -497,10 +466,8 @@ void PhotoService::lookUpPlaceName(const ImageDetailInfoPtr& photo, qint64 id) {
 
 void PhotoService::applyPlaceName(const ImageDetailInfoPtr& photo, qint64 id, const QVariantMap& answer) {
     const auto pending = _placeNamesPending.constFind(id);
-    if (pending == _placeNamesPending.cend()) {
-        qCDebug(lcPhotoService) << "A place name arrived after its custom text was edited; it is dropped";
+    if (pending == _placeNamesPending.cend())
         return;
-    }
     const QString asked = pending.value();
     _placeNamesPending.erase(pending);
     const QVariant desc = answer.value(QStringLiteral("data")).toMap().value(QStringLiteral("desc"));

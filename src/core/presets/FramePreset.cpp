@@ -12,10 +12,11 @@ const QString kName = QStringLiteral("name");
 const QString kTemplate = QStringLiteral("template");
 const QString kOptions = QStringLiteral("options");
 const QString kShowTextAndLogo = QStringLiteral("showTextAndLogo");
-const QString kShootDateTime = QStringLiteral("gaussShootDateTime");
-const QString kLensParameters = QStringLiteral("gaussLensParameters");
-const QString kOverlayShade = QStringLiteral("overlayShade");
-const QString kInstantLogo = QStringLiteral("instantLogo");
+const QString kFrame = QStringLiteral("frame");
+const QString kBackground = QStringLiteral("background");
+const QString kBorderScale = QStringLiteral("borderScale");
+const QString kFacts = QStringLiteral("facts");
+const QString kDateFormat = QStringLiteral("dateFormat");
 const QString kLogo = QStringLiteral("logo");
 const QString kFixed = QStringLiteral("fixed");
 const QString kScale = QStringLiteral("scale");
@@ -106,13 +107,22 @@ QJsonObject FramePreset::toJson() const {
     object.insert(kVersion, formatVersion);
     object.insert(kName, name);
     object.insert(kTemplate, templateKey);
-    QJsonObject options = unknownOptions;
-    options.insert(kShowTextAndLogo, showTextAndLogo);
-    options.insert(kShootDateTime, gaussShootDateTime);
-    options.insert(kLensParameters, gaussLensParameters);
-    options.insert(kOverlayShade, overlayShade);
-    options.insert(kInstantLogo, instantLogo);
-    object.insert(kOptions, options);
+    QJsonObject optionObject = unknownOptions;
+    optionObject.insert(kShowTextAndLogo, showTextAndLogo);
+    for (auto it = options.begin(); it != options.end(); ++it)
+        optionObject.insert(it.key(), it.value());
+    object.insert(kOptions, optionObject);
+    QJsonObject frameObject = unknownFrame;
+    if (frame.background)
+        frameObject.insert(kBackground, *frame.background);
+    if (frame.borderScale)
+        frameObject.insert(kBorderScale, *frame.borderScale);
+    if (frame.facts)
+        frameObject.insert(kFacts, QJsonArray::fromStringList(*frame.facts));
+    if (frame.dateFormat)
+        frameObject.insert(kDateFormat, *frame.dateFormat);
+    if (!frameObject.isEmpty())
+        object.insert(kFrame, frameObject);
     QJsonObject logo = unknownLogo;
     logo.insert(kScale, logoScale);
     if (!fixedLogo.isEmpty())
@@ -157,21 +167,44 @@ std::optional<FramePreset> FramePreset::fromJson(const QJsonObject& object, QStr
     FramePreset preset;
     preset.name = name;
     const QString key = object.value(kTemplate).toString();
-    if (!FrameKeys::allTemplates.contains(key))
-        return fail(QStringLiteral("its template \"%1\" is not one this version knows").arg(key));
+    if (!LayoutLibrary::contains(key))
+        return fail(QStringLiteral("its template \"%1\" is no layout this version has").arg(key));
     preset.templateKey = key;
     const QJsonObject options = object.value(kOptions).toObject();
     preset.showTextAndLogo = boolean(options.value(kShowTextAndLogo)).value_or(preset.showTextAndLogo);
-    preset.gaussShootDateTime = boolean(options.value(kShootDateTime)).value_or(preset.gaussShootDateTime);
-    preset.gaussLensParameters = boolean(options.value(kLensParameters)).value_or(preset.gaussLensParameters);
-    preset.overlayShade = boolean(options.value(kOverlayShade)).value_or(preset.overlayShade);
-    preset.instantLogo = boolean(options.value(kInstantLogo)).value_or(preset.instantLogo);
+    // Every switch is a layout's option; members of another kind are kept.
+    QJsonObject otherOptions;
+    for (auto it = options.begin(); it != options.end(); ++it) {
+        if (it.key() == kShowTextAndLogo)
+            continue;
+        if (it.value().isBool())
+            preset.options.insert(it.key(), it.value().toBool());
+        else
+            otherOptions.insert(it.key(), it.value());
+    }
+    const QJsonObject frame = object.value(kFrame).toObject();
+    const QString background = frame.value(kBackground).toString();
+    if (background == QStringLiteral("auto") || QColor::isValidColorName(background))
+        preset.frame.background =
+            background == QStringLiteral("auto") ? background : QColor::fromString(background).name();
+    if (const auto scale = finiteNumber(frame.value(kBorderScale)); scale && *scale > 0 && *scale <= 10)
+        preset.frame.borderScale = *scale;
+    if (frame.value(kFacts).isArray()) {
+        QStringList facts;
+        for (const QJsonValue& fact : frame.value(kFacts).toArray()) {
+            if (fact.isString() && !fact.toString().isEmpty())
+                facts.append(fact.toString());
+        }
+        preset.frame.facts = facts;
+    }
+    if (frame.value(kDateFormat).isString())
+        preset.frame.dateFormat = frame.value(kDateFormat).toString();
+    preset.unknownFrame = unknownMembers(frame, {kBackground, kBorderScale, kFacts, kDateFormat});
     const QJsonObject logo = object.value(kLogo).toObject();
     preset.fixedLogo = logo.value(kFixed).toString();
     if (const auto scale = finiteNumber(logo.value(kScale)); scale && *scale > 0)
         preset.logoScale = *scale;
-    preset.unknownOptions = unknownMembers(
-        options, {kShowTextAndLogo, kShootDateTime, kLensParameters, kOverlayShade, kInstantLogo});
+    preset.unknownOptions = otherOptions;
     preset.unknownLogo = unknownMembers(logo, {kFixed, kScale});
 
     for (const QJsonValue& value : object.value(kTexts).toArray()) {
@@ -196,6 +229,6 @@ std::optional<FramePreset> FramePreset::fromJson(const QJsonObject& object, QStr
                              .arg(customTexts)
                              .arg(CustomText::maxPerFrame));
     preset.unknown =
-        unknownMembers(object, {kVersion, kName, kTemplate, kOptions, kLogo, kTexts, kCustomTexts});
+        unknownMembers(object, {kVersion, kName, kTemplate, kOptions, kFrame, kLogo, kTexts, kCustomTexts});
     return preset;
 }

@@ -2,6 +2,8 @@
 
 #include "core/frame/CustomText.h"
 #include "core/frame/FrameKeys.h"
+#include "core/frame/FrameStyle.h"
+#include "core/layouts/LayoutLibrary.h"
 
 #include <QColor>
 #include <QHash>
@@ -58,12 +60,14 @@ struct FramePreset {
     static QString defaultName() { return QStringLiteral("Default"); }
 
     QString name;
-    QString templateKey = FrameKeys::templateBottomNormal;
+    // The layout's id ("template" in the file, as its ids were template keys).
+    QString templateKey = LayoutLibrary::defaultId();
     bool showTextAndLogo = true;
-    bool gaussShootDateTime = false;
-    bool gaussLensParameters = true;
-    bool overlayShade = true;
-    bool instantLogo = false;
+    // The values of the layouts' options, by option id ("gaussShootDateTime",
+    // "overlayShade", ...).
+    QHash<QString, bool> options;
+    // The Frame section's choices.
+    FrameStyle frame;
     // Empty: the logo is chosen by the photo's maker; else the value of a
     // catalog logo every photo gets.
     QString fixedLogo;
@@ -71,9 +75,10 @@ struct FramePreset {
     QList<PresetText> texts;
     QList<PresetCustomText> customTexts;
     // Members of a newer version, kept as they were: at the top level, in
-    // "options" and in "logo".
+    // "options", in "frame" and in "logo".
     QJsonObject unknown;
     QJsonObject unknownOptions;
+    QJsonObject unknownFrame;
     QJsonObject unknownLogo;
 
     bool operator==(const FramePreset&) const = default;

@@ -4,6 +4,8 @@
 #include "core/files/JsonFile.h"
 #include "core/i18n/S.h"
 #include "core/layouts/FrameGeometry.h"
+#include "core/layouts/LayoutEngine.h"
+#include "core/layouts/LayoutLibrary.h"
 #include "core/layouts/WatermarkLayout.h"
 #include "core/render/RenderThreads.h"
 #include "core/render/TemplateComposer.h"
@@ -22,10 +24,6 @@ Q_LOGGING_CATEGORY(lcFramePresets, "FramePresets")
 namespace {
 
 const QString kAddress = CustomText::addressType;
-
-// The keys of the texts every template may place.
-const QStringList kFrameTextKeys{FrameKeys::cameraBrand,   FrameKeys::cameraModel, FrameKeys::lensModel,
-                                 FrameKeys::shootDateTime, FrameKeys::rightInfo,   FrameKeys::modelAndLens};
 
 std::optional<FramePreset> readPreset(const QString& path, QString* error, QStringList* warnings) {
     const JsonFile::Content content = JsonFile::read(path);
@@ -262,14 +260,16 @@ FramePreset capture(const ImageDetailInfo& photo, const QString& name) {
     FramePreset preset;
     preset.name = name.trimmed();
     const TemplateSettingInfo& frame = photo.templateSettingInfo;
-    preset.templateKey = FrameKeys::allTemplates.contains(frame._selectValue)
-                             ? frame._selectValue
-                             : FrameKeys::templateBottomNormal;
+    preset.templateKey =
+        LayoutLibrary::contains(frame._selectValue) ? frame._selectValue : LayoutLibrary::defaultId();
     preset.showTextAndLogo = frame.showTemplateTextAndLogo;
-    preset.gaussShootDateTime = frame.gaussOptionIsShootDateTime;
-    preset.gaussLensParameters = frame.gaussOptionIsDisplayLensParameters;
-    preset.overlayShade = frame.overlayOptionShowShade;
-    preset.instantLogo = frame.instantOptionShowLogo;
+    // The layout's options as the frame shows them, and the photo's choices
+    // of the other layouts' options.
+    const Layout layout = LayoutLibrary::find(preset.templateKey);
+    preset.options = frame.layoutOptions;
+    for (const LayoutOption& option : layout.options)
+        preset.options.insert(option.id, frame.option(option.id));
+    preset.frame = frame.frameStyle;
 
     const BorderSettingInfo& border = photo.borderSettingInfo;
     if (border.selectLogo != border._getMatchLogo(photo.basicEntity.make))
@@ -281,13 +281,13 @@ FramePreset capture(const ImageDetailInfo& photo, const QString& name) {
     if (!entity.width || !entity.height)
         return preset;
     const FrameGeometry geometry =
-        frameGeometry(preset.templateKey, *entity.width, *entity.height, keptDataGrid(entity));
+        chosenFrameGeometry(frame, QSize(*entity.width, *entity.height), keptDataGrid(entity));
     const QHash<QString, QPointF> defaults = defaultPlaces(photo, geometry);
     auto placed = [&](const QString& key) { return getTextWatermarkListByKey(frame.textWatermarkList, key); };
     auto defaultPlace = [&](const QString& key) {
         return defaults.contains(key) ? std::optional<QPointF>(defaults.value(key)) : std::nullopt;
     };
-    for (const QString& key : kFrameTextKeys) {
+    for (const QString& key : LayoutEngine::textKeys(layout)) {
         if (const TextWatermarkPtr text = placed(key))
             preset.texts.append({key, lookOf(*text, defaultPlace(key), geometry)});
     }
@@ -307,10 +307,8 @@ void apply(ImageDetailInfo& photo, const FramePreset& preset) {
     frame.presetName = preset.name;
     frame.setSelectTemplateValue(preset.templateKey);
     frame.showTemplateTextAndLogo = preset.showTextAndLogo;
-    frame.gaussOptionIsShootDateTime = preset.gaussShootDateTime;
-    frame.gaussOptionIsDisplayLensParameters = preset.gaussLensParameters;
-    frame.overlayOptionShowShade = preset.overlayShade;
-    frame.instantOptionShowLogo = preset.instantLogo;
+    frame.layoutOptions = preset.options;
+    frame.frameStyle = preset.frame;
 
     BorderSettingInfo& border = photo.borderSettingInfo;
     const QString byMaker = border._getMatchLogo(photo.basicEntity.make);

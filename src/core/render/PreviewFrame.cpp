@@ -1,6 +1,5 @@
 #include "core/render/PreviewFrame.h"
 
-#include "core/frame/FrameKeys.h"
 #include "core/imagebridge/ImageExTool.h"
 #include "core/render/RenderError.h"
 #include "core/render/WatermarkPainter.h"
@@ -26,7 +25,7 @@ constexpr double kDirectDecodeScale = 0.5;
 constexpr double kBackgroundScale = 0.25;
 
 bool isBlurred(const PreviewShape& shape) {
-    return shape.geometry.templateKey == FrameKeys::templateGaussianBlur;
+    return shape.geometry.blurredBackground;
 }
 
 int scaled(int value, double scale) {
@@ -107,8 +106,9 @@ QImage compose(const QImage& photo, const PreviewShape& shape, const QImage& bac
     QImage canvas(size, QImage::Format_RGB32);
     if (canvas.isNull())
         return {};
-    // Areas the photo does not cover are white, as in the export.
-    canvas.fill(Qt::white);
+    // Areas the photo does not cover take the frame's colour, as in the
+    // export.
+    canvas.fill(g.background);
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (isBlurred(shape)) {

@@ -2,10 +2,12 @@
 
 #include "core/export/KeptJpegData.h"
 #include "core/files/RegularFile.h"
-#include "core/frame/FrameKeys.h"
 #include "core/imagebridge/ImageExTool.h"
 #include "core/imagebridge/ImageLimits.h"
 #include "core/imagebridge/ImageUtils.h"
+#include "core/layouts/FrameColours.h"
+#include "core/layouts/LayoutEngine.h"
+#include "core/layouts/LayoutLibrary.h"
 #include "core/layouts/WatermarkLayout.h"
 #include "core/presets/FramePresets.h"
 #include "core/render/RenderError.h"
@@ -65,13 +67,26 @@ QRect coveredArea(const ComponentSnapshot& snapshot, const QRect& canvas) {
 
 // The `area` of the canvas with the shade (when given) and the components
 // over it painted on transparency.
-QImage paintArea(const ComponentSnapshot& snapshot, const QRect& area, const QRect& shade = QRect()) {
+// A coloured frame: the background under everything but the photo.
+struct FrameFill {
+    QColor colour;
+    QRect photo;
+};
+
+QImage paintArea(const ComponentSnapshot& snapshot, const QRect& area, const QRect& shade = QRect(),
+                 const std::optional<FrameFill>& fill = std::nullopt) {
     QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return image;
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.translate(-area.topLeft());
+    if (fill) {
+        painter.fillRect(area, fill->colour);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(fill->photo, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     WatermarkPainter::paintShade(painter, shade);
     WatermarkPainter::paintComponents(painter, snapshot.logos, snapshot.lines, snapshot.texts);
     painter.end();
@@ -94,7 +109,7 @@ struct CanvasPlan {
 };
 
 bool isBlurred(const CanvasPlan& plan) {
-    return plan.geometry.templateKey == FrameKeys::templateGaussianBlur;
+    return plan.geometry.blurredBackground;
 }
 
 ImageExTool::ExportChoices choicesOf(const CanvasPlan& plan, bool keepJpegData) {
@@ -159,21 +174,12 @@ QByteArray baseImage(const QString& file, const std::optional<FileIdentity>& exp
 
 QFuture<void> placeComponents(const ImageDetailInfoPtr& photo, const FrameGeometry& geometry,
                               const std::optional<CammeraLogo>& logo) {
+    if (!photo)
+        return QtFuture::makeReadyFuture();
     // Said again by this layout when its logo cannot be drawn.
     photo->templateSettingInfo.logoProblem.clear();
-    if (geometry.templateKey == FrameKeys::templateGaussianBlur) {
-        createImageWithTextForBlurBackgroud(geometry.canvasWidth, geometry.textBandHeight,
-                                            geometry.canvasHeight, photo);
-        return QtFuture::makeReadyFuture();
-    }
-    if (geometry.templateKey == FrameKeys::templateCenter)
-        return layoutCenterTemplate(photo, logo, geometry);
-    if (geometry.templateKey == FrameKeys::templateOverlay)
-        return layoutOverlayTemplate(photo, logo, geometry);
-    if (geometry.templateKey == FrameKeys::templateInstant)
-        return layoutInstantTemplate(photo, logo, geometry);
-    return initTemplateTextAndLogo(photo, logo, geometry.canvasWidth, geometry.canvasHeight,
-                                   geometry.barHeight, photo->borderSettingInfo);
+    const Layout layout = LayoutLibrary::find(geometry.templateKey);
+    return LayoutEngine::place(photo, layout, geometry, logo, layoutChoices(*photo));
 }
 
 void setPhotoReaderForTesting(std::function<FileRead(const QString&)> reader) {
@@ -202,7 +208,10 @@ QFuture<void> layoutComponents(const ImageDetailInfoPtr& photo, const FrameGeome
 }
 
 QRect frameShade(const FrameGeometry& geometry, const TemplateSettingInfo& settings) {
-    if (geometry.templateKey != FrameKeys::templateOverlay || !settings.overlayOptionShowShade)
+    if (geometry.shadeHeight <= 0)
+        return {};
+    const Layout layout = LayoutLibrary::find(geometry.templateKey);
+    if (!layout.showsShade(LayoutEngine::optionValues(layout, layoutChoices(settings).options)))
         return {};
     return QRect(0, geometry.shadeTop, geometry.canvasWidth, geometry.shadeHeight);
 }
@@ -230,91 +239,34 @@ int keptDataGrid(const PhotoBasicEntity& entity) {
 
 FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photoWidth, int photoHeight,
                             int blockGrid) {
-    const int w = photoWidth;
-    const int h = photoHeight;
-    FrameGeometry g;
-    g.photoWidth = w;
-    g.photoHeight = h;
-    // A quarter of the shorter side at most: a 30000 x 200 panorama would
-    // otherwise get a bar 13 times as tall as itself.
-    g.barHeight = std::min(static_cast<int>(w > h ? w * 0.09 : w * 0.10), std::min(w, h) / 4);
-    const int B = g.barHeight;
-    g.emptyOverlayHeight = B;
-    g.emptyOverlayWidth = w;
+    const Layout layout = LayoutLibrary::find(templateKey.value_or(LayoutLibrary::defaultId()));
+    return LayoutEngine::geometry(layout, photoWidth, photoHeight, {}, blockGrid);
+}
 
-    // The photo inside an even border of `side`, over a text band of `band`
-    // that takes the place of the bottom border. On a photo's block grid the
-    // border is rounded to it (a few pixels on a border of hundreds), so
-    // that the photo's coded blocks can stay as they are.
-    const auto inBorderOverBand = [&g, w, h, blockGrid](int side, int band) {
-        if (blockGrid > 0) {
-            g.blockGrid = blockGrid;
-            side = std::max(blockGrid, (side + blockGrid / 2) / blockGrid * blockGrid);
-        }
-        g.sideBorder = side;
-        g.canvasWidth = w + 2 * side;
-        g.canvasHeight = side + h + band;
-        g.photoX = side;
-        g.photoY = side;
-        g.barHeight = band;
-        g.textBandHeight = band;
-        g.emptyOverlayWidth = g.canvasWidth;
-        g.emptyOverlayHeight = band;
-    };
+LayoutEngine::Choices layoutChoices(const TemplateSettingInfo& settings) {
+    LayoutEngine::Choices choices;
+    choices.options = settings.layoutOptions;
+    choices.style = settings.frameStyle;
+    return choices;
+}
 
-    const QString key = templateKey.value_or(FrameKeys::templateBottomNormal);
-    if (key == FrameKeys::templateAroundBoder) {
-        const int s = static_cast<int>(w * 0.02);
-        g.templateKey = FrameKeys::templateAroundBoder;
-        inBorderOverBand(s, B);
-    } else if (key == FrameKeys::templateGaussianBlur) {
-        const int m = static_cast<int>(w * 0.08);
-        const int e = static_cast<int>(h * 0.01);
-        g.templateKey = FrameKeys::templateGaussianBlur;
-        g.canvasWidth = w + 2 * m;
-        g.canvasHeight = h + B / 2 + B + e;
-        g.photoX = m;
-        g.photoY = B / 2;
-        g.textBandHeight = B + e;
-        g.marginLeft = m;
-        g.marginTop = B / 2;
-        g.marginRight = m;
-        g.marginBottom = B + e;
-        g.shadow1 = w / 60;
-        g.shadow2 = w / 60;
-        g.blur = w / 20.0;
-    } else if (key == FrameKeys::templateCenter) {
-        // Border and band follow the longer side, so a portrait photo gets the
-        // same frame as the same photo turned.
-        const int longer = std::max(w, h);
-        const int s = static_cast<int>(std::lround(longer * 0.03));
-        const int band = static_cast<int>(std::lround(longer * 0.14));
-        g.templateKey = FrameKeys::templateCenter;
-        inBorderOverBand(s, band);
-    } else if (key == FrameKeys::templateOverlay) {
-        const int shade = static_cast<int>(std::lround(h * 0.18));
-        g.templateKey = FrameKeys::templateOverlay;
-        // The texts stay inside the shade, also on a wide panorama.
-        g.barHeight = std::min(B, shade);
-        g.emptyOverlayHeight = g.barHeight;
-        g.canvasWidth = w;
-        g.canvasHeight = h;
-        g.textBandHeight = shade;
-        g.shadeTop = h - shade;
-        g.shadeHeight = shade;
-    } else if (key == FrameKeys::templateInstant) {
-        const int side = static_cast<int>(std::lround(w * 0.055));
-        const int bottom = static_cast<int>(std::lround(w * 0.24));
-        g.templateKey = FrameKeys::templateInstant;
-        inBorderOverBand(side, bottom);
-    } else {
-        g.templateKey = FrameKeys::templateBottomNormal;
-        g.canvasWidth = w;
-        g.canvasHeight = h + B;
-        g.textBandHeight = B;
-        g.blockGrid = blockGrid;
+LayoutEngine::Choices layoutChoices(const ImageDetailInfo& photo) {
+    LayoutEngine::Choices choices = layoutChoices(photo.templateSettingInfo);
+    const QString background = choices.style.background.value_or(
+        LayoutLibrary::find(photo.templateSettingInfo._selectValue).background);
+    if (background == QStringLiteral("auto"))
+        choices.photoColour = photoColour(photo);
+    return choices;
+}
+
+QColor photoColour(const ImageDetailInfo& photo) {
+    // Worked out once from the import's thumbnail: a few thousand pixels
+    // tell the colour, and the thumbnail never changes.
+    if (!photo.thumbnail.dominantColour) {
+        const QImage thumbnail = QImage::fromData(photo.thumbnail.bytes);
+        photo.thumbnail.dominantColour = FrameColours::dominantColour(thumbnail);
     }
-    return g;
+    return *photo.thumbnail.dominantColour;
 }
 
 QSize checkedPhotoSize(const ImageDetailInfoPtr& photo) {
@@ -331,14 +283,15 @@ QSize checkedPhotoSize(const ImageDetailInfoPtr& photo) {
 }
 
 FrameGeometry chosenFrameGeometry(const TemplateSettingInfo& settings, const QSize& size, int blockGrid) {
-    const std::optional<QString> key =
-        settings.selectOption ? std::optional<QString>(settings.selectOption->value) : std::nullopt;
-    return frameGeometry(key, size.width(), size.height(), blockGrid);
+    const Layout layout = LayoutLibrary::find(settings._selectValue);
+    return LayoutEngine::geometry(layout, size.width(), size.height(), layoutChoices(settings), blockGrid);
 }
 
 FrameGeometry checkedFrameGeometry(const ImageDetailInfoPtr& photo, const ExportOptions& options) {
-    const FrameGeometry geometry = chosenFrameGeometry(photo->templateSettingInfo, checkedPhotoSize(photo),
-                                                       keptDataGrid(photo->basicEntity));
+    const QSize size = checkedPhotoSize(photo);
+    const Layout layout = LayoutLibrary::find(photo->templateSettingInfo._selectValue);
+    const FrameGeometry geometry = LayoutEngine::geometry(
+        layout, size.width(), size.height(), layoutChoices(*photo), keptDataGrid(photo->basicEntity));
     // The sizes come from the photo's header: check them before the layout
     // sizes a logo for them or anything is painted or decoded.
     const QSize canvas = options.placeOnCanvas(QSize(geometry.canvasWidth, geometry.canvasHeight)).canvas;
@@ -378,38 +331,49 @@ QFuture<ImageExTool::FramedExport> composeFrame(const ImageDetailInfoPtr& photo,
         RenderThreads::pool(), [file = photo->file, expected] { return baseImage(file, expected); });
 
     return layoutComponents(photo, geometry)
-        .then(
-            RenderThreads::uiContext(),
-            [photo, geometry, plan, isExport]() -> QFuture<Overlay> {
-                const QRect canvas(0, 0, geometry.canvasWidth, geometry.canvasHeight);
-                const QRect shade = frameShade(geometry, photo->templateSettingInfo);
-                const bool withComponents = isExport && photo->templateSettingInfo.showTemplateTextAndLogo;
-                const PhotoBasicEntity facts = photo->basicEntity;
-                if (!withComponents && shade.isEmpty()) {
-                    // Nothing to draw: no overlay at all. A fully transparent
-                    // picture of the bar would change no pixel and cost a
-                    // full-width image in memory and time.
-                    Overlay none;
-                    none.keepJpegData = asksToKeepJpegData(geometry, facts, plan.options, QRect());
-                    return QtFuture::makeReadyFuture(none);
-                }
-                ComponentSnapshot snapshot;
-                if (withComponents)
-                    snapshot = snapshotOf(photo->templateSettingInfo);
-                return QtConcurrent::run(RenderThreads::pool(), [snapshot, canvas, shade, geometry, facts,
-                                                                 options = plan.options] {
-                    // Only the part of the frame that carries the shade and
-                    // the components is painted and encoded; the library
-                    // places it.
-                    const QRect inked = snapshot.empty() ? QRect() : coveredArea(snapshot, canvas);
-                    QRect area = shade | inked;
-                    if (area.isEmpty())
-                        area = QRect(0, 0, 1, 1);
-                    Overlay overlay{ImageUtils::encodePng(paintArea(snapshot, area, shade)), area.topLeft()};
-                    overlay.keepJpegData = asksToKeepJpegData(geometry, facts, options, inked | shade);
-                    return overlay;
-                });
-            })
+        .then(RenderThreads::uiContext(),
+              [photo, geometry, isExport, plan]() -> QFuture<Overlay> {
+                  const QRect canvas(0, 0, geometry.canvasWidth, geometry.canvasHeight);
+                  const QRect shade = frameShade(geometry, photo->templateSettingInfo);
+                  const bool withComponents = isExport && photo->templateSettingInfo.showTemplateTextAndLogo;
+                  const PhotoBasicEntity facts = photo->basicEntity;
+                  // The image library lays the photo on white: a frame of
+                  // another colour is painted over it, on the whole canvas
+                  // of the export's ratio, with a hole where the photo is.
+                  std::optional<FrameFill> fill;
+                  if (!geometry.blurredBackground && geometry.background != QColor(Qt::white))
+                      fill = FrameFill{geometry.background, geometry.photoRect()};
+                  const QRect filled(-plan.placement.frameAt, plan.placement.canvas);
+                  if (!withComponents && shade.isEmpty() && !fill) {
+                      // Nothing to draw: no overlay at all. A fully transparent
+                      // picture of the bar would change no pixel and cost a
+                      // full-width image in memory and time.
+                      Overlay none;
+                      none.keepJpegData = asksToKeepJpegData(geometry, facts, plan.options, QRect());
+                      return QtFuture::makeReadyFuture(none);
+                  }
+                  ComponentSnapshot snapshot;
+                  if (withComponents)
+                      snapshot = snapshotOf(photo->templateSettingInfo);
+                  return QtConcurrent::run(RenderThreads::pool(), [snapshot, canvas, shade, fill, filled,
+                                                                   geometry, facts, options = plan.options] {
+                      // Only the part of the frame that carries the shade and
+                      // the components is painted and encoded; the library
+                      // places it.
+                      const QRect inked = snapshot.empty() ? QRect() : coveredArea(snapshot, canvas);
+                      QRect area = shade | inked;
+                      if (fill)
+                          area = filled;
+                      if (area.isEmpty())
+                          area = QRect(0, 0, 1, 1);
+                      Overlay overlay{ImageUtils::encodePng(paintArea(snapshot, area, shade, fill)),
+                                      area.topLeft()};
+                      // The fill leaves the photo's place clear; only ink on
+                      // the photo costs its data.
+                      overlay.keepJpegData = asksToKeepJpegData(geometry, facts, options, inked | shade);
+                      return overlay;
+                  });
+              })
         .unwrap()
         .then(RenderThreads::pool(),
               [base, plan](const Overlay& overlay) mutable {

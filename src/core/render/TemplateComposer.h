@@ -3,6 +3,7 @@
 #include "core/export/ExportOptions.h"
 #include "core/files/RegularFile.h"
 #include "core/layouts/FrameGeometry.h"
+#include "core/layouts/LayoutEngine.h"
 #include "core/logos/CammeraLogo.h"
 #include "core/photos/ImageDetailInfo.h"
 
@@ -23,10 +24,10 @@
 // RenderThreads::pool(); the layout and every other change of the photo's
 // state happen on the UI thread.
 
-// The frame of a w x h photo (upright) in a template. An absent or unknown key
-// gives the bottom template's frame. `blockGrid` (see keptDataGrid): the
-// borders of the bordered templates are rounded to it, so that an export can
-// keep the photo's JPEG data.
+// The frame of a w x h photo (upright) in a layout, with the layout's
+// defaults. An absent or unknown id gives the bottom layout's frame.
+// `blockGrid` (see keptDataGrid): the borders above and beside the photo are
+// rounded to it, so that an export can keep the photo's JPEG data.
 FrameGeometry frameGeometry(const std::optional<QString>& templateKey, int photoWidth, int photoHeight,
                             int blockGrid = 0);
 
@@ -74,6 +75,13 @@ QFuture<ExportedFrame> createExportImage(const ImageDetailInfoPtr& photo, const 
 // they are in place. Texts are placed at once; only a logo is waited for.
 QFuture<void> placeComponents(const ImageDetailInfoPtr& photo, const FrameGeometry& geometry,
                               const std::optional<CammeraLogo>& logo);
+
+// What a photo chose for its layout (options and the Frame section).
+LayoutEngine::Choices layoutChoices(const TemplateSettingInfo& settings);
+LayoutEngine::Choices layoutChoices(const ImageDetailInfo& photo);
+// The photo's dominant colour (for an "auto" background), from its
+// thumbnail; white without one. Call on the UI thread.
+QColor photoColour(const ImageDetailInfo& photo);
 
 // The frame of the photo's chosen template for an upright photo of `size`,
 // unchecked (see checkedFrameGeometry).

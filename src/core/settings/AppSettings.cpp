@@ -2,6 +2,7 @@
 
 #include "core/files/RegularFile.h"
 #include "core/frame/FrameKeys.h"
+#include "core/layouts/LayoutLibrary.h"
 #include "core/photos/PhotoService.h"
 #include "core/presets/FramePresets.h"
 
@@ -11,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QSettings>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -33,16 +35,16 @@ const QString kKeepJpegData = QStringLiteral("export/keepJpegData");
 const QString kConvertToSrgb = QStringLiteral("export/convertToSrgb");
 const QString kSize = QStringLiteral("export/size");
 const QString kShowTextAndLogo = QStringLiteral("frame/showTextAndLogo");
-const QString kGaussShootDateTime = QStringLiteral("frame/gaussShootDateTime");
-const QString kGaussLensParameters = QStringLiteral("frame/gaussLensParameters");
-const QString kOverlayShade = QStringLiteral("frame/overlayShade");
-const QString kInstantLogo = QStringLiteral("frame/instantLogo");
 const QString kNewPhotoPreset = QStringLiteral("frame/newPhotoPreset");
 const QString kWindowScreen = QStringLiteral("window/screen");
 // The normal (not maximised) geometry: left, top, width, height.
 const QStringList kWindowGeometry{QStringLiteral("window/x"), QStringLiteral("window/y"),
                                   QStringLiteral("window/width"), QStringLiteral("window/height")};
 const QString kWindowMaximized = QStringLiteral("window/maximized");
+// The layouts' options live beside these as "frame/<option id>".
+const QString kFrameGroup = QStringLiteral("frame");
+const QStringList kFrameKeys{QStringLiteral("template"), QStringLiteral("showTextAndLogo"),
+                             QStringLiteral("newPhotoPreset")};
 
 const QStringList kLanguages{QStringLiteral("en"), QStringLiteral("zh-CN"), QStringLiteral("zh-TW")};
 
@@ -226,12 +228,19 @@ void AppSettings::setExportOptions(const ExportOptions& options) {
 AppSettings::TemplateChoice AppSettings::templateChoice() {
     TemplateChoice choice;
     const QString key = read(kTemplate).toString();
-    choice.templateKey = FrameKeys::allTemplates.contains(key) ? key : FrameKeys::templateBottomNormal;
+    choice.templateKey = LayoutLibrary::contains(key) ? key : LayoutLibrary::defaultId();
     choice.showTextAndLogo = readBool(kShowTextAndLogo, choice.showTextAndLogo);
-    choice.gaussShootDateTime = readBool(kGaussShootDateTime, choice.gaussShootDateTime);
-    choice.gaussLensParameters = readBool(kGaussLensParameters, choice.gaussLensParameters);
-    choice.overlayShade = readBool(kOverlayShade, choice.overlayShade);
-    choice.instantLogo = readBool(kInstantLogo, choice.instantLogo);
+    const std::unique_ptr<QSettings> settings = open();
+    settings->beginGroup(kFrameGroup);
+    const QStringList keys = settings->childKeys();
+    settings->endGroup();
+    for (const QString& option : keys) {
+        if (kFrameKeys.contains(option))
+            continue;
+        const QString text = read(kFrameGroup + QLatin1Char('/') + option).toString().toLower();
+        if (text == QStringLiteral("true") || text == QStringLiteral("false"))
+            choice.options.insert(option, text == QStringLiteral("true"));
+    }
     return choice;
 }
 
@@ -241,10 +250,10 @@ void AppSettings::setTemplateChoice(const TemplateChoice& choice) {
         return;
     settings->setValue(kTemplate, choice.templateKey);
     settings->setValue(kShowTextAndLogo, choice.showTextAndLogo);
-    settings->setValue(kGaussShootDateTime, choice.gaussShootDateTime);
-    settings->setValue(kGaussLensParameters, choice.gaussLensParameters);
-    settings->setValue(kOverlayShade, choice.overlayShade);
-    settings->setValue(kInstantLogo, choice.instantLogo);
+    for (auto it = choice.options.cbegin(); it != choice.options.cend(); ++it) {
+        if (!kFrameKeys.contains(it.key()) && !it.key().contains(QLatin1Char('/')))
+            settings->setValue(kFrameGroup + QLatin1Char('/') + it.key(), it.value());
+    }
     settings->sync();
 }
 
@@ -314,15 +323,18 @@ std::optional<FramePreset> AppSettings::startingPreset() {
             return preset;
     }
     const TemplateChoice choice = templateChoice();
-    if (choice == TemplateChoice{FrameKeys::templateBottomNormal})
+    // The bottom layout with its defaults needs no preset.
+    const Layout layout = LayoutLibrary::find(choice.templateKey);
+    const bool defaults =
+        std::all_of(layout.options.cbegin(), layout.options.cend(), [&](const LayoutOption& option) {
+            return choice.options.value(option.id, option.defaultValue) == option.defaultValue;
+        });
+    if (choice.templateKey == LayoutLibrary::defaultId() && choice.showTextAndLogo && defaults)
         return std::nullopt;
     FramePreset preset = FramePresets::builtInDefault();
     preset.templateKey = choice.templateKey;
     preset.showTextAndLogo = choice.showTextAndLogo;
-    preset.gaussShootDateTime = choice.gaussShootDateTime;
-    preset.gaussLensParameters = choice.gaussLensParameters;
-    preset.overlayShade = choice.overlayShade;
-    preset.instantLogo = choice.instantLogo;
+    preset.options = choice.options;
     return preset;
 }
 

@@ -59,10 +59,8 @@ public:
     struct TemplateChoice {
         QString templateKey;
         bool showTextAndLogo = true;
-        bool gaussShootDateTime = false;
-        bool gaussLensParameters = true;
-        bool overlayShade = true;
-        bool instantLogo = false;
+        // The layouts' options the user set, by option id.
+        QHash<QString, bool> options;
         bool operator==(const TemplateChoice&) const = default;
     };
     static TemplateChoice templateChoice();

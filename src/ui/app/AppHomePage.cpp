@@ -153,8 +153,10 @@ AppHomePage::AppHomePage(PhotoService& service, QWidget* parent) : QWidget(paren
     auto* borderScroll = new ScrollWidget(_border, Qt::Vertical, false);
     _borderPanel =
         new CommonPanel(s.borderSettings(), borderScroll, {_eye, nullptr}, 2, Qt::AlignRight, this);
-    _templatePanel =
-        new CommonPanel(s.templateSettings(), new TemplateSettings(_service), {}, 1, Qt::AlignRight, this);
+    // The template panel scrolls too: its Frame section is taller than the
+    // room a small window leaves.
+    auto* templateScroll = new ScrollWidget(new TemplateSettings(_service), Qt::Vertical, false);
+    _templatePanel = new CommonPanel(s.templateSettings(), templateScroll, {}, 1, Qt::AlignRight, this);
     _templatePanel->setFixedHeight(templateHeight);
     auto* right = new QWidget;
     right->setMinimumHeight(templateHeight + minFlexibleHeight);

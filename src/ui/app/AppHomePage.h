@@ -75,7 +75,7 @@ public:
     static constexpr int margin = 10;
     static constexpr int columnWidth = 350;
     static constexpr int exportHeight = 330;
-    static constexpr int templateHeight = 180;
+    static constexpr int templateHeight = 330;
     static constexpr int photoListHeight = 175;
     // The least height the information and border panels keep before their
     // columns scroll.

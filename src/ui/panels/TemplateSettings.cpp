@@ -1,12 +1,13 @@
 #include "ui/panels/TemplateSettings.h"
 
-#include "core/frame/FrameKeys.h"
 #include "core/frame/TemplateSettingInfo.h"
 #include "core/i18n/S.h"
+#include "core/layouts/LayoutLibrary.h"
 #include "core/photos/PhotoService.h"
 #include "core/presets/FramePresets.h"
 #include "core/settings/AppSettings.h"
 #include "ui/dialogs/DialogHost.h"
+#include "ui/panels/FrameSection.h"
 #include "ui/widgets/CommonButton.h"
 #include "ui/widgets/CommonColors.h"
 #include "ui/widgets/CommonDropdown.h"
@@ -65,16 +66,16 @@ TemplateSettings::TemplateSettings(PhotoService& service, QWidget* parent)
     _options = new QWidget(this);
     _options->installEventFilter(this);
     _textAndLogo = makeOptionBox(_options, _optionsRow->labelWidget());
-    _shootingDate = makeOptionBox(_options, _optionsRow->labelWidget());
-    _lensParameters = makeOptionBox(_options, _optionsRow->labelWidget());
-    _shade = makeOptionBox(_options, _optionsRow->labelWidget());
-    _logo = makeOptionBox(_options, _optionsRow->labelWidget());
     _optionsRow->addSpacing(5);
     _optionsRow->addWidget(_options);
     // The checkboxes take all the width of the row and wrap inside it.
     if (auto* rowLayout = qobject_cast<QBoxLayout*>(_optionsRow->layout()))
         rowLayout->setStretchFactor(_options, 1000);
     column->addWidget(_optionsRow);
+    // The frame as the photographer shapes it: colour, border width, facts,
+    // date format.
+    _frame = new FrameSection(_service, this);
+    column->addWidget(_frame);
 
     _applyAll = new CommonButton({}, buttonWidth, this);
     _applyRow = new CommonTwoCellRow({}, labelWidth, {}, this, labelTopInset);
@@ -126,16 +127,6 @@ TemplateSettings::TemplateSettings(PhotoService& service, QWidget* parent)
     connect(_infoIcon, &IconWithHoverEffect::tapped, this, &TemplateSettings::showChangeTemplateInfo);
     // clicked() comes from the user only, never from a refresh setting the state.
     connect(_textAndLogo, &QCheckBox::clicked, this, &TemplateSettings::setShowTextAndLogo);
-    connect(_shootingDate, &QCheckBox::clicked, this, &TemplateSettings::setShootDateTime);
-    connect(_lensParameters, &QCheckBox::clicked, this, &TemplateSettings::setDisplayLensParameters);
-    connect(_shade, &QCheckBox::clicked, this, [this](bool checked) {
-        _service.setOverlayOptionShowShade(checked);
-        rememberChoice();
-    });
-    connect(_logo, &QCheckBox::clicked, this, [this](bool checked) {
-        _service.setInstantOptionShowLogo(checked);
-        rememberChoice();
-    });
     connect(_applyAll, &QPushButton::clicked, this, &TemplateSettings::applyToAll);
     connect(&_service, &PhotoService::changed, this, &TemplateSettings::refresh);
 
@@ -178,28 +169,13 @@ void TemplateSettings::refresh() {
         std::max(dropdownWidth, std::min(_dropdown->widthForLongestLabel(), std::max(room, dropdownWidth))));
     _optionsRow->setVisible(photo != nullptr || empty);
     _textAndLogo->setText(s.labelShowTextAndLogo());
-    _shootingDate->setText(s.labelShowShootingDate());
-    _lensParameters->setText(s.labelShowLensParameters());
-    _shade->setText(s.labelShowShade());
-    _logo->setText(s.labelShowLogo());
     if (empty) {
         _textAndLogo->setChecked(defaults.showTemplateTextAndLogo);
-        _shootingDate->setVisible(false);
-        _lensParameters->setVisible(false);
-        _shade->setVisible(false);
-        _logo->setVisible(false);
+        showOptionsOf(QString(), nullptr);
     } else if (photo) {
         const TemplateSettingInfo& settings = photo->templateSettingInfo;
-        const bool blur = settings._selectValue == FrameKeys::templateGaussianBlur;
         _textAndLogo->setChecked(settings.showTemplateTextAndLogo);
-        _shootingDate->setChecked(settings.gaussOptionIsShootDateTime);
-        _lensParameters->setChecked(settings.gaussOptionIsDisplayLensParameters);
-        _shootingDate->setVisible(blur);
-        _lensParameters->setVisible(blur);
-        _shade->setChecked(settings.overlayOptionShowShade);
-        _shade->setVisible(settings._selectValue == FrameKeys::templateOverlay);
-        _logo->setChecked(settings.instantOptionShowLogo);
-        _logo->setVisible(settings._selectValue == FrameKeys::templateInstant);
+        showOptionsOf(settings._selectValue, &settings);
     }
     wrapOptions();
 
@@ -357,7 +333,7 @@ void TemplateSettings::setUseForNewPhotos(bool checked) {
 }
 
 void TemplateSettings::chooseTemplate(const QString& value) {
-    const QString key = value.isEmpty() ? FrameKeys::templateBottomNormal : value;
+    const QString key = value.isEmpty() ? LayoutLibrary::defaultId() : value;
     const ImageDetailInfoPtr photo = _service.getSelectItem();
     if (photo && photo->templateSettingInfo._selectValue == key)
         return;
@@ -379,14 +355,34 @@ void TemplateSettings::setShowTextAndLogo(bool checked) {
     rememberChoice();
 }
 
-void TemplateSettings::setShootDateTime(bool checked) {
-    _service.setGaussOptionIsShootDateTime(checked);
+void TemplateSettings::setLayoutOption(const QString& id, bool checked) {
+    _service.setLayoutOption(id, checked);
     rememberChoice();
 }
 
-void TemplateSettings::setDisplayLensParameters(bool checked) {
-    _service.setGaussOptionIsDisplayLensParameters(checked);
-    rememberChoice();
+void TemplateSettings::showOptionsOf(const QString& layoutId, const TemplateSettingInfo* settings) {
+    _shownOptions.clear();
+    QSet<QCheckBox*> shown;
+    if (settings) {
+        const Layout layout = LayoutLibrary::find(layoutId);
+        const QString locale = S::defaultLocaleName();
+        for (const LayoutOption& option : layout.options) {
+            QCheckBox*& box = _optionBoxes[option.id];
+            if (!box) {
+                box = makeOptionBox(_options, _optionsRow->labelWidget());
+                const QString id = option.id;
+                // clicked() comes from the user only, never from a refresh.
+                connect(box, &QCheckBox::clicked, this,
+                        [this, id](bool checked) { setLayoutOption(id, checked); });
+            }
+            box->setText(Layout::localized(option.label, option.labels, locale));
+            box->setChecked(settings->option(option.id));
+            _shownOptions.append(box);
+            shown.insert(box);
+        }
+    }
+    for (QCheckBox* box : std::as_const(_optionBoxes))
+        box->setVisible(shown.contains(box));
 }
 
 void TemplateSettings::rememberChoice() {
@@ -394,10 +390,8 @@ void TemplateSettings::rememberChoice() {
     if (!photo)
         return;
     const TemplateSettingInfo& settings = photo->templateSettingInfo;
-    AppSettings::setTemplateChoice({settings._selectValue, settings.showTemplateTextAndLogo,
-                                    settings.gaussOptionIsShootDateTime,
-                                    settings.gaussOptionIsDisplayLensParameters,
-                                    settings.overlayOptionShowShade, settings.instantOptionShowLogo});
+    AppSettings::setTemplateChoice(
+        {settings._selectValue, settings.showTemplateTextAndLogo, settings.layoutOptions});
     _service.setNewPhotoPreset(AppSettings::startingPreset());
 }
 
@@ -420,7 +414,9 @@ void TemplateSettings::wrapOptions() {
     int x = 0;
     int y = optionsTopInset;
     int lineHeight = 0;
-    for (QCheckBox* box : {_textAndLogo, _shootingDate, _lensParameters, _shade, _logo}) {
+    QList<QCheckBox*> boxes{_textAndLogo};
+    boxes += _shownOptions;
+    for (QCheckBox* box : std::as_const(boxes)) {
         if (box->isHidden())
             continue;
         const QSize size = box->sizeHint();

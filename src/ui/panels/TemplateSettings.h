@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/frame/TemplateSettingInfo.h"
 #include "core/presets/FramePreset.h"
+
+#include <QHash>
 
 class QResizeEvent;
 
@@ -10,6 +13,7 @@ class QResizeEvent;
 #include <optional>
 
 class CommonButton;
+class FrameSection;
 class CommonDropdown;
 class CommonTwoCellRow;
 class IconWithHoverEffect;
@@ -30,11 +34,11 @@ public:
     IconWithHoverEffect* infoIcon() const { return _infoIcon; }
     CommonTwoCellRow* optionsRow() const { return _optionsRow; }
     QCheckBox* textAndLogoBox() const { return _textAndLogo; }
-    QCheckBox* shootingDateBox() const { return _shootingDate; }
-    QCheckBox* lensParametersBox() const { return _lensParameters; }
-    QCheckBox* shadeBox() const { return _shade; }
-    QCheckBox* logoBox() const { return _logo; }
+    // The checkbox of a layout's option (made when a layout first shows it,
+    // hidden while the current layout has no such option); null before.
+    QCheckBox* optionBox(const QString& id) const { return _optionBoxes.value(id); }
     CommonButton* applyAllButton() const { return _applyAll; }
+    FrameSection* frameSection() const { return _frame; }
     CommonDropdown* presetDropdown() const { return _presetDropdown; }
     // The preset menu beside the dropdown and its entries.
     CommonButton* presetMenuButton() const { return _presetMenuButton; }
@@ -59,8 +63,10 @@ private:
     void chooseTemplate(const QString& value);
     void showChangeTemplateInfo();
     void setShowTextAndLogo(bool checked);
-    void setShootDateTime(bool checked);
-    void setDisplayLensParameters(bool checked);
+    void setLayoutOption(const QString& id, bool checked);
+    // The checkboxes of the current layout's options, in its order; the
+    // others hidden.
+    void showOptionsOf(const QString& layoutId, const TemplateSettingInfo* settings);
     void applyToAll();
     // The template and options chosen last go to new photos, now and after a
     // restart.
@@ -90,11 +96,12 @@ private:
     CommonTwoCellRow* _applyRow = nullptr;
     QWidget* _options;
     QCheckBox* _textAndLogo;
-    QCheckBox* _shootingDate;
-    QCheckBox* _lensParameters;
-    QCheckBox* _shade;
-    QCheckBox* _logo;
+    // Never destroyed while the panel lives: one may hold the focus.
+    QHash<QString, QCheckBox*> _optionBoxes;
+    // The boxes in the order the current layout lists its options.
+    QList<QCheckBox*> _shownOptions;
     CommonButton* _applyAll;
+    FrameSection* _frame;
     CommonTwoCellRow* _presetRow;
     CommonDropdown* _presetDropdown;
     CommonButton* _presetMenuButton;

@@ -367,18 +367,6 @@
         <translation>比例</translation>
     </message>
     <message>
-        <location filename="../S.cpp" line="285"/>
-        <source>Lens Parameters</source>
-        <comment>labelShowLensParameters</comment>
-        <translation>显示镜头参数</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="289"/>
-        <source>Shooting Date</source>
-        <comment>labelShowShootingDate</comment>
-        <translation>显示拍摄日期</translation>
-    </message>
-    <message>
         <location filename="../S.cpp" line="293"/>
         <source>Text And Logo</source>
         <comment>labelShowTextAndLogo</comment>
@@ -781,24 +769,6 @@
         <translation>目标文件</translation>
     </message>
     <message>
-        <location filename="../S.cpp" line="507"/>
-        <source>General around template</source>
-        <comment>templateAroundBoder</comment>
-        <translation>通用白色边框模板</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="511"/>
-        <source>General bottom template</source>
-        <comment>templateBottomNormal</comment>
-        <translation>通用底部边框模板</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="515"/>
-        <source>Gaussian blur template</source>
-        <comment>templateGaussianBlur</comment>
-        <translation>高斯模糊模板</translation>
-    </message>
-    <message>
         <location filename="../S.cpp" line="519"/>
         <source>Template Settings</source>
         <comment>templateSettings</comment>
@@ -867,18 +837,6 @@
         <translation>添加字体…</translation>
     </message>
     <message>
-        <location filename="../S.cpp" line="293"/>
-        <source>Logo</source>
-        <comment>labelShowLogo</comment>
-        <translation>显示Logo</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="297"/>
-        <source>Shade</source>
-        <comment>labelShowShade</comment>
-        <translation>底部阴影</translation>
-    </message>
-    <message>
         <location filename="../S.cpp" line="423"/>
         <source>&quot;%1&quot; is not a font file Quorvel can use. It was not added.</source>
         <comment>messageFontNotAdded</comment>
@@ -919,60 +877,6 @@
         <source>Remove font</source>
         <comment>removeFont</comment>
         <translation>删除字体</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="539"/>
-        <source>A light border on the left, top and right of the photo, and the bar of texts and logo below it.</source>
-        <comment>templateAroundBoderInfo</comment>
-        <translation>照片左、上、右三边为浅色边框，下方为文字和Logo栏。</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="547"/>
-        <source>A light bar under the photo: camera and lens on the left, the logo, the exposure and the date on the right.</source>
-        <comment>templateBottomNormalInfo</comment>
-        <translation>照片下方的浅色信息栏：左侧为相机和镜头，右侧为Logo、曝光参数和日期。</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="551"/>
-        <source>Centred template</source>
-        <comment>templateCenter</comment>
-        <translation>居中模板</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="555"/>
-        <source>A light border round the photo; below it, centred one above the other: the logo, camera and lens, the exposure and the date.</source>
-        <comment>templateCenterInfo</comment>
-        <translation>照片四周为浅色边框；下方居中依次排列Logo、相机与镜头、曝光参数和日期。</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="563"/>
-        <source>The photo with a drop shadow on a blurred, enlarged copy of itself, with white texts in the band below.</source>
-        <comment>templateGaussianBlurInfo</comment>
-        <translation>照片带投影，置于自身放大并模糊的背景上，下方为白色文字。</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="567"/>
-        <source>Instant film template</source>
-        <comment>templateInstant</comment>
-        <translation>拍立得模板</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="571"/>
-        <source>A white border like an instant print, wide at the bottom, with the camera and the date in handwriting.</source>
-        <comment>templateInstantInfo</comment>
-        <translation>仿拍立得相纸的白色边框，底边较宽，以手写体写上相机和日期。</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="575"/>
-        <source>On-photo template</source>
-        <comment>templateOverlay</comment>
-        <translation>照片叠字模板</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="579"/>
-        <source>No border: white texts and a white logo lie on the photo, over a dark shade along its bottom edge.</source>
-        <comment>templateOverlayInfo</comment>
-        <translation>无边框：白色文字和白色Logo直接置于照片上，底边带深色渐变。</translation>
     </message>
     <message>
         <source>Preset</source>
@@ -1018,6 +922,56 @@
         <source>The preset could not be saved: %1</source>
         <comment>messagePresetNotSaved</comment>
         <translation>预设无法保存：%1</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <comment>frameColour</comment>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Auto from photo</source>
+        <comment>frameAutoColour</comment>
+        <translation>取自照片</translation>
+    </message>
+    <message>
+        <source>Border</source>
+        <comment>borderWidth</comment>
+        <translation>边框宽度</translation>
+    </message>
+    <message>
+        <source>Facts</source>
+        <comment>frameFacts</comment>
+        <translation>参数</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <comment>dateFormat</comment>
+        <translation>日期格式</translation>
+    </message>
+    <message>
+        <source>As recorded</source>
+        <comment>dateAsRecorded</comment>
+        <translation>按原样</translation>
+    </message>
+    <message>
+        <source>Save as layout…</source>
+        <comment>saveAsLayout</comment>
+        <translation>另存为布局…</translation>
+    </message>
+    <message>
+        <source>Layout name:</source>
+        <comment>layoutName</comment>
+        <translation>布局名称：</translation>
+    </message>
+    <message>
+        <source>There is a layout named &quot;%1&quot; already; please choose another name.</source>
+        <comment>messageLayoutNameTaken</comment>
+        <translation>已有名为“%1”的布局，请换一个名称。</translation>
+    </message>
+    <message>
+        <source>The layout could not be saved: %1</source>
+        <comment>messageLayoutNotSaved</comment>
+        <translation>布局无法保存：%1</translation>
     </message>
     <message>
         <source>Apply the preset &quot;%1&quot; to all photos? Their own frame settings will be replaced.</source>

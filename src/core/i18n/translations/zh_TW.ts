@@ -367,18 +367,6 @@
         <translation>比例</translation>
     </message>
     <message>
-        <location filename="../S.cpp" line="285"/>
-        <source>Lens Parameters</source>
-        <comment>labelShowLensParameters</comment>
-        <translation>顯示鏡頭參數</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="289"/>
-        <source>Shooting Date</source>
-        <comment>labelShowShootingDate</comment>
-        <translation>顯示拍攝日期</translation>
-    </message>
-    <message>
         <location filename="../S.cpp" line="293"/>
         <source>Text And Logo</source>
         <comment>labelShowTextAndLogo</comment>
@@ -781,24 +769,6 @@
         <translation>目標檔案</translation>
     </message>
     <message>
-        <location filename="../S.cpp" line="507"/>
-        <source>General around template</source>
-        <comment>templateAroundBoder</comment>
-        <translation>通用白色邊框模板</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="511"/>
-        <source>General bottom template</source>
-        <comment>templateBottomNormal</comment>
-        <translation>通用底部邊框模板</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="515"/>
-        <source>Gaussian blur template</source>
-        <comment>templateGaussianBlur</comment>
-        <translation>高斯模糊模板</translation>
-    </message>
-    <message>
         <location filename="../S.cpp" line="519"/>
         <source>Template Settings</source>
         <comment>templateSettings</comment>
@@ -867,18 +837,6 @@
         <translation>新增字體…</translation>
     </message>
     <message>
-        <location filename="../S.cpp" line="293"/>
-        <source>Logo</source>
-        <comment>labelShowLogo</comment>
-        <translation>顯示Logo</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="297"/>
-        <source>Shade</source>
-        <comment>labelShowShade</comment>
-        <translation>底部陰影</translation>
-    </message>
-    <message>
         <location filename="../S.cpp" line="423"/>
         <source>&quot;%1&quot; is not a font file Quorvel can use. It was not added.</source>
         <comment>messageFontNotAdded</comment>
@@ -919,60 +877,6 @@
         <source>Remove font</source>
         <comment>removeFont</comment>
         <translation>刪除字體</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="539"/>
-        <source>A light border on the left, top and right of the photo, and the bar of texts and logo below it.</source>
-        <comment>templateAroundBoderInfo</comment>
-        <translation>照片左、上、右三邊為淺色邊框，下方為文字和Logo欄。</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="547"/>
-        <source>A light bar under the photo: camera and lens on the left, the logo, the exposure and the date on the right.</source>
-        <comment>templateBottomNormalInfo</comment>
-        <translation>照片下方的淺色資訊欄：左側為相機和鏡頭，右側為Logo、曝光參數和日期。</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="551"/>
-        <source>Centred template</source>
-        <comment>templateCenter</comment>
-        <translation>置中模板</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="555"/>
-        <source>A light border round the photo; below it, centred one above the other: the logo, camera and lens, the exposure and the date.</source>
-        <comment>templateCenterInfo</comment>
-        <translation>照片四周為淺色邊框；下方置中依序排列Logo、相機與鏡頭、曝光參數和日期。</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="563"/>
-        <source>The photo with a drop shadow on a blurred, enlarged copy of itself, with white texts in the band below.</source>
-        <comment>templateGaussianBlurInfo</comment>
-        <translation>照片帶陰影，置於自身放大並模糊的背景上，下方為白色文字。</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="567"/>
-        <source>Instant film template</source>
-        <comment>templateInstant</comment>
-        <translation>拍立得模板</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="571"/>
-        <source>A white border like an instant print, wide at the bottom, with the camera and the date in handwriting.</source>
-        <comment>templateInstantInfo</comment>
-        <translation>仿拍立得相紙的白色邊框，底邊較寬，以手寫體寫上相機和日期。</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="575"/>
-        <source>On-photo template</source>
-        <comment>templateOverlay</comment>
-        <translation>照片疊字模板</translation>
-    </message>
-    <message>
-        <location filename="../S.cpp" line="579"/>
-        <source>No border: white texts and a white logo lie on the photo, over a dark shade along its bottom edge.</source>
-        <comment>templateOverlayInfo</comment>
-        <translation>無邊框：白色文字和白色Logo直接置於照片上，底邊帶深色漸層。</translation>
     </message>
     <message>
         <source>Preset</source>
@@ -1018,6 +922,56 @@
         <source>The preset could not be saved: %1</source>
         <comment>messagePresetNotSaved</comment>
         <translation>預設無法儲存：%1</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <comment>frameColour</comment>
+        <translation>顏色</translation>
+    </message>
+    <message>
+        <source>Auto from photo</source>
+        <comment>frameAutoColour</comment>
+        <translation>取自照片</translation>
+    </message>
+    <message>
+        <source>Border</source>
+        <comment>borderWidth</comment>
+        <translation>邊框寬度</translation>
+    </message>
+    <message>
+        <source>Facts</source>
+        <comment>frameFacts</comment>
+        <translation>參數</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <comment>dateFormat</comment>
+        <translation>日期格式</translation>
+    </message>
+    <message>
+        <source>As recorded</source>
+        <comment>dateAsRecorded</comment>
+        <translation>依原樣</translation>
+    </message>
+    <message>
+        <source>Save as layout…</source>
+        <comment>saveAsLayout</comment>
+        <translation>另存為版面…</translation>
+    </message>
+    <message>
+        <source>Layout name:</source>
+        <comment>layoutName</comment>
+        <translation>版面名稱：</translation>
+    </message>
+    <message>
+        <source>There is a layout named &quot;%1&quot; already; please choose another name.</source>
+        <comment>messageLayoutNameTaken</comment>
+        <translation>已有名為「%1」的版面，請換一個名稱。</translation>
+    </message>
+    <message>
+        <source>The layout could not be saved: %1</source>
+        <comment>messageLayoutNotSaved</comment>
+        <translation>版面無法儲存：%1</translation>
     </message>
     <message>
         <source>Apply the preset &quot;%1&quot; to all photos? Their own frame settings will be replaced.</source>
