@@ -117,7 +117,7 @@ TEST(HostileFiles, SpecialAndOversizedFilesFailWithTheirReasonAndNothingBlocks) 
     const QString pipe = makeFifo(in.path(), QStringLiteral("pipe.jpg"));
     const QString zeros = makeLink(in.path(), QStringLiteral("zeros.jpg"), QStringLiteral("/dev/zero"));
     const QString giant = writeFile(in.path(), QStringLiteral("giant.jpg"), declaringSize(65000, 65000));
-    QImage line(64500, 64, QImage::Format_RGB32);
+    QImage line(65480, 240, QImage::Format_RGB32);
     line.fill(Qt::darkGreen);
     const QString wide = writeFile(in.path(), QStringLiteral("wide.jpg"), jpegOf(line));
     const QStringList paths{pipe, healthy, zeros, giant, wide};
@@ -134,8 +134,8 @@ TEST(HostileFiles, SpecialAndOversizedFilesFailWithTheirReasonAndNothingBlocks) 
         EXPECT_EQ(service.imageList().at(i)->thumbnail.bytes.isEmpty(), !importErrors.at(i).isEmpty());
     }
 
-    // Its borders in the around template take it past the widest frame the
-    // image library makes (its bar alone, a quarter of its 64 rows, would not).
+    // Its borders in the around template (12 pixels a side, a twentieth of
+    // its 240 rows) take it past the widest frame the image library makes.
     service.imageList().at(4)->templateSettingInfo.setSelectTemplateValue(
         QStringLiteral("templateAroundBoder"));
 
@@ -153,5 +153,5 @@ TEST(HostileFiles, SpecialAndOversizedFilesFailWithTheirReasonAndNothingBlocks) 
                   {QStringLiteral("giant.jpg"), QStringLiteral("The photo is too large (65000 x 65000)")}}));
     EXPECT_EQ(exported.result.failed, (QStringList{QStringLiteral("wide.jpg")}));
     EXPECT_EQ(exported.result.failedReasons,
-              (QStringList{QStringLiteral("The framed photo would be too large (67080 x 1370)")}));
+              (QStringList{QStringLiteral("The framed photo would be too large (65504 x 312)")}));
 }

@@ -114,13 +114,11 @@ TEST_P(EveryEdit, IsOneStepThatUndoAndRedoTakeBackAndForth) {
     c.edit(service);
     settle();
     const QString after = summary(*photo);
-    fprintf(stderr, "BEFORE %s\nAFTER %s\n", qPrintable(before), qPrintable(after));
     ASSERT_NE(after, before);
     EXPECT_EQ(steps(), stepsBefore + 1);
 
     service.undo();
     settle();
-    fprintf(stderr, "UNDONE %s\n", qPrintable(summary(*photo)));
     EXPECT_EQ(summary(*photo), before);
     service.redo();
     settle();

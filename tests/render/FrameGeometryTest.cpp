@@ -71,9 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"odd_landscape_blur", blur, 1001, 667, 1001 + 160, 667 + 45 + 90 + 6, 80, 45, 90, 96, 80,
                      45, 80, 96, 16, 50.05},
         // A panorama's bar is a quarter of its height at most, not 9% of
-        // its width (2700 rows on a photo 200 high).
+        // its width (2700 rows on a photo 200 high), and its side border a
+        // twentieth of it, not 2% of its width (600).
         GeometryCase{"panorama_bottom", bottom, 30000, 200, 30000, 250, 0, 0, 50, 50},
-        GeometryCase{"panorama_around", around, 30000, 200, 31200, 850, 600, 600, 50, 50},
+        GeometryCase{"panorama_around", around, 30000, 200, 30020, 260, 10, 10, 50, 50},
         // No template, or a key that is none of the three: the bottom frame.
         GeometryCase{"absent_key", std::nullopt, 6000, 4000, 6000, 4540, 0, 0, 540, 540},
         GeometryCase{"unknown_key", QStringLiteral("templateBorder"), 6000, 4000, 6000, 4540, 0, 0, 540,

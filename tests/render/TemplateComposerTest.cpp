@@ -71,10 +71,11 @@ TEST(FrameSize, PhotosAndFramesBeyondTheLibraryLimitsAreNamed) {
         {"templateGaussianBlur", 10000, 10000, ""},
         {"templateBottomNormal", 65000, 65000, "The photo is too large (65000 x 65000)"},
         {"templateBottomNormal", 70000, 10, "The photo is too large (70000 x 10)"},
-        // A panorama's bar is a quarter of its height at most: it fits...
+        // A panorama's bar and borders follow its shorter side: it fits...
         {"templateBottomNormal", 60000, 64, ""},
-        // ...but its borders may take it past the widest side.
-        {"templateAroundBoder", 64500, 64, "The framed photo would be too large (67080 x 1370)"},
+        {"templateAroundBoder", 64500, 64, ""},
+        // ...unless its borders take it past the widest side.
+        {"templateAroundBoder", 65495, 640, "The framed photo would be too large (65559 x 832)"},
         {"templateBottomNormal", 20000, 10000, "The framed photo would be too large (20000 x 11800)"},
         // Too small to carry a frame: its bar would be a few pixels of noise.
         {"templateBottomNormal", 50000, 1, "The photo is too small to frame"},

@@ -74,8 +74,9 @@ TEST_F(HomePageTest, PanelSlotsTakeTheirColumnsAndSizesInsideTheMargin) {
     EXPECT_EQ(list, QRect(area.left(), area.bottom() - 174, area.width(), 175));
     EXPECT_EQ(info, QRect(area.left(), area.top(), 350, area.height() - 175 - AppHomePage::exportHeight));
     EXPECT_EQ(exportSlot, QRect(area.left(), info.bottom() + 1, 350, AppHomePage::exportHeight));
-    EXPECT_EQ(border, QRect(area.right() - 349, area.top(), 350, area.height() - 175 - 180));
-    EXPECT_EQ(templ, QRect(area.right() - 349, border.bottom() + 1, 350, 180));
+    EXPECT_EQ(border,
+              QRect(area.right() - 349, area.top(), 350, area.height() - 175 - AppHomePage::templateHeight));
+    EXPECT_EQ(templ, QRect(area.right() - 349, border.bottom() + 1, 350, AppHomePage::templateHeight));
     EXPECT_EQ(preview, QRect(area.left() + 350, area.top(), area.width() - 700, area.height() - 175));
 
     EXPECT_EQ(page->basicInfoPanel()->title(), "Basic Information");
@@ -160,7 +161,7 @@ TEST_F(HomePageTest, ALargerWindowGivesItsExtraSpaceToThePreviewOnly) {
          {page->basicInfoPanel(), page->exportPanel(), page->borderPanel(), page->templatePanel()})
         EXPECT_EQ(side->width(), 350);
     EXPECT_EQ(page->exportPanel()->height(), AppHomePage::exportHeight);
-    EXPECT_EQ(page->templatePanel()->height(), 180);
+    EXPECT_EQ(page->templatePanel()->height(), AppHomePage::templateHeight);
     EXPECT_EQ(page->photoListPanel()->height(), 175);
     // The shown photo is refitted to the larger preview.
     EXPECT_GT(editor->view()->totalScale(), scaleBefore * 1.2);

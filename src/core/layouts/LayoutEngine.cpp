@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 Q_LOGGING_CATEGORY(lcLayoutEngine, "LayoutEngine")
 
@@ -692,7 +693,14 @@ private:
                 return other != child && other->kind == Kind::text && plan(*other).prints;
             });
             if (alone) {
-                const double stackHeight = plan(*child).size.height();
+                // The height its place in the stack has in the layout's own
+                // style, not in the alone style it was placed in before, so
+                // that laying the frame out again moves nothing.
+                const ItemPlan& stacked = plan(*child);
+                const double stackHeight =
+                    WatermarkPainter::measureText(stacked.text, stacked.style).height();
+                // The column is as tall as its stack in that style, too.
+                p.size.setHeight(p.size.height() - stacked.size.height() + stackHeight);
                 measureText(*child, frame, room, child->aloneSize);
                 plan(*child).stackHeight = stackHeight;
                 _alone.insert(child);
@@ -864,7 +872,9 @@ private:
     const std::optional<CammeraLogo>& _logo;
     QHash<QString, bool> _options;
     FieldText::Source _source;
-    QHash<const LayoutItem*, ItemPlan> _plans;
+    // A map whose elements stay where they are as it grows: a container's
+    // plan is held by reference while its children's plans are made.
+    std::unordered_map<const LayoutItem*, ItemPlan> _plans;
     QSet<const LayoutItem*> _alone;
     QList<BandFrame> _bands;
 };

@@ -222,8 +222,12 @@ void PhotoService::setShowTemplateTextAndLogo(bool flag) {
 
 void PhotoService::setLayoutOption(const QString& id, bool flag) {
     const ImageDetailInfoPtr photo = getSelectItem();
-    if (!photo)
+    if (!photo) {
+        // Nothing to change, but the views still refresh (a check box the
+        // user clicked shows the state again).
+        notifyListeners();
         return;
+    }
     const Layout layout = LayoutLibrary::find(photo->templateSettingInfo._selectValue);
     recordFrameEdit(layout.optionLabel(id, S::defaultLocaleName()), [&] {
         photo->templateSettingInfo.layoutOptions.insert(id, flag);
@@ -258,19 +262,22 @@ void PhotoService::applyTemplateToAll() {
         return;
     changeOtherPhotos(QStringLiteral("Apply to all"), [&] {
         const TemplateSettingInfo& chosen = current->templateSettingInfo;
+        const Layout layout = LayoutLibrary::find(chosen._selectValue);
         for (const ImageDetailInfoPtr& photo : imageList()) {
             if (!photo || photo == current)
                 continue;
             // Each photo is laid out afresh in the layout; its custom texts
-            // go, as a layout change takes them. The options of every layout
-            // go along, so a photo switched to another layout later starts
-            // with the current choices, and so do the Frame section's.
+            // go, as a layout change takes them. The layout's options and the
+            // Frame section's choices go along; the options of other layouts
+            // take their defaults.
             photo->borderSettingInfo.customTextList = {};
             TemplateSettingInfo& settings = photo->templateSettingInfo;
             settings.reset();
             settings.setSelectTemplateValue(chosen._selectValue);
             settings.showTemplateTextAndLogo = chosen.showTemplateTextAndLogo;
-            settings.layoutOptions = chosen.layoutOptions;
+            settings.layoutOptions.clear();
+            for (const LayoutOption& option : layout.options)
+                settings.layoutOptions.insert(option.id, chosen.option(option.id));
             settings.frameStyle = chosen.frameStyle;
         }
     });
