@@ -139,9 +139,11 @@ TEST_F(AppSettingsTest, SettingsThatAreNoRegularFileAreNeitherReadNorWritten) {
         std::atomic<bool> done{false};
         AppSettings::StartCheck check = AppSettings::StartCheck::fine;
         QString naming;
+        AppSettings::TemplateChoice choice;
         std::thread reader([&] {
             check = AppSettings::checkAtStart();
             naming = AppSettings::naming();
+            choice = AppSettings::templateChoice();
             AppSettings::setNaming(FrameKeys::namingFilenameNo);
             AppSettings::setExportOptions(ExportOptions{});
             done = true;
@@ -160,6 +162,7 @@ TEST_F(AppSettingsTest, SettingsThatAreNoRegularFileAreNeitherReadNorWritten) {
         ASSERT_TRUE(done);
         EXPECT_EQ(check, AppSettings::StartCheck::notAFile);
         EXPECT_EQ(naming, FrameKeys::namingDatetimeFilename);
+        EXPECT_EQ(choice, (AppSettings::TemplateChoice{LayoutIds::bottom, true, {}}));
         const QFileInfo left(path);
         EXPECT_FALSE(left.isFile() && !left.isSymLink()) << "replaced by a settings file";
         EXPECT_FALSE(QFileInfo::exists(path + ".bak"));

@@ -231,6 +231,8 @@ AppSettings::TemplateChoice AppSettings::templateChoice() {
     choice.templateKey = LayoutLibrary::contains(key) ? key : LayoutLibrary::defaultId();
     choice.showTextAndLogo = readBool(kShowTextAndLogo, choice.showTextAndLogo);
     const std::unique_ptr<QSettings> settings = open();
+    if (!settings)
+        return choice;
     settings->beginGroup(kFrameGroup);
     const QStringList keys = settings->childKeys();
     settings->endGroup();
