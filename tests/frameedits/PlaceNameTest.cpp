@@ -77,6 +77,28 @@ TEST_F(FrameEditsTest, LateAnswerNeverReplacesWhatTheUserTyped) {
     EXPECT_EQ(frameText(QString::number(id))->text, "Our summer house");
 }
 
+// The answer that came while the user was typing is not lost: undoing the
+// typing brings the place name back, never the "Custom(Address)" stand-in.
+TEST_F(FrameEditsTest, UndoingTypingAfterADroppedAnswerGivesThePlaceNotTheStandIn) {
+    PlaceNameSource source(PlaceNameSource::Mode::Later);
+    service.setPlaceNameLookup(source.lookup());
+    load({QStringLiteral("gps-DSCN0010.jpg")});
+    service.addCustomText(QStringLiteral("address"));
+    const qint64 id = customTexts().first().id;
+    service.editCustomText(id, QStringLiteral("Our summer house"));
+    service.endEditStep();
+    source.answerAll();
+    settle();
+    ASSERT_EQ(customTexts().first().text, "Our summer house");
+
+    service.undo();
+    settle();
+    ASSERT_EQ(customTexts().size(), 1);
+    EXPECT_EQ(customTexts().first().text, "Tuscany, Italy");
+    ASSERT_TRUE(frameText(QString::number(id)));
+    EXPECT_EQ(frameText(QString::number(id))->text, "Tuscany, Italy");
+}
+
 TEST_F(FrameEditsTest, AnswerForAnUndoneTextComesBackWithItsRedo) {
     PlaceNameSource source(PlaceNameSource::Mode::Later);
     service.setPlaceNameLookup(source.lookup());
