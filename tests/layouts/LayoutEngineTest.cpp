@@ -233,6 +233,50 @@ TEST_P(CustomTextsStart, InTheBandOverlappingNothing) {
     }
 }
 
+// Every built-in layout with every option on, on a landscape and a portrait
+// photo, with a wordmark and with a symbol: its texts and its logo lie on
+// the canvas and none covers another.
+TEST_P(CustomTextsStart, TextsAndLogoOverlapNothing) {
+    const Layout layout = LayoutLibrary::find(GetParam());
+    LayoutEngine::Choices choices;
+    for (const LayoutOption& option : layout.options)
+        choices.options.insert(option.id, true);
+    for (const auto& [w, h] : {std::pair{6000, 4000}, std::pair{4000, 6000}}) {
+        for (const char* maker : {"Canon", "Nikon", "Apple"}) {
+            SCOPED_TRACE(testing::Message() << w << " x " << h << " " << maker);
+            auto photo = makePhoto(QStringLiteral("unused.jpg"), w, h, layout.id);
+            const std::optional<CammeraLogo> logo =
+                photo->borderSettingInfo.setSelectLogo(QString::fromLatin1(maker));
+            ASSERT_TRUE(logo);
+            photo->borderSettingInfo.cameraBrand = QString::fromLatin1(maker);
+            place(photo, layout, choices, logo);
+            const FrameGeometry g = LayoutEngine::geometry(layout, w, h, choices);
+            const QRectF canvas(0, 0, g.canvasWidth, g.canvasHeight);
+            QList<std::pair<QString, QRectF>> boxes;
+            for (const TextWatermarkPtr& text : photo->templateSettingInfo.textWatermarkList) {
+                // The film strip's sprocket rows are drawn to the canvas' edge.
+                if (!text->text.trimmed().isEmpty() && !text->key.startsWith(QStringLiteral("sprockets")))
+                    boxes.append({text->key, boxOf(*text)});
+            }
+            for (const LogoPaintInfoPtr& mark : photo->templateSettingInfo.logoPaintInfoList) {
+                ASSERT_GT(mark->width, 0);
+                boxes.append(
+                    {QStringLiteral("logo"), QRectF(mark->position, QSizeF(mark->width, mark->height))});
+            }
+            EXPECT_FALSE(photo->templateSettingInfo.logoPaintInfoList.isEmpty() &&
+                         layout.id != LayoutIds::blur)
+                << "no logo drawn";
+            for (qsizetype i = 0; i < boxes.size(); ++i) {
+                EXPECT_TRUE(canvas.contains(boxes.at(i).second)) << boxes.at(i).first.toStdString();
+                for (qsizetype j = i + 1; j < boxes.size(); ++j) {
+                    EXPECT_FALSE(boxes.at(i).second.intersects(boxes.at(j).second))
+                        << boxes.at(i).first.toStdString() << " over " << boxes.at(j).first.toStdString();
+                }
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BuiltIn, CustomTextsStart, testing::ValuesIn(LayoutIds::all),
                          [](const testing::TestParamInfo<QString>& testCase) {
                              return testCase.param.toStdString();
