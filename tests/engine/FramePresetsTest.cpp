@@ -83,6 +83,13 @@ TEST_P(PresetRoundTrip, SavedLoadedAndAppliedGivesTheSameFrame) {
     // The on-photo and instant-film options, away from their defaults.
     service.setLayoutOption(QStringLiteral("overlayShade"), false);
     service.setLayoutOption(QStringLiteral("instantLogo"), true);
+    // The Frame section's choices: colour, width, facts in their order, date.
+    FrameStyle frame;
+    frame.background = QStringLiteral("#202020");
+    frame.borderScale = 1.5;
+    frame.facts = QStringList{QStringLiteral("iso"), QStringLiteral("aperture"), QStringLiteral("focal35")};
+    frame.dateFormat = QStringLiteral("yyyy.MM.dd");
+    service.setFrameStyle(frame);
     ASSERT_EQ(service.addCustomText("common"), PhotoService::AddCustomTextResult::Added);
     ASSERT_EQ(service.addCustomText("address"), PhotoService::AddCustomTextResult::Added);
     const qint64 first = photo->borderSettingInfo.customTextList.at(0).id;
@@ -129,6 +136,7 @@ TEST_P(PresetRoundTrip, SavedLoadedAndAppliedGivesTheSameFrame) {
     ASSERT_NE(shownTexts(*photo).size(), before.size());
     photo->templateSettingInfo.layoutOptions[QStringLiteral("overlayShade")] = true;
     photo->templateSettingInfo.layoutOptions[QStringLiteral("instantLogo")] = false;
+    photo->templateSettingInfo.frameStyle = {};
     service.applyPreset(*loaded);
     layOut(photo);
     const QMap<QString, Shown> after = shownTexts(*photo);
@@ -146,6 +154,7 @@ TEST_P(PresetRoundTrip, SavedLoadedAndAppliedGivesTheSameFrame) {
               GetParam() == LayoutIds::blur);
     EXPECT_FALSE(photo->templateSettingInfo.option(QStringLiteral("overlayShade")));
     EXPECT_TRUE(photo->templateSettingInfo.option(QStringLiteral("instantLogo")));
+    EXPECT_EQ(photo->templateSettingInfo.frameStyle, frame);
     service.undo();
     EXPECT_TRUE(photo->borderSettingInfo.customTextList.isEmpty());
 }
