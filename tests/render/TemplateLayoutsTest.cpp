@@ -8,7 +8,6 @@
 #include "core/logos/LogoMark.h"
 #include "core/render/TemplateComposer.h"
 #include "core/render/WatermarkPainter.h"
-#include "core/util/CommonUtils.h"
 #include "support/LayoutIds.h"
 
 #include <QImage>
@@ -119,7 +118,7 @@ TEST_F(TemplateLayouts, CentredTextsStackUnderTheLogoRowInTheBand) {
         const TextWatermarkPtr date = text(FrameKeys::shootDateTime);
         ASSERT_TRUE(title && exposure && date);
         EXPECT_EQ(title->text, QStringLiteral("Canon EOS 40D \u00B7 EF 24-105mm f/4L IS USM"));
-        EXPECT_EQ(exposure->text, CommonUtils::getRightInfo(photo->borderSettingInfo));
+        EXPECT_EQ(exposure->text, QStringLiteral("50mm f/2.8 1/250s  ISO 100"));
         EXPECT_DOUBLE_EQ(title->position.y(), rows.titleTop);
         EXPECT_DOUBLE_EQ(exposure->position.y(), rows.exposureTop);
         EXPECT_DOUBLE_EQ(date->position.y(), rows.dateTop);

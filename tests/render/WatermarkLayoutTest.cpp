@@ -2,7 +2,6 @@
 #include "RenderTestSupport.h"
 #include "core/render/TemplateComposer.h"
 #include "core/render/WatermarkPainter.h"
-#include "core/util/CommonUtils.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -111,7 +110,7 @@ TEST_F(BarLayout, TextsOnTheirRowsAndTheRightColumnSetByTheWiderText) {
     const auto date = text(QStringLiteral("shootDateTime"));
     ASSERT_TRUE(info);
     ASSERT_TRUE(date);
-    EXPECT_EQ(info->text, CommonUtils::getRightInfo(photo->borderSettingInfo));
+    EXPECT_EQ(info->text, QStringLiteral("50mm f/2.8 1/250s  ISO 100"));
     EXPECT_DOUBLE_EQ(info->position.y(), 4126);
     EXPECT_DOUBLE_EQ(date->position.y(), 4306);
     EXPECT_TRUE(info->textStyle.bold);
