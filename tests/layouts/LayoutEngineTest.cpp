@@ -277,6 +277,33 @@ TEST_P(CustomTextsStart, TextsAndLogoOverlapNothing) {
     }
 }
 
+// A model and a lens of 10,000 characters are cut with "…" to the room of
+// their place in every built-in layout: nothing runs off the canvas.
+TEST_P(CustomTextsStart, OverlongTextsAreCutInsideTheCanvas) {
+    const Layout layout = LayoutLibrary::find(GetParam());
+    for (const auto& [w, h] : {std::pair{6000, 4000}, std::pair{4000, 6000}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        auto photo = makePhoto(QStringLiteral("unused.jpg"), w, h, layout.id);
+        photo->borderSettingInfo.cameraModel = QString(10000, QLatin1Char('M'));
+        photo->borderSettingInfo.lensModel = QString(10000, QLatin1Char('L'));
+        place(photo, layout);
+        const FrameGeometry g = LayoutEngine::geometry(layout, w, h);
+        const QRectF canvas(0, 0, g.canvasWidth, g.canvasHeight);
+        int longTexts = 0;
+        for (const TextWatermarkPtr& text : photo->templateSettingInfo.textWatermarkList) {
+            if (text->text.size() < 10000)
+                continue;
+            ++longTexts;
+            const QRectF box = boxOf(*text);
+            EXPECT_TRUE(canvas.contains(box))
+                << text->key.toStdString() << " " << box.x() << ".." << box.right();
+            EXPECT_TRUE(WatermarkPainter::shownText(*text).endsWith(QChar(0x2026)))
+                << text->key.toStdString();
+        }
+        EXPECT_GT(longTexts, 0) << "the layout printed neither text";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BuiltIn, CustomTextsStart, testing::ValuesIn(LayoutIds::all),
                          [](const testing::TestParamInfo<QString>& testCase) {
                              return testCase.param.toStdString();
