@@ -3,6 +3,7 @@
 // paints the frame, and a broken layout file is skipped, never fatal.
 #include "batch/BatchRunner.h"
 #include "core/layouts/LayoutLibrary.h"
+#include "support/BatchRun.h"
 #include "support/InTempWorkingDir.h"
 #include "support/LayoutIds.h"
 #include "support/TestPhotos.h"
@@ -26,19 +27,6 @@ protected:
     void TearDown() override {
         InTempWorkingDir::TearDown();
         LayoutLibrary::reload();
-    }
-    struct Outcome {
-        int status;
-        QString out;
-        QString err;
-    };
-    static Outcome run(const QStringList& args) {
-        QString out, err;
-        QTextStream o(&out), e(&err);
-        const int status = BatchRunner::run(QStringList{"quorvel-batch"} + args, o, e);
-        o.flush();
-        e.flush();
-        return {status, out, err};
     }
     // A copy of a built-in layout under another name, as a user makes one.
     static void copyBuiltIn(const QString& id, const QString& file, const QString& name) {
@@ -66,7 +54,7 @@ TEST_F(BatchLayouts, ACopyOfABuiltInLayoutIsListedAndFramesUnderItsOwnName) {
     broken.close();
     LayoutLibrary::reload();
 
-    Outcome listed = run({"--list-layouts"});
+    BatchOutcome listed = runBatch({"--list-layouts"});
     ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
     const QStringList lines = listed.out.split('\n', Qt::SkipEmptyParts);
     EXPECT_GE(lines.size(), 9);
@@ -76,11 +64,13 @@ TEST_F(BatchLayouts, ACopyOfABuiltInLayoutIsListedAndFramesUnderItsOwnName) {
 
     // Framed with it by name: the instant film frame (a wide bottom border).
     QTemporaryDir byName;
-    Outcome framed = run({"--layout", "My instant", "--out", byName.path(), testPhoto("Canon_40D.jpg")});
+    BatchOutcome framed =
+        runBatch({"--layout", "My instant", "--out", byName.path(), testPhoto("Canon_40D.jpg")});
     ASSERT_EQ(framed.status, 0) << framed.err.toStdString();
     const QImage mine = only(byName.path());
     QTemporaryDir builtIn;
-    framed = run({"--template", LayoutIds::instant, "--out", builtIn.path(), testPhoto("Canon_40D.jpg")});
+    framed =
+        runBatch({"--template", LayoutIds::instant, "--out", builtIn.path(), testPhoto("Canon_40D.jpg")});
     ASSERT_EQ(framed.status, 0) << framed.err.toStdString();
     const QImage theirs = only(builtIn.path());
     ASSERT_FALSE(mine.isNull());
@@ -92,8 +82,8 @@ TEST_F(BatchLayouts, ACopyOfABuiltInLayoutIsListedAndFramesUnderItsOwnName) {
     // And as a file from anywhere.
     copyBuiltIn(LayoutIds::center, dir.path() + "/shared/centred-copy.json", "Shared centred");
     QTemporaryDir byFile;
-    framed = run({"--layout", dir.path() + "/shared/centred-copy.json", "--out", byFile.path(),
-                  testPhoto("Canon_40D.jpg")});
+    framed = runBatch({"--layout", dir.path() + "/shared/centred-copy.json", "--out", byFile.path(),
+                       testPhoto("Canon_40D.jpg")});
     ASSERT_EQ(framed.status, 0) << framed.err.toStdString();
     EXPECT_FALSE(only(byFile.path()).isNull());
 }
@@ -101,8 +91,8 @@ TEST_F(BatchLayouts, ACopyOfABuiltInLayoutIsListedAndFramesUnderItsOwnName) {
 TEST_F(BatchLayouts, FrameColourPaintsTheBarAndTurnsItsTextsLight) {
     QTemporaryDir out;
     // A 640 x 480 photo with its camera's facts: a bar of 57 rows under it.
-    const Outcome framed =
-        run({"--frame-color", "202020", "--out", out.path(), testPhoto("gps-DSCN0010.jpg")});
+    const BatchOutcome framed =
+        runBatch({"--frame-color", "202020", "--out", out.path(), testPhoto("gps-DSCN0010.jpg")});
     ASSERT_EQ(framed.status, 0) << framed.err.toStdString();
     const QImage image = only(out.path()).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(image.size(), QSize(640, 537));
@@ -135,7 +125,7 @@ TEST_F(BatchLayouts, BadLayoutsAndColoursAreRefusedWithTheReason) {
         {{"--frame-color", "12345", "--out", dir.path(), photo}, "six hex digits"},
     };
     for (const auto& c : cases) {
-        const Outcome o = run(c.args);
+        const BatchOutcome o = runBatch(c.args);
         EXPECT_EQ(o.status, 2) << c.args.join(' ').toStdString();
         EXPECT_TRUE(o.err.contains(c.says)) << o.err.toStdString();
         EXPECT_EQ(o.err.count('\n'), 1) << o.err.toStdString();

@@ -3,6 +3,7 @@
 #include "core/files/AtomicFile.h"
 #include "core/files/FilePath.h"
 #include "core/photos/PhotoService.h"
+#include "support/BatchRun.h"
 #include "support/InTempWorkingDir.h"
 #include "support/TestPhotos.h"
 #include "support/Wait.h"
@@ -24,25 +25,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-struct Outcome {
-    int status;
-    QString out;
-    QString err;
-};
-
-Outcome runBatch(const QStringList& args) {
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int status = BatchRunner::run(QStringList{"quorvel-batch"} + args, o, e);
-    o.flush();
-    e.flush();
-    return {status, out, err};
-}
-
-} // namespace
-
 TEST(BatchRunner, RefusesBadCommandLinesWithOneClearLine) {
     QTemporaryDir dir;
     const QString photo = testPhoto("Canon_40D.jpg");
@@ -58,7 +40,7 @@ TEST(BatchRunner, RefusesBadCommandLinesWithOneClearLine) {
         {{photo}, "--out DIR is required"},
     };
     for (const auto& c : cases) {
-        const Outcome o = runBatch(c.args);
+        const BatchOutcome o = runBatch(c.args);
         EXPECT_EQ(o.status, 2) << c.args.join(' ').toStdString();
         EXPECT_TRUE(o.err.contains(c.says)) << o.err.toStdString();
         EXPECT_EQ(o.err.count('\n'), 1) << o.err.toStdString();
@@ -69,7 +51,7 @@ TEST(BatchRunner, FilesOfOtherTypesAreNamedAndLeftOut) {
     QTemporaryDir dir;
     const QString notes = dir.filePath("notes.txt");
     QFile(notes).open(QIODevice::WriteOnly);
-    Outcome o = runBatch({"--info", notes});
+    BatchOutcome o = runBatch({"--info", notes});
     EXPECT_EQ(o.status, 2);
     EXPECT_TRUE(o.err.contains("skipping " + notes)) << o.err.toStdString();
 
@@ -81,7 +63,7 @@ TEST(BatchRunner, FilesOfOtherTypesAreNamedAndLeftOut) {
 
 TEST(BatchRunner, InfoPrintsOneJsonObjectPerPhoto) {
     const QStringList photos{testPhoto("Canon_40D.jpg"), testPhoto("gps-DSCN0010.jpg")};
-    const Outcome o = runBatch(QStringList{"--info"} + photos);
+    const BatchOutcome o = runBatch(QStringList{"--info"} + photos);
     ASSERT_EQ(o.status, 0) << o.err.toStdString();
     const QStringList lines = o.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2);
@@ -111,7 +93,7 @@ TEST(BatchRunner, ExportsEveryPhotoAndExitsZero) {
     QTemporaryDir in, out;
     const QStringList photos{writeJpeg(in.path(), "a.jpg", 300, 200),
                              writeJpeg(in.path(), "b.jpg", 200, 300)};
-    const Outcome o = runBatch(
+    const BatchOutcome o = runBatch(
         QStringList{"--template", "templateAroundBoder", "--naming", "filename_no", "--out", out.path()} +
         photos);
     ASSERT_EQ(o.status, 0) << o.err.toStdString();
@@ -131,7 +113,7 @@ TEST(BatchRunner, SummarySaysHowManyWereWrittenLosslessly) {
     for (const QString lossless : {"auto", "off"}) {
         SCOPED_TRACE(lossless.toStdString());
         QTemporaryDir out;
-        const Outcome o = runBatch(QStringList{"--lossless", lossless, "--out", out.path()} + photos);
+        const BatchOutcome o = runBatch(QStringList{"--lossless", lossless, "--out", out.path()} + photos);
         ASSERT_EQ(o.status, 0) << o.err.toStdString();
         EXPECT_TRUE(o.out.contains("Wrote 2 of 2 photos to "));
         EXPECT_EQ(o.out.contains("(1 written losslessly)"), lossless == "auto") << o.out.toStdString();
@@ -144,7 +126,7 @@ TEST(BatchRunner, ABrokenPhotoMakesTheExitStatusNonZero) {
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("garbage");
     bad.close();
-    const Outcome o =
+    const BatchOutcome o =
         runBatch({"--out", out.path(), writeJpeg(in.path(), "ok.jpg", 120, 80), bad.fileName()});
     EXPECT_EQ(o.status, 1);
     // The progress line marks it (photos finish in any order) as skipped: the
@@ -167,7 +149,7 @@ TEST(BatchRunner, PipeNamedLikeAPhotoFailsAndTheOthersAreWritten) {
     QTemporaryDir in, out;
     const QString pipe = QDir(in.path()).filePath("pipe.jpg");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    const Outcome o = runBatch(
+    const BatchOutcome o = runBatch(
         {"--naming", "filename_no", "--out", out.path(), pipe, writeJpeg(in.path(), "ok.jpg", 120, 80)});
     EXPECT_EQ(o.status, 1);
     // The import could not read it: skipped, not opened again.
@@ -179,7 +161,7 @@ TEST(BatchRunner, InfoSaysWhichFilesCouldNotBeReadAndFails) {
     QTemporaryDir in;
     const QStringList photos{QDir(in.path()).filePath("missing.jpg"),
                              writeJpeg(in.path(), "ok.jpg", 120, 80)};
-    const Outcome o = runBatch(QStringList{"--info"} + photos);
+    const BatchOutcome o = runBatch(QStringList{"--info"} + photos);
     EXPECT_EQ(o.status, 1);
     const QStringList lines = o.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2);
@@ -242,7 +224,7 @@ TEST(BatchRunner, ExportIntoThePhotosFolderKeepsTheUsersOwnFiles) {
     const QByteArray ownBytes = ownFile.readAll();
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
-        const Outcome o = runBatch({"--naming", "filename_no", "--out", folder.path(), photo});
+        const BatchOutcome o = runBatch({"--naming", "filename_no", "--out", folder.path(), photo});
         ASSERT_EQ(o.status, 0) << o.err.toStdString();
         EXPECT_TRUE(o.out.contains("DSC_0042.JPG was written as DSC_0042-1 (2).JPG: a file of that name that "
                                    "Quorvel did not export is never replaced"))
@@ -263,7 +245,7 @@ TEST(BatchRunner, APhotoGivenSeveralTimesIsWrittenOnce) {
     const QString link = QDir(in.path()).filePath("link.jpg");
     ASSERT_TRUE(QFile::link(photo, link));
     const QString roundabout = in.path() + "/../" + QFileInfo(in.path()).fileName() + "/a.jpg";
-    const Outcome o =
+    const BatchOutcome o =
         runBatch({"--naming", "filename_no", "--out", out.path(), photo, roundabout, photo, link});
     ASSERT_EQ(o.status, 0) << o.err.toStdString();
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{"a-1.jpg"});
@@ -283,7 +265,7 @@ TEST(BatchRunner, PhotosTooSmallToFrameFail) {
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 x %2").arg(c.width).arg(c.height).toStdString());
         const QString name = QStringLiteral("p%1x%2.jpg").arg(c.width).arg(c.height);
-        const Outcome o = runBatch(
+        const BatchOutcome o = runBatch(
             {"--naming", "filename_no", "--out", out.path(), writeJpeg(in.path(), name, c.width, c.height)});
         EXPECT_EQ(o.status, c.framed ? 0 : 1);
         if (c.framed) {
@@ -296,7 +278,7 @@ TEST(BatchRunner, PhotosTooSmallToFrameFail) {
         }
     }
     // Written reduced to a long edge, a strip is still too small.
-    const Outcome reduced =
+    const BatchOutcome reduced =
         runBatch({"--long-edge", "100", "--out", out.path(), writeJpeg(in.path(), "strip.jpg", 400, 63)});
     EXPECT_EQ(reduced.status, 1);
     EXPECT_EQ(reduced.err, "quorvel-batch: could not export strip.jpg: The photo is too small to frame\n");
@@ -349,7 +331,8 @@ TEST_F(BatchLogos, ALogoThatCannotBeDrawnIsReplacedByTheBrandWithAWarning) {
                                                 {"template", "templateBottomNormal"},
                                                 {"logo", QJsonObject{{"fixed", name}}}})
                           .toJson());
-        const Outcome o = runBatch({"--preset", preset, "--out", out.path(), testPhoto("Canon_40D.jpg")});
+        const BatchOutcome o =
+            runBatch({"--preset", preset, "--out", out.path(), testPhoto("Canon_40D.jpg")});
         EXPECT_EQ(o.status, 0) << o.err.toStdString();
         EXPECT_TRUE(
             o.err.startsWith(QStringLiteral("quorvel-batch: warning: Canon_40D.jpg: The logo %1 could not "

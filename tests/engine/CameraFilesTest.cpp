@@ -7,6 +7,7 @@
 #include "core/imagebridge/ImageLimits.h"
 #include "core/photos/ImportRun.h"
 #include "core/util/MemoryBudget.h"
+#include "support/BatchRun.h"
 #include "support/RawPhotos.h"
 #include "support/TestPhotos.h"
 
@@ -29,21 +30,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct BatchOutcome {
-    int status;
-    QString out;
-    QString err;
-};
-
-BatchOutcome batch(const QStringList& args) {
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int status = BatchRunner::run(QStringList{"quorvel-batch"} + args, o, e);
-    o.flush();
-    e.flush();
-    return {status, out, err};
-}
 
 // The rows of one --info line, by label.
 QMap<QString, QString> rowsOf(const QJsonObject& line) {
@@ -86,8 +72,8 @@ QString hostileFile(const char* name) {
 // The fixture of the fault: a Nikon D70 photo whose only ISO is in its maker
 // notes framed a bare "ISO"; exiftool reads 400.
 TEST(CameraFiles, InfoPrintsTheFactsTheMakerNotesHold) {
-    const BatchOutcome o = batch({"--info", testPhoto("Nikon_D70-iso-in-maker-notes.jpg"),
-                                  testPhoto("Fujifilm_FinePix_E500-classic-chrome.jpg")});
+    const BatchOutcome o = runBatch({"--info", testPhoto("Nikon_D70-iso-in-maker-notes.jpg"),
+                                     testPhoto("Fujifilm_FinePix_E500-classic-chrome.jpg")});
     ASSERT_EQ(o.status, 0) << o.err.toStdString();
     const QStringList lines = o.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2);
@@ -113,7 +99,7 @@ TEST(CameraFiles, RawFilesAreFramedFromTheirPreviewAndWrittenAsJpeg) {
     const QString good = writeBytes(in.path(), "IMG_0001.DNG", quorvel::test::makeDng(full));
     const QString bad = writeBytes(in.path(), "IMG_0002.DNG", quorvel::test::makeDng(undecodable));
 
-    const BatchOutcome info = batch({"--info", good, bad});
+    const BatchOutcome info = runBatch({"--info", good, bad});
     EXPECT_EQ(info.status, 1) << "one of them cannot be framed";
     const QStringList lines = info.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2);
@@ -126,7 +112,7 @@ TEST(CameraFiles, RawFilesAreFramedFromTheirPreviewAndWrittenAsJpeg) {
     EXPECT_EQ(second["error"].toString(), "This RAW file holds no large preview");
     EXPECT_EQ(rowsOf(second)["isoSpeed"], "ISO 400") << "its facts are still read";
 
-    const BatchOutcome exported = batch({"--naming", "filename_no", "--out", out.path(), good, bad});
+    const BatchOutcome exported = runBatch({"--naming", "filename_no", "--out", out.path(), good, bad});
     EXPECT_EQ(exported.status, 1);
     const QImage framed(QDir(out.path()).filePath("IMG_0001-1.jpg"));
     ASSERT_FALSE(framed.isNull()) << exported.out.toStdString() << exported.err.toStdString();
