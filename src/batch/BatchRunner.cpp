@@ -231,7 +231,7 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
             QJsonObject line{{QStringLiteral("file"), FilePath::printable(photo->file)},
                              {QStringLiteral("rows"), rows}};
             if (!photo->thumbnail.error.isEmpty()) {
-                line.insert(QStringLiteral("error"), FilePath::printable(photo->thumbnail.error));
+                line.insert(QStringLiteral("error"), FilePath::printable(photo->thumbnail.error.text()));
                 ++unread;
             }
             // The offline place, always in English, so scripts can rely on it.
@@ -304,16 +304,16 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
             << Qt::endl;
     }
     for (const ExportWarning& warning : result.warnings) {
-        err << "quorvel-batch: warning: " << FilePath::printable(warning.fileName) << ": " << warning.text
-            << Qt::endl;
+        err << "quorvel-batch: warning: " << FilePath::printable(warning.fileName) << ": "
+            << warning.reason.text() << Qt::endl;
     }
     for (qsizetype i = 0; i < result.failed.size(); ++i) {
         err << "quorvel-batch: could not export " << FilePath::printable(result.failed.at(i)) << ": "
-            << result.failedReasons.value(i) << Qt::endl;
+            << result.failedReasons.value(i).text() << Qt::endl;
     }
     for (const ExportProblem& skipped : std::as_const(result.skipped)) {
         err << "quorvel-batch: skipped " << FilePath::printable(skipped.fileName)
-            << ", which could not be read: " << skipped.reason << Qt::endl;
+            << ", which could not be read: " << skipped.reason.text() << Qt::endl;
     }
     return result.allWritten() && result.written.size() == total && given.refused.isEmpty() ? 0 : 1;
 }

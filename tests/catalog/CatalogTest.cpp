@@ -4,6 +4,7 @@
 
 #include "core/i18n/AppLocalizationDelegate.h"
 #include "core/i18n/InterfaceLocale.h"
+#include "core/i18n/Reason.h"
 #include "core/i18n/S.h"
 
 #include <QCoreApplication>
@@ -320,6 +321,40 @@ TEST(Catalog, PatternsAreFilledOnce) {
               QStringLiteral("共5张照片，当前第1张 / %2%3.jpg"));
     EXPECT_EQ(S::current().messageExportProcessInfo(QStringLiteral("%2"), QStringLiteral("1/4")),
               QStringLiteral("已完成 %2，正在导出图片 1/4 ..."));
+}
+
+// A reason is worded where it is shown, in the catalog loaded then: English
+// (what the batch program prints, word for word), or Chinese, a cause inside
+// its reason as well; the system's own words and the arguments stay as given.
+TEST(Catalog, ReasonsAreWordedInTheLanguageLoaded) {
+    using Key = Reason::Key;
+    const Reason unreadableLogo(Key::logoNotDrawn, {QStringLiteral("%2 Studio")},
+                                Reason(Key::logoFileUnreadable, {QStringLiteral("/l/a.png")},
+                                       Reason(Key::fileTooLarge, {QStringLiteral("32 MB")})));
+    const struct {
+        Reason reason;
+        const char* english;
+        const char* chinese;
+    } cases[] = {
+        {Reason(), "", ""},
+        {Reason::plain(QStringLiteral("Stale file handle")), "Stale file handle", "Stale file handle"},
+        {Reason(Key::photoTruncated), "The photo is damaged (it ends early)", "照片已损坏（文件提前结束）"},
+        {Reason(Key::photoTooLarge, {QStringLiteral("65000"), QStringLiteral("65000")}),
+         "The photo is too large (65000 x 65000)", "照片过大（65000 x 65000）"},
+        {unreadableLogo,
+         "The logo %2 Studio could not be drawn (its picture file /l/a.png: the file is larger than 32 mb); "
+         "the "
+         "brand name is printed in its place",
+         "无法绘制标志 %2 Studio（其图片文件 /l/a.png：文件大于 32 mb），已在其位置印上品牌名称"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english);
+        S::load(QLocale(QLocale::English));
+        EXPECT_EQ(c.reason.text(), QString::fromUtf8(c.english));
+        S::load(QLocale(QLocale::Chinese, QLocale::China));
+        EXPECT_EQ(c.reason.text(), QString::fromUtf8(c.chinese));
+    }
+    S::load(QLocale(QLocale::English));
 }
 
 } // namespace

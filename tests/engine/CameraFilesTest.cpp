@@ -172,7 +172,7 @@ TEST(CameraFiles, ImportSaysWhyAPhotoCannotBeFramed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ThumbnailResult result = ImportRun::processImageThumbnailBytes(c.path, &budget);
-        EXPECT_EQ(result.thumbnail.error, QString::fromLatin1(c.error));
+        EXPECT_EQ(result.thumbnail.error.text(), QString::fromLatin1(c.error));
         EXPECT_EQ(result.ok, QString::fromLatin1(c.error).isEmpty());
     }
     // The grid that decodes was counted at its full decode.
@@ -185,7 +185,7 @@ TEST(CameraFiles, VeryNarrowPhotoGetsAThumbnailOfTheUsualHeight) {
     QTemporaryDir in;
     const QString path = writeBytes(in.path(), "narrow.jpg", jpegOf(scene(10, 3000)));
     const ThumbnailResult result = ImportRun::processImageThumbnailBytes(path);
-    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    ASSERT_TRUE(result.ok) << result.error.text().toStdString();
     const QImage thumbnail = QImage::fromData(result.thumbnail.bytes);
     EXPECT_EQ(thumbnail.height(), ImportRun::kThumbnailMaxHeight);
     EXPECT_EQ(thumbnail.width(), 4);
@@ -208,7 +208,7 @@ TEST(CameraFiles, ProblemCodesReadAsReasons) {
         {{}, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ImportRun::problemReason(c.info), QString::fromLatin1(c.reason)) << c.reason;
+        EXPECT_EQ(ImportRun::problemReason(c.info).text(), QString::fromLatin1(c.reason)) << c.reason;
 }
 
 // Workers share the budget: one waits while the other holds too much, and a

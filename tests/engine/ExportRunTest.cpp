@@ -253,7 +253,7 @@ TEST(ExportRun, PhotosFinishingOutOfOrderAreNamedAndReportedInTheirOrder) {
             heldUntilFourth = fourthRead.tryAcquire(1, quorvel::test::kWaitMs);
         } else if (file == paths.at(3)) {
             fourthRead.release();
-            return FileRead{{}, QStringLiteral("the card was pulled"), -1, {}};
+            return FileRead{{}, Reason::plain(QStringLiteral("the card was pulled")), -1, {}};
         }
         return readWhole(file);
     });
@@ -342,7 +342,7 @@ TEST(ExportRun, PhotosTheImportCouldNotReadAreSkippedNotRetried) {
                             writeJpeg(in.path(), "c.jpg", 96, 72)};
     PhotoService service;
     importWithoutPreview(service, paths);
-    const QString reason = service.imageList().at(1)->thumbnail.error;
+    const Reason reason = service.imageList().at(1)->thumbnail.error;
     ASSERT_FALSE(reason.isEmpty());
 
     ParallelExport parallel(1);

@@ -45,7 +45,7 @@ TEST(ExportSummary, SaysWhatWasWrittenAndWhyTheRestWasNot) {
          [] {
              ExportResult r = ran(30, 28);
              r.failed = QStringList{"fake.jpg", "corrupted.jpg"};
-             r.failedReasons = QStringList{"The photo could not be decoded", "No space left on the device"};
+             r.failedReasons = {Reason(Reason::Key::photoNotDecoded), Reason(Reason::Key::diskFull)};
              return r;
          },
          "Wrote 28 of 30 photos to ~/framed.\n"
@@ -56,14 +56,14 @@ TEST(ExportSummary, SaysWhatWasWrittenAndWhyTheRestWasNot) {
          [] {
              ExportResult r = ran(1, 0);
              r.failed = QStringList{"a.jpg"};
-             r.failedReasons = QStringList{"Permission denied"};
+             r.failedReasons = {Reason(Reason::Key::permissionDenied)};
              return r;
          },
          "Wrote 0 of 1 photo to ~/framed.\n1 could not be written:\na.jpg: Permission denied"},
         {"skipped as unreadable",
          [] {
              ExportResult r = ran(3, 2);
-             r.skipped = {{"bad.jpg", "The photo could not be decoded"}};
+             r.skipped = {{"bad.jpg", Reason(Reason::Key::photoNotDecoded)}};
              return r;
          },
          "Wrote 2 of 3 photos to ~/framed.\n"
@@ -83,7 +83,9 @@ TEST(ExportSummary, SaysWhatWasWrittenAndWhyTheRestWasNot) {
                  {"IMG_0001.JPG", home("/framed/2024-03-02-IMG_0001 (2).JPG")},
                  {"b.jpg", home("/framed/2024-03-02-b (2).jpg"), ExportRename::Reason::readOnlyFile}};
              r.writtenLosslessly = 2;
-             r.warnings = {{"b.jpg", "The logo Canon could not be drawn"}};
+             r.warnings = {{"b.jpg", Reason(Reason::Key::logoNotDrawn, {"Canon"},
+                                            Reason(Reason::Key::logoFileUnreadable, {"/logos/c.png"},
+                                                   Reason(Reason::Key::fileMissing)))}};
              return r;
          },
          "Wrote 2 photos to ~/framed.\n"
@@ -94,7 +96,8 @@ TEST(ExportSummary, SaysWhatWasWrittenAndWhyTheRestWasNot) {
          "b.jpg → 2024-03-02-b (2).jpg\n"
          "2 were written losslessly.\n"
          "The logo could not be drawn on these photos; the brand name is printed in its place.\n"
-         "b.jpg: The logo Canon could not be drawn"},
+         "b.jpg: The logo Canon could not be drawn (its picture file /logos/c.png: the file does not exist); "
+         "the brand name is printed in its place"},
         {"folder outside home",
          [] {
              ExportResult r = ran(2, 2);
@@ -112,25 +115,37 @@ TEST(ExportSummary, AFolderThatWentAwayIsSaidFirst) {
     S::load(QLocale(QLocale::English));
     ExportResult r = ran(2, 0);
     r.failed = QStringList{"a.jpg", "b.jpg"};
-    r.failedReasons = QStringList{"No such file or directory", "No such file or directory"};
+    r.failedReasons = {Reason::plain("No such file or directory"),
+                       Reason::plain("No such file or directory")};
     const ExportSummary summary = ExportSummary::of(r, true);
     ASSERT_GE(summary.details.size(), 2);
     EXPECT_EQ(summary.details.first(), S::current().messageSaveLocationGone());
     EXPECT_EQ(summary.details.at(1), "2 could not be written:");
 }
 
-// Chinese has one form for every count; the photo's names and reasons stay
-// as they are.
-TEST(ExportSummary, ChineseCountsWithOneForm) {
+// Chinese has one form for every count; the reasons are said in Chinese
+// too, a reason inside another as well, and words that are no message of
+// the catalog (the system's) stay as they are.
+TEST(ExportSummary, ChineseCountsWithOneFormAndTranslatesReasons) {
     S::load(QLocale(QLocale::Chinese, QLocale::China));
     ExportResult one = ran(1, 1);
     EXPECT_EQ(ExportSummary::of(one).headline, QString::fromUtf8("已将 1 张照片写入 ~/framed。"));
-    ExportResult some = ran(3, 2);
-    some.failed = QStringList{"x.jpg"};
-    some.failedReasons = QStringList{"Permission denied"};
-    EXPECT_EQ(
-        ExportSummary::of(some).text(),
-        QString::fromUtf8("3 张照片中已写入 2 张到 ~/framed。\n1 张无法写入：\nx.jpg: Permission denied"));
+    ExportResult some = ran(5, 2);
+    some.failed = QStringList{"x.jpg", "y.jpg"};
+    some.failedReasons = {Reason(Reason::Key::permissionDenied), Reason::plain("Stale file handle")};
+    some.skipped = {{"small.jpg", Reason(Reason::Key::photoTooSmall)}};
+    some.warnings = {{"z.jpg", Reason(Reason::Key::logoNotDrawn, {"Leica"},
+                                      Reason(Reason::Key::logoFileUnreadable, {"/l/a.png"},
+                                             Reason(Reason::Key::fileMissing)))}};
+    const QStringList details = ExportSummary::of(some).details;
+    EXPECT_TRUE(details.contains(QString::fromUtf8("x.jpg: 没有权限"))) << details.join('\n').toStdString();
+    EXPECT_TRUE(details.contains(QString::fromUtf8("y.jpg: Stale file handle")));
+    EXPECT_TRUE(details.contains(QString::fromUtf8("small.jpg: 照片太小，无法加边框")));
+    EXPECT_TRUE(details.contains(QString::fromUtf8(
+        "z.jpg: 无法绘制标志 Leica（其图片文件 /l/a.png：文件不存在），已在其位置印上品牌名称")));
+    S::load(QLocale(QLocale::Chinese, QLocale::Taiwan));
+    EXPECT_TRUE(
+        ExportSummary::of(some).details.contains(QString::fromUtf8("small.jpg: 照片太小，無法加邊框")));
     S::load(QLocale(QLocale::English));
 }
 

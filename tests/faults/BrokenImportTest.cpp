@@ -88,7 +88,7 @@ TEST(BrokenImport, EveryPhotoIsAnsweredAndHealthyOnesAreThumbnailedAndExported) 
         } else if (corpus.undecodable.contains(name)) {
             EXPECT_TRUE(photo->thumbnail.bytes.isEmpty());
             if (name.startsWith(QLatin1String("truncated-"))) {
-                EXPECT_EQ(photo->thumbnail.error, "The photo is damaged (it ends early)");
+                EXPECT_EQ(photo->thumbnail.error.text(), "The photo is damaged (it ends early)");
             }
         } else if (!photo->thumbnail.bytes.isEmpty()) {
             // Whatever came back must be something the photo strip can show.

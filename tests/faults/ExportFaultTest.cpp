@@ -188,7 +188,7 @@ TEST(ExportFault, FullDiskWhileReplacingAnExistingFileKeepsTheOldOne) {
     QTemporaryDir dir;
     const QString path = writeFile(dir.path(), QStringLiteral("kept.jpg"), healthyJpeg(80, 60));
     const QByteArray before = readFile(path);
-    QString error;
+    Reason error;
     {
         FileSizeLimit limit(4096);
         ASSERT_TRUE(limit.active());

@@ -145,7 +145,8 @@ TEST(ExportTargets, FilesNotWrittenByAnExportAreNeverReplaced) {
     ASSERT_TRUE(importAndWait(service, paths));
     const ExportOutcome exported = exportAndWait(service, out.path());
     ASSERT_TRUE(exported.finished);
-    EXPECT_TRUE(exported.result.failed.isEmpty()) << exported.result.failedReasons.join(", ").toStdString();
+    EXPECT_TRUE(exported.result.failed.isEmpty())
+        << exported.result.failedReasons.value(0).text().toStdString();
     const QStringList written{target + "a-1 (2).jpg", target + "b-2.jpg",     target + "c-3 (2).jpg",
                               target + "d-4 (2).jpg", target + "e-5 (3).jpg", target + "f-6 (2).jpg"};
     EXPECT_EQ(exported.result.written, written);
@@ -213,7 +214,7 @@ TEST(ExportTargets, ExportIntoThePhotosFolderNeverReplacesAnOriginal) {
         const ExportOutcome exported = exportAndWait(service, in.path(), QString::fromLatin1(run.naming));
         ASSERT_TRUE(exported.finished) << run.naming;
         EXPECT_EQ(exported.result.failed, QStringList{QString::fromLatin1(run.heldBack)}) << run.naming;
-        EXPECT_EQ(exported.result.failedReasons, QStringList{S::current().messageExportKeepsOriginal()});
+        EXPECT_EQ(exported.result.failedReasons, QList<Reason>{Reason(Reason::Key::keepsOriginal)});
         QStringList written;
         for (const QString& path : exported.result.written)
             written << QFileInfo(path).fileName();
@@ -239,12 +240,13 @@ TEST(ExportTargets, FileNameThatIsNotUtf8IsReadAndWrittenByItsBytes) {
     PhotoService service;
     ASSERT_TRUE(importAndWait(service, {path}));
     const ImageDetailInfoPtr photo = service.imageList().first();
-    EXPECT_TRUE(photo->thumbnail.error.isEmpty()) << photo->thumbnail.error.toStdString();
+    EXPECT_TRUE(photo->thumbnail.error.isEmpty()) << photo->thumbnail.error.text().toStdString();
     EXPECT_EQ(FilePath::toNative(photo->basicEntity.fileName), name);
 
     const ExportOutcome exported = exportAndWait(service, out.path());
     ASSERT_TRUE(exported.finished);
-    ASSERT_EQ(exported.result.written.size(), 1) << exported.result.failedReasons.join(", ").toStdString();
+    ASSERT_EQ(exported.result.written.size(), 1)
+        << exported.result.failedReasons.value(0).text().toStdString();
     struct stat written {};
     const QByteArray writtenPath = QFile::encodeName(out.path()) + "/bad\xff\xfe-1.jpg";
     ASSERT_EQ(::stat(writtenPath.constData(), &written), 0);
@@ -285,7 +287,8 @@ TEST(ExportTargets, PhotoReplacedAfterTheImportIsFramedAsItIsNow) {
     EXPECT_LT(corner.green(), 60);
     EXPECT_EQ(service.imageList().first()->basicEntity.height.value_or(0), 1000);
     EXPECT_EQ(exported.result.failed, QStringList{QStringLiteral("broken.jpg")});
-    EXPECT_EQ(exported.result.failedReasons.value(0), QStringLiteral("The photo could not be decoded"));
+    EXPECT_EQ(exported.result.failedReasons.value(0).text(),
+              QStringLiteral("The photo could not be decoded"));
 }
 
 // The photo on screen was replaced on disk: the export reads it again, and
@@ -365,21 +368,21 @@ TEST(ExportTargets, NamedTemporaryFileIsRemovedWhenTheProgramIsStopped) {
         release.acquire();
     });
     const QString target = QDir(out.path()).filePath(QStringLiteral("framed.jpg"));
-    QFuture<QString> write =
+    QFuture<Reason> write =
         QtConcurrent::run([&] { return AtomicFile::write(target, QByteArray(4096, 'x')); });
     ASSERT_TRUE(created.tryAcquire(1, 60000));
     EXPECT_TRUE(AtomicFile::isTemporaryName(temporary.mid(temporary.lastIndexOf('/') + 1)));
     EXPECT_EQ(entriesOf(out.path()).size(), 1);
     AtomicFile::removePendingTemporaries();
     release.release();
-    const QString error = write.result();
+    const Reason error = write.result();
     AtomicFile::setNamedTemporaryHookForTesting({});
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(entriesOf(out.path()).isEmpty());
 
     // Without the interruption the named file becomes the target.
     AtomicFile::setNamedTemporaryHookForTesting([](const QByteArray&) {});
-    EXPECT_EQ(AtomicFile::write(target, QByteArray("whole")), QString());
+    EXPECT_TRUE(AtomicFile::write(target, QByteArray("whole")).isEmpty());
     AtomicFile::setNamedTemporaryHookForTesting({});
     EXPECT_EQ(readFile(target), QByteArray("whole"));
     EXPECT_EQ(entriesOf(out.path()).size(), 1);

@@ -65,8 +65,8 @@ TEST(RegularFile, ReadsOnlyRegularFilesUpToTheLimit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         const FileRead read = RegularFile::read(c.path, 1024 * 1024);
-        EXPECT_EQ(read.error, c.error);
-        EXPECT_EQ(RegularFile::inspect(c.path, 1024 * 1024).error, c.error);
+        EXPECT_EQ(read.error.text(), c.error);
+        EXPECT_EQ(RegularFile::inspect(c.path, 1024 * 1024).error.text(), c.error);
         if (c.error.isEmpty()) {
             EXPECT_EQ(read.bytes, readFile(photo));
             EXPECT_EQ(read.size, QFileInfo(photo).size());
@@ -130,7 +130,7 @@ TEST(HostileFiles, SpecialAndOversizedFilesFailWithTheirReasonAndNothingBlocks) 
                                    QStringLiteral("The photo is too large (65000 x 65000)"), QString()};
     for (int i = 0; i < paths.size(); ++i) {
         SCOPED_TRACE(paths.at(i).toStdString());
-        EXPECT_EQ(service.imageList().at(i)->thumbnail.error, importErrors.at(i));
+        EXPECT_EQ(service.imageList().at(i)->thumbnail.error.text(), importErrors.at(i));
         EXPECT_EQ(service.imageList().at(i)->thumbnail.bytes.isEmpty(), !importErrors.at(i).isEmpty());
     }
 
@@ -146,12 +146,14 @@ TEST(HostileFiles, SpecialAndOversizedFilesFailWithTheirReasonAndNothingBlocks) 
               QStringList{QDir(out.path()).filePath(QStringLiteral("Canon_40D-2.jpg"))});
     // What the import could not read is skipped with its reason; the photo
     // whose frame would be too large fails in the export.
-    EXPECT_EQ(exported.result.skipped,
-              (QList<ExportProblem>{
-                  {QStringLiteral("pipe.jpg"), notAFile},
-                  {QStringLiteral("zeros.jpg"), notAFile},
-                  {QStringLiteral("giant.jpg"), QStringLiteral("The photo is too large (65000 x 65000)")}}));
+    QStringList skipped;
+    for (const ExportProblem& problem : exported.result.skipped)
+        skipped << problem.fileName + QStringLiteral(": ") + problem.reason.text();
+    EXPECT_EQ(skipped,
+              (QStringList{QStringLiteral("pipe.jpg: ") + notAFile, QStringLiteral("zeros.jpg: ") + notAFile,
+                           QStringLiteral("giant.jpg: The photo is too large (65000 x 65000)")}));
     EXPECT_EQ(exported.result.failed, (QStringList{QStringLiteral("wide.jpg")}));
-    EXPECT_EQ(exported.result.failedReasons,
-              (QStringList{QStringLiteral("The framed photo would be too large (65504 x 312)")}));
+    ASSERT_EQ(exported.result.failedReasons.size(), 1);
+    EXPECT_EQ(exported.result.failedReasons.at(0).text(),
+              QStringLiteral("The framed photo would be too large (65504 x 312)"));
 }

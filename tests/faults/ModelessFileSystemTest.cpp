@@ -48,9 +48,9 @@ TEST(ModelessFileSystem, ReplacingAFileWorksWhereModesCannotBeSet) {
         const QString target = brokenfiles::writeFile(folder.path(), QStringLiteral("framed.jpg"), "earlier");
         ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         fchmodRefusal.store(c.refusal);
-        const QString error = AtomicFile::write(target, QByteArray("again"));
+        const Reason error = AtomicFile::write(target, QByteArray("again"));
         fchmodRefusal.store(0);
-        EXPECT_EQ(error.isEmpty(), c.written) << error.toStdString();
+        EXPECT_EQ(error.isEmpty(), c.written) << error.text().toStdString();
         EXPECT_EQ(brokenfiles::readFile(target), c.written ? QByteArray("again") : QByteArray("earlier"));
         EXPECT_EQ(
             QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);

@@ -100,7 +100,7 @@ TEST_F(Formats, ImportGivesAnUprightThumbnailAndTheJpegsInformation) {
         const FormatCase& c = formatCases()[size_t(i)];
         SCOPED_TRACE(c.name);
         const ImageDetailInfoPtr& photo = service.imageList()[i];
-        ASSERT_TRUE(photo->thumbnail.error.isEmpty()) << photo->thumbnail.error.toStdString();
+        ASSERT_TRUE(photo->thumbnail.error.isEmpty()) << photo->thumbnail.error.text().toStdString();
         const QImage thumbnail = QImage::fromData(photo->thumbnail.bytes);
         ASSERT_EQ(thumbnail.size(), QSize(300, 300 * kFormatPhotoHeight / kFormatPhotoWidth));
         expectUpright(thumbnail, c.kind);

@@ -3,6 +3,7 @@
 // texts of any length cut where they are read.
 #include "NativeCalls.h"
 #include "TestImages.h"
+#include "image_tool.h"
 #include "support/RawPhotos.h"
 
 #include <QJsonObject>

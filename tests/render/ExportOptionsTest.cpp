@@ -294,6 +294,6 @@ TEST(ExportOptionsRender, PanoramaCanvasIsCheckedAsWritten) {
         full.result();
         ADD_FAILURE() << "a 100800 pixel wide canvas was written";
     } catch (const std::exception& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), ImageLimits::frameTooLarge(100800, 504));
+        EXPECT_EQ(QString::fromUtf8(e.what()), ImageLimits::frameTooLarge(100800, 504).text());
     }
 }

@@ -89,7 +89,7 @@ TEST(FrameSize, PhotosAndFramesBeyondTheLibraryLimitsAreNamed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(
             QStringLiteral("%1 %2x%3").arg(QLatin1String(c.templateKey)).arg(c.w).arg(c.h).toStdString());
-        EXPECT_EQ(frameSizeProblem(frameGeometry(QString::fromLatin1(c.templateKey), c.w, c.h)),
+        EXPECT_EQ(frameSizeProblem(frameGeometry(QString::fromLatin1(c.templateKey), c.w, c.h)).text(),
                   QString::fromLatin1(c.problem));
     }
 }
@@ -97,7 +97,7 @@ TEST(FrameSize, PhotosAndFramesBeyondTheLibraryLimitsAreNamed) {
 TEST(CreateTemplateImage, TooLargeOrUnreadablePhotoFailsWithItsReasonBeforeAnyLayout) {
     auto giant = makePhoto(testPhoto(kPhoto), 65000, 65000);
     auto unread = makePhoto(testPhoto(kPhoto), 600, 450);
-    unread->thumbnail.error = QStringLiteral("It is not a regular file");
+    unread->thumbnail.error = Reason(Reason::Key::notRegularFile);
     for (const auto& [photo, reason] :
          {std::pair{giant, QStringLiteral("The photo is too large (65000 x 65000)")},
           std::pair{unread, QStringLiteral("It is not a regular file")}}) {

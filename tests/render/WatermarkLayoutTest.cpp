@@ -305,9 +305,9 @@ TEST_F(BarLayout, ALogoThatCannotBeDrawnGivesWayToTheBrand) {
         ASSERT_TRUE(brand);
         EXPECT_EQ(brand->text, QStringLiteral("Canon"));
         EXPECT_DOUBLE_EQ(*brand->textStyle.fontSize, 1.7 * u);
-        EXPECT_TRUE(photo->templateSettingInfo.logoProblem.startsWith(
+        EXPECT_TRUE(photo->templateSettingInfo.logoProblem.text().startsWith(
             QStringLiteral("The logo Studio could not be drawn")))
-            << photo->templateSettingInfo.logoProblem.toStdString();
+            << photo->templateSettingInfo.logoProblem.text().toStdString();
     }
 }
 

@@ -568,13 +568,18 @@ TEST_F(HomePageTest, UnreadablePhotosSaySoAndTheImportCountsThem) {
     for (int index : {1, 2}) {
         service.setSelectFileIndex(index);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !service.rendering(); }, 30000));
-        const QString reason = service.imageList()[index]->thumbnail.error;
+        const QString reason = service.imageList()[index]->thumbnail.error.text();
         EXPECT_EQ(editor->message(), "This photo could not be read\n" + reason) << index;
     }
+    // A Chinese window says the reason in Chinese too, in the preview and
+    // in the tile's tooltip.
+    ASSERT_EQ(service.imageList()[2]->thumbnail.error, Reason(Reason::Key::photoDamaged));
     S::load(QLocale(QLocale::Chinese, QLocale::China));
     service.notifyListeners();
-    EXPECT_EQ(editor->message(),
-              QStringLiteral("无法读取这张照片\n") + service.imageList()[2]->thumbnail.error);
+    EXPECT_EQ(editor->message(), QStringLiteral("无法读取这张照片\n照片已损坏"));
+    EXPECT_EQ(strip->model()->data(strip->model()->index(2, 0), Qt::ToolTipRole).toString(),
+              QStringLiteral("corrupted.jpg\n无法读取这张照片: 照片已损坏"));
+    S::load(QLocale(QLocale::English));
 }
 
 // In English every row label of the panels fits its column on one line, the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/i18n/Reason.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,14 +24,14 @@ struct ExportRename {
 // not be drawn, the brand text printed in its place).
 struct ExportWarning {
     QString fileName; // the photo's file name
-    QString text;
+    Reason reason;
     bool operator==(const ExportWarning&) const = default;
 };
 
 // A photo of the run that was not written, and why.
 struct ExportProblem {
     QString fileName;
-    QString reason;
+    Reason reason;
     bool operator==(const ExportProblem&) const = default;
 };
 
@@ -37,11 +39,11 @@ struct ExportProblem {
 // here: new kinds of outcome get a field (a count or a list) and a line of
 // ExportSummary, which prints only what is present.
 struct ExportResult {
-    QString folder;            // where the run wrote
-    int total = 0;             // photos the run was asked to write
-    QStringList written;       // target paths written
-    QStringList failed;        // file names of the photos that could not be written
-    QStringList failedReasons; // why, at the same index as in `failed`
+    QString folder;              // where the run wrote
+    int total = 0;               // photos the run was asked to write
+    QStringList written;         // target paths written
+    QStringList failed;          // file names of the photos that could not be written
+    QList<Reason> failedReasons; // why, at the same index as in `failed`
     // Photos the import already knew to be unreadable: not read again, and
     // not counted as failures of this run.
     QList<ExportProblem> skipped;

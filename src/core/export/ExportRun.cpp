@@ -117,7 +117,7 @@ std::optional<ExportRun::FileId> ExportRun::fileIdOf(const QString& path) {
     return FileId{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
 }
 
-QString ExportRun::writeFileAtomically(const QString& path, const QByteArray& bytes) {
+Reason ExportRun::writeFileAtomically(const QString& path, const QByteArray& bytes) {
     return AtomicFile::write(path, bytes);
 }
 
@@ -186,7 +186,7 @@ ExportRun::Placement ExportRun::place(const QString& plain, const QByteArray& co
             continue;
         }
         bool existed = false;
-        const QString error = AtomicFile::write(
+        const Reason error = AtomicFile::write(
             candidate, bytes,
             target == Target::ours ? AtomicFile::IfExists::replace : AtomicFile::IfExists::keep, &existed);
         if (existed && ++lookedAgain < 100) {
@@ -202,8 +202,7 @@ ExportRun::Placement ExportRun::place(const QString& plain, const QByteArray& co
         return placement;
     }
     placement.path = plain;
-    placement.error =
-        QStringLiteral("No free file name: %1 and %2 numbered names exist").arg(plain).arg(maxNumber);
+    placement.error = Reason(Reason::Key::noFreeFileName, {plain, QString::number(maxNumber)});
     return placement;
 }
 
@@ -339,7 +338,7 @@ void ExportRun::startMore() {
 
 void ExportRun::compose(int position, const PhotoPtr& photo, bool mayRefresh) {
     const QString fileName = exportedFileName(*photo);
-    auto fail = [this, position, fileName](const QString& why) {
+    auto fail = [this, position, fileName](const Reason& why) {
         composed(position, {fileName, {}, why, false, false, {}});
     };
 
@@ -348,7 +347,7 @@ void ExportRun::compose(int position, const PhotoPtr& photo, bool mayRefresh) {
               [this, position, photo, fileName, fail](const ExportedFrame& frame) {
                   if (frame.bytes.isEmpty()) {
                       // An empty composition is a failure, not an empty file.
-                      fail(QStringLiteral("the framed image could not be composed"));
+                      fail(Reason(Reason::Key::frameNotComposed));
                       return;
                   }
                   composed(position, {fileName,
@@ -361,14 +360,15 @@ void ExportRun::compose(int position, const PhotoPtr& photo, bool mayRefresh) {
         .onFailed(this,
                   [this, position, photo, mayRefresh, fail](const PhotoChangedError& changed) {
                       if (!mayRefresh) {
-                          fail(QStringLiteral("The photo changed on disk during the export"));
+                          fail(Reason(Reason::Key::photoChangedDuringExport));
                           return;
                       }
                       qCInfo(lcPhotoService).noquote() << QString::fromUtf8(changed.what()) << photo->file;
                       refreshChangedPhoto(position, photo, fail);
                   })
-        .onFailed(this, [fail](const std::exception& e) { fail(QString::fromUtf8(e.what())); })
-        .onFailed(this, [fail]() { fail(QStringLiteral("the framed image could not be composed")); });
+        .onFailed(this, [fail](const RenderError& e) { fail(e.reason()); })
+        .onFailed(this, [fail](const std::exception& e) { fail(Reason::plain(QString::fromUtf8(e.what()))); })
+        .onFailed(this, [fail]() { fail(Reason(Reason::Key::frameNotComposed)); });
 }
 
 void ExportRun::composed(int position, Outcome outcome) {
@@ -397,16 +397,16 @@ void ExportRun::deliverReady() {
 
 void ExportRun::deliver(int position, const Outcome& outcome) {
     const QString& fileName = outcome.fileName;
-    const QString& error = outcome.error;
+    const Reason& error = outcome.error;
     ++_pendingWrites;
     if (!error.isEmpty()) {
         _heldBytes -= outcome.bytes.size();
         if (outcome.skipped)
             qCInfo(lcPhotoService).noquote()
-                << QStringLiteral("Export skips %1, which could not be read: %2").arg(fileName, error);
+                << QStringLiteral("Export skips %1, which could not be read: %2").arg(fileName, error.text());
         else
             qCWarning(lcPhotoService).noquote()
-                << QStringLiteral("Export of %1 failed: %2").arg(fileName, error);
+                << QStringLiteral("Export of %1 failed: %2").arg(fileName, error.text());
         // Reported through the writer, behind the writes of the photos
         // before it, so that every photo is reported in order.
         const Outcome reported{fileName, {}, error, outcome.skipped, false, {}};
@@ -441,8 +441,7 @@ void ExportRun::deliver(int position, const Outcome& outcome) {
             if (placement.error.isEmpty() && !placement.keptOriginal && !warning.isEmpty())
                 _result.warnings.append({fileName, warning});
             if (placement.keptOriginal) {
-                onWritten(position, placement.path, fileName, S::current().messageExportKeepsOriginal(),
-                          false);
+                onWritten(position, placement.path, fileName, Reason(Reason::Key::keepsOriginal), false);
                 return;
             }
             if (placement.error.isEmpty() && placement.renamed)
@@ -452,7 +451,7 @@ void ExportRun::deliver(int position, const Outcome& outcome) {
 }
 
 void ExportRun::refreshChangedPhoto(int position, const PhotoPtr& photo,
-                                    const std::function<void(const QString&)>& fail) {
+                                    const std::function<void(const Reason&)>& fail) {
     // Read again as the import reads it: sizes, time and a new thumbnail.
     // Outside the run's own budget: it already counts this photo.
     QtConcurrent::run(RenderThreads::pool(), [file = photo->file] {
@@ -501,7 +500,7 @@ void ExportRun::refreshChangedPhoto(int position, const PhotoPtr& photo,
     });
 }
 
-void ExportRun::onWritten(int position, const QString& path, const QString& fileName, const QString& error,
+void ExportRun::onWritten(int position, const QString& path, const QString& fileName, const Reason& error,
                           bool lossless) {
     --_pendingWrites;
     if (error.isEmpty()) {
@@ -509,13 +508,14 @@ void ExportRun::onWritten(int position, const QString& path, const QString& file
         if (lossless)
             ++_result.writtenLosslessly;
         _exports._progress = position;
-        Q_EMIT _exports.photoDone(position, fileName, error, false);
+        Q_EMIT _exports.photoDone(position, fileName, QString(), false);
         Q_EMIT _exports.progressChanged(position);
     } else {
-        qCWarning(lcPhotoService).noquote() << QStringLiteral("Writing %1 failed: %2").arg(path, error);
+        qCWarning(lcPhotoService).noquote()
+            << QStringLiteral("Writing %1 failed: %2").arg(path, error.text());
         _result.failed.append(fileName);
         _result.failedReasons.append(error);
-        Q_EMIT _exports.photoDone(position, fileName, error, false);
+        Q_EMIT _exports.photoDone(position, fileName, error.text(), false);
     }
     // The written bytes make room for another photo.
     startMore();
@@ -530,7 +530,7 @@ void ExportRun::onFailureReported(int position, const Outcome& outcome) {
         _result.failed.append(outcome.fileName);
         _result.failedReasons.append(outcome.error);
     }
-    Q_EMIT _exports.photoDone(position, outcome.fileName, outcome.error, outcome.skipped);
+    Q_EMIT _exports.photoDone(position, outcome.fileName, outcome.error.text(), outcome.skipped);
     finishIfDone();
 }
 

@@ -43,8 +43,8 @@ public:
 
     // Writes bytes to path through a temporary file renamed over the target,
     // so a failed write never leaves a partial or empty file. Returns the
-    // error text, empty on success.
-    static QString writeFileAtomically(const QString& path, const QByteArray& bytes);
+    // reason, empty on success.
+    static Reason writeFileAtomically(const QString& path, const QByteArray& bytes);
 
     // The path with " (number)" before its extension: "a/IMG_0001 (2).JPG".
     static QString numberedPath(const QString& path, int number);
@@ -80,10 +80,10 @@ private:
     struct Outcome {
         QString fileName;
         QByteArray bytes;
-        QString error;
+        Reason error;
         bool skipped = false;  // the import found it unreadable; not composed
         bool lossless = false; // the photo's JPEG data kept
-        QString warning;       // written, but with something left out
+        Reason warning;        // written, but with something left out
     };
 
     // The photos of the run, from position 1.
@@ -98,7 +98,7 @@ private:
     // and composed once more; changed again, it fails.
     void compose(int position, const PhotoPtr& photo, bool mayRefresh);
     void refreshChangedPhoto(int position, const PhotoPtr& photo,
-                             const std::function<void(const QString&)>& fail);
+                             const std::function<void(const Reason&)>& fail);
     // A photo's composition is over; its outcome waits for the photos before it.
     void composed(int position, Outcome outcome);
     // Hands the waiting outcomes on in the photos' order.
@@ -107,7 +107,7 @@ private:
     // Where a composed photo went, decided and written on the writer thread.
     struct Placement {
         QString path;              // the file written, or tried
-        QString error;             // why it was not written
+        Reason error;              // why it was not written
         bool keptOriginal = false; // not written: the name is an imported photo's
         std::optional<ExportRename::Reason> renamed;
     };
@@ -119,7 +119,7 @@ private:
     // What is at a target path now, as far as an export is concerned.
     enum class Target { free, original, ours, foreign, readOnly };
     Target inspectTarget(const QString& path) const;
-    void onWritten(int position, const QString& path, const QString& fileName, const QString& error,
+    void onWritten(int position, const QString& path, const QString& fileName, const Reason& error,
                    bool lossless);
     void onFailureReported(int position, const Outcome& outcome);
     void finishIfDone();

@@ -43,14 +43,14 @@ ExportSummary ExportSummary::of(const ExportResult& result, bool folderGone) {
         details << s.exportSummaryFailed(int(result.failed.size()));
         for (qsizetype i = 0; i < result.failed.size(); ++i) {
             const QString name = FilePath::printable(result.failed.at(i));
-            const QString reason = result.failedReasons.value(i);
+            const QString reason = result.failedReasons.value(i).text();
             details << (reason.isEmpty() ? name : name + QStringLiteral(": ") + reason);
         }
     }
     if (!result.skipped.isEmpty()) {
         details << s.exportSummarySkipped(int(result.skipped.size()));
         for (const ExportProblem& skipped : result.skipped)
-            details << FilePath::printable(skipped.fileName) + QStringLiteral(": ") + skipped.reason;
+            details << FilePath::printable(skipped.fileName) + QStringLiteral(": ") + skipped.reason.text();
     }
     // Renamed photos under the reason their name was not used.
     const struct {
@@ -77,7 +77,7 @@ ExportSummary ExportSummary::of(const ExportResult& result, bool folderGone) {
         // Written, but not as framed: the user should look at these.
         details << s.messageExportLogoNotDrawn();
         for (const ExportWarning& warning : result.warnings)
-            details << FilePath::printable(warning.fileName) + QStringLiteral(": ") + warning.text;
+            details << FilePath::printable(warning.fileName) + QStringLiteral(": ") + warning.reason.text();
     }
     return summary;
 }

@@ -65,15 +65,15 @@ QByteArray temporaryPath(const QByteArray& folder) {
     return folder + '/' + kPrefix + QByteArray::number(qint64(::getpid())) + '-' + random + kSuffix;
 }
 
-QString errorText() {
+Reason errorText() {
     // Every path here is in the target's folder.
     if (errno == ENOENT)
-        return QStringLiteral("The folder does not exist");
+        return Reason(Reason::Key::folderMissing);
     return RegularFile::systemErrorText(errno);
 }
 
 // All of bytes, then onto the disk.
-QString writeAll(int fd, const QByteArray& bytes, const std::optional<mode_t>& mode) {
+Reason writeAll(int fd, const QByteArray& bytes, const std::optional<mode_t>& mode) {
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t wrote = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
@@ -93,7 +93,7 @@ QString writeAll(int fd, const QByteArray& bytes, const std::optional<mode_t>& m
     return {};
 }
 
-const QString kExists = QStringLiteral("A file of that name exists");
+const Reason kExists(Reason::Key::fileExists);
 
 // Gives the complete temporary file the target's name without replacing a
 // file that has it: atomically where the file system can, else by a hard
@@ -117,14 +117,14 @@ int renameWithoutReplacing(const QByteArray& temporary, const QByteArray& target
 
 // Renames the complete temporary file over the target (or, keeping an
 // existing target, to it); removes it on failure.
-QString moveIntoPlace(const QByteArray& temporary, const QByteArray& target, AtomicFile::IfExists ifExists,
-                      bool* existed) {
+Reason moveIntoPlace(const QByteArray& temporary, const QByteArray& target, AtomicFile::IfExists ifExists,
+                     bool* existed) {
     const int failure = ifExists == AtomicFile::IfExists::keep
                             ? renameWithoutReplacing(temporary, target)
                             : (::rename(temporary.constData(), target.constData()) == 0 ? 0 : errno);
     if (failure != 0) {
         errno = failure;
-        const QString error = failure == EEXIST ? kExists : errorText();
+        const Reason error = failure == EEXIST ? kExists : errorText();
         if (failure == EEXIST && existed)
             *existed = true;
         ::unlink(temporary.constData());
@@ -141,11 +141,11 @@ bool unnamedUnsupported(int error) {
 
 } // namespace
 
-QString AtomicFile::write(const QString& path, const QByteArray& bytes, IfExists ifExists, bool* existed) {
+Reason AtomicFile::write(const QString& path, const QByteArray& bytes, IfExists ifExists, bool* existed) {
     if (existed)
         *existed = false;
     if (path.isEmpty())
-        return QStringLiteral("No target path");
+        return Reason(Reason::Key::noTargetPath);
     const QByteArray target = FilePath::toNative(path);
     const QByteArray folder = folderOf(target);
     std::optional<mode_t> mode;
@@ -159,7 +159,7 @@ QString AtomicFile::write(const QString& path, const QByteArray& bytes, IfExists
     if (!hook) {
         FileDescriptor fd(::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
         if (fd.get() >= 0) {
-            const QString error = writeAll(fd.get(), bytes, mode);
+            const Reason error = writeAll(fd.get(), bytes, mode);
             if (!error.isEmpty())
                 return error;
             const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd.get());
@@ -169,7 +169,7 @@ QString AtomicFile::write(const QString& path, const QByteArray& bytes, IfExists
                     0) {
                     if (fd.close() == 0)
                         return {};
-                    const QString closeError = errorText();
+                    const Reason closeError = errorText();
                     ::unlink(target.constData());
                     return closeError;
                 }
@@ -185,7 +185,7 @@ QString AtomicFile::write(const QString& path, const QByteArray& bytes, IfExists
             if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) ==
                 0) {
                 if (fd.close() != 0) {
-                    const QString closeError = errorText();
+                    const Reason closeError = errorText();
                     ::unlink(temporary.constData());
                     unregisterPending(temporary);
                     return closeError;
@@ -208,7 +208,7 @@ QString AtomicFile::write(const QString& path, const QByteArray& bytes, IfExists
     }
     if (hook)
         hook(temporary);
-    QString error = writeAll(fd.get(), bytes, mode);
+    Reason error = writeAll(fd.get(), bytes, mode);
     if (fd.close() != 0 && error.isEmpty())
         error = errorText();
     if (!error.isEmpty()) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/i18n/Reason.h"
 #include <QByteArray>
+
 #include <QString>
 
 #include <functional>
@@ -24,8 +26,8 @@ public:
     // them) and is replaced only by a complete file. With IfExists::keep a
     // target that exists, also one made while the bytes were written, is
     // left alone: *existed is set and the result is not empty.
-    static QString write(const QString& path, const QByteArray& bytes, IfExists ifExists = IfExists::replace,
-                         bool* existed = nullptr);
+    static Reason write(const QString& path, const QByteArray& bytes, IfExists ifExists = IfExists::replace,
+                        bool* existed = nullptr);
 
     // Removes the temporary files of this naming pattern in folder whose
     // writing process no longer runs. Returns how many went.

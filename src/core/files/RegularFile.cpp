@@ -20,40 +20,41 @@ QDateTime modificationTime(const struct stat& info) {
 
 // The checks that hold for the path and, again, for the opened file (the
 // path may have been swapped in between).
-QString problemWith(const struct stat& info, qint64 limit) {
+Reason problemWith(const struct stat& info, qint64 limit) {
     if (S_ISDIR(info.st_mode))
-        return QStringLiteral("It is a folder, not a file");
+        return Reason(Reason::Key::isFolder);
     if (!S_ISREG(info.st_mode))
-        return QStringLiteral("It is not a regular file");
+        return Reason(Reason::Key::notRegularFile);
     if (info.st_size > limit)
-        return QStringLiteral("The file is larger than %1").arg(RegularFile::limitText(limit));
+        return Reason(Reason::Key::fileTooLarge, {RegularFile::limitText(limit)});
     return {};
 }
 
 } // namespace
 
-QString RegularFile::systemErrorText(int error) {
+Reason RegularFile::systemErrorText(int error) {
+    using Key = Reason::Key;
     switch (error) {
     case ENOENT:
-        return QStringLiteral("The file does not exist");
+        return Reason(Key::fileMissing);
     case ENOTDIR:
-        return QStringLiteral("A folder on its path does not exist");
+        return Reason(Key::pathFolderMissing);
     case EACCES:
     case EPERM:
-        return QStringLiteral("Permission denied");
+        return Reason(Key::permissionDenied);
     case ELOOP:
-        return QStringLiteral("Too many symbolic links");
+        return Reason(Key::tooManyLinks);
     case ENAMETOOLONG:
-        return QStringLiteral("The file name is too long");
+        return Reason(Key::nameTooLong);
     case EIO:
-        return QStringLiteral("The device reported an input/output error");
+        return Reason(Key::ioError);
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("No space left on the device");
+        return Reason(Key::diskFull);
     case EROFS:
-        return QStringLiteral("The device is read-only");
+        return Reason(Key::readOnlyDevice);
     default:
-        return QString::fromLocal8Bit(std::strerror(error));
+        return Reason::plain(QString::fromLocal8Bit(std::strerror(error)));
     }
 }
 
@@ -64,7 +65,7 @@ QString RegularFile::limitText(qint64 limit) {
 FileRead RegularFile::inspect(const QString& path, qint64 limit) {
     FileRead result;
     if (path.isEmpty()) {
-        result.error = QStringLiteral("No file name");
+        result.error = Reason(Reason::Key::noFileName);
         return result;
     }
     struct stat info {};
@@ -160,7 +161,7 @@ FileRead RegularFile::read(const QString& path, qint64 limit) {
     for (;;) {
         if (filled == bytes.size()) {
             if (bytes.size() > limit) {
-                result.error = QStringLiteral("The file is larger than %1").arg(limitText(limit));
+                result.error = Reason(Reason::Key::fileTooLarge, {limitText(limit)});
                 return result;
             }
             bytes.resize(std::min<qint64>(limit + 1, bytes.size() + 64 * 1024));

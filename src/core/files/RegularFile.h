@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/i18n/Reason.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -9,7 +11,7 @@
 // they belong to exactly these bytes).
 struct FileRead {
     QByteArray bytes;
-    QString error; // empty when the file was read
+    Reason error; // empty when the file was read
     qint64 size = -1;
     QDateTime modified;
 
@@ -43,9 +45,9 @@ public:
     // except the size limit; `size` is the whole file's.
     static FileRead readHead(const QString& path, qint64 length);
 
-    // A short text for an errno value of a file operation ("Permission
+    // The reason for an errno value of a file operation ("Permission
     // denied", "No space left on the device").
-    static QString systemErrorText(int error);
+    static Reason systemErrorText(int error);
 
     // "512 MB" for the photo limit.
     static QString limitText(qint64 limit);

@@ -238,10 +238,11 @@ CustomFonts::AddResult CustomFonts::add(const QString& sourcePath) {
     const FileRead checked = RegularFile::inspect(sourcePath, maxFontFileSize);
     if (!checked.ok())
         return refuse(checked.size > maxFontFileSize ? AddStatus::tooLarge : AddStatus::notAFont,
-                      checked.error);
+                      checked.error.text());
     const FileRead read = RegularFile::read(sourcePath, maxFontFileSize);
     if (!read.ok())
-        return refuse(read.size > maxFontFileSize ? AddStatus::tooLarge : AddStatus::notAFont, read.error);
+        return refuse(read.size > maxFontFileSize ? AddStatus::tooLarge : AddStatus::notAFont,
+                      read.error.text());
     const QByteArray& bytes = read.bytes;
 
     // What the folder holds now, for the copy and the folder's cap.

@@ -2,6 +2,7 @@
 
 #include "core/frame/DrawComponent.h"
 #include "core/frame/FrameStyle.h"
+#include "core/i18n/Reason.h"
 #include "core/presets/FramePreset.h"
 #include "core/util/DropdownOption.h"
 
@@ -42,7 +43,7 @@ public:
     // Why the chosen logo could not be drawn at the last layout (the brand
     // text stands in its place); empty when it was, or when the frame has no
     // logo. An export passes it on as a warning.
-    QString logoProblem;
+    Reason logoProblem;
 
     // The bottom layout, empty component lists, default options.
     TemplateSettingInfo();

@@ -1,5 +1,7 @@
 #include "core/i18n/S.h"
 
+#include "core/i18n/Reason.h"
+
 #include <QStringList>
 #include <QTranslator>
 
@@ -704,6 +706,164 @@ QString S::messageOnlySupportPng() const {
 
 QString S::messagePhotoUnreadable() const {
     return tr("This photo could not be read", "messagePhotoUnreadable");
+}
+
+namespace {
+
+// The pattern's markers %1 to %9 replaced by the arguments in one pass, so
+// that an argument holding "%1" (a file name) stays as it is.
+QString filledReason(const QString& pattern, const QStringList& args) {
+    QString text;
+    text.reserve(pattern.size());
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('%') && i + 1 < pattern.size() && pattern.at(i + 1) >= QLatin1Char('1') &&
+            pattern.at(i + 1) <= QLatin1Char('9')) {
+            const qsizetype index = pattern.at(i + 1).unicode() - '1';
+            if (index < args.size()) {
+                text += args.at(index);
+                ++i;
+                continue;
+            }
+        }
+        text += c;
+    }
+    return text;
+}
+
+} // namespace
+
+QString S::reason(const Reason& why) const {
+    using Key = Reason::Key;
+    QStringList args = why.args();
+    if (const Reason* cause = why.cause())
+        args << reason(*cause);
+    QString pattern;
+    switch (why.key()) {
+    case Key::none:
+        return {};
+    case Key::plain:
+        return args.value(0);
+    case Key::noFileName:
+        pattern = tr("No file name", "reasonNoFileName");
+        break;
+    case Key::isFolder:
+        pattern = tr("It is a folder, not a file", "reasonIsFolder");
+        break;
+    case Key::notRegularFile:
+        pattern = tr("It is not a regular file", "reasonNotRegularFile");
+        break;
+    case Key::fileTooLarge:
+        pattern = tr("The file is larger than %1", "reasonFileTooLarge");
+        break;
+    case Key::fileMissing:
+        pattern = tr("The file does not exist", "reasonFileMissing");
+        break;
+    case Key::pathFolderMissing:
+        pattern = tr("A folder on its path does not exist", "reasonPathFolderMissing");
+        break;
+    case Key::permissionDenied:
+        pattern = tr("Permission denied", "reasonPermissionDenied");
+        break;
+    case Key::tooManyLinks:
+        pattern = tr("Too many symbolic links", "reasonTooManyLinks");
+        break;
+    case Key::nameTooLong:
+        pattern = tr("The file name is too long", "reasonNameTooLong");
+        break;
+    case Key::ioError:
+        pattern = tr("The device reported an input/output error", "reasonIoError");
+        break;
+    case Key::diskFull:
+        pattern = tr("No space left on the device", "reasonDiskFull");
+        break;
+    case Key::readOnlyDevice:
+        pattern = tr("The device is read-only", "reasonReadOnlyDevice");
+        break;
+    case Key::folderMissing:
+        pattern = tr("The folder does not exist", "reasonFolderMissing");
+        break;
+    case Key::noTargetPath:
+        pattern = tr("No target path", "reasonNoTargetPath");
+        break;
+    case Key::fileExists:
+        pattern = tr("A file of that name exists", "reasonFileExists");
+        break;
+    case Key::photoTruncated:
+        pattern = tr("The photo is damaged (it ends early)", "reasonPhotoTruncated");
+        break;
+    case Key::photoDamaged:
+        pattern = tr("The photo is damaged", "reasonPhotoDamaged");
+        break;
+    case Key::noLargePreview:
+        pattern = tr("This RAW file holds no large preview", "reasonNoLargePreview");
+        break;
+    case Key::photoNotDecoded:
+        pattern = tr("The photo could not be decoded", "reasonPhotoNotDecoded");
+        break;
+    case Key::photoTooLarge:
+        pattern = tr("The photo is too large (%1 x %2)", "reasonPhotoTooLarge");
+        break;
+    case Key::photoTooLargeUnsized:
+        pattern = tr("The photo is too large", "reasonPhotoTooLargeUnsized");
+        break;
+    case Key::photoTooSmall:
+        pattern = tr("The photo is too small to frame", "reasonPhotoTooSmall");
+        break;
+    case Key::frameTooLarge:
+        pattern = tr("The framed photo would be too large (%1 x %2)", "reasonFrameTooLarge");
+        break;
+    case Key::previewNotDecoded:
+        pattern = tr("The photo could not be decoded for the preview", "reasonPreviewNotDecoded");
+        break;
+    case Key::noPhotoToFrame:
+        pattern = tr("No photo to frame", "reasonNoPhotoToFrame");
+        break;
+    case Key::photoSizeUnknown:
+        pattern = tr("The size of %1 is unknown", "reasonPhotoSizeUnknown");
+        break;
+    case Key::photoChangedAfterImport:
+        pattern = tr("The photo changed on disk after it was imported", "reasonPhotoChangedAfterImport");
+        break;
+    case Key::photoChangedDuringExport:
+        pattern = tr("The photo changed on disk during the export", "reasonPhotoChangedDuringExport");
+        break;
+    case Key::frameNotComposed:
+        pattern = tr("the framed image could not be composed", "reasonFrameNotComposed");
+        break;
+    case Key::noFreeFileName:
+        pattern = tr("No free file name: %1 and %2 numbered names exist", "reasonNoFreeFileName");
+        break;
+    case Key::keepsOriginal:
+        return messageExportKeepsOriginal();
+    case Key::logoNotDrawn:
+        pattern = tr("The logo %1 could not be drawn (%2); the brand name is printed in its place",
+                     "reasonLogoNotDrawn");
+        break;
+    case Key::logoPictureEmpty:
+        pattern = tr("its picture is empty", "reasonLogoPictureEmpty");
+        break;
+    case Key::logoNoPictureFile:
+        pattern = tr("it has no picture file", "reasonLogoNoPictureFile");
+        break;
+    case Key::logoFileUnreadable:
+        // Said inside a sentence.
+        if (!args.isEmpty())
+            args.last() = args.last().toLower();
+        pattern = tr("its picture file %1: %2", "reasonLogoFileUnreadable");
+        break;
+    case Key::logoFileEmpty:
+        pattern = tr("its picture file %1 is empty", "reasonLogoFileEmpty");
+        break;
+    case Key::logoNotDecoded:
+        pattern = args.isEmpty() ? tr("its picture cannot be decoded", "reasonLogoNotDecoded")
+                                 : tr("its picture cannot be decoded (%1)", "reasonLogoNotDecodedWhy");
+        break;
+    case Key::logoPictureNotDrawn:
+        pattern = tr("The logo picture could not be drawn", "reasonLogoPictureNotDrawn");
+        break;
+    }
+    return filledReason(pattern, args);
 }
 
 QString S::messageSaveLocationGone() const {

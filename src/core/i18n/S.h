@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QString>
 
+class Reason;
+
 // The localized message catalog: one accessor per message key, named as the
 // key. The English text of each message is the source text of its accessor
 // (so it is the default whenever no translation table is loaded); the
@@ -190,6 +192,8 @@ public:
     QString messageLabelAndValueMust() const;
     QString messageOnlySupportPng() const;
     QString messagePhotoUnreadable() const;
+    // Why something failed or was left out, in the catalog's language.
+    QString reason(const Reason& why) const;
     QString messageSaveLocationGone() const;
     QString messageFontNotAdded(const QString& fileName) const;
     QString messageFontNotSaved(const QString& fileName) const;

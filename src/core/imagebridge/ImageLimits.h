@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/i18n/Reason.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -29,12 +31,12 @@ public:
     static constexpr qint64 kMinFramedSide = 64;
 
     // The reasons given for a photo, and for its frame, that exceed them.
-    static QString photoTooLarge(qint64 width, qint64 height) {
-        return QStringLiteral("The photo is too large (%1 x %2)").arg(width).arg(height);
+    static Reason photoTooLarge(qint64 width, qint64 height) {
+        return Reason(Reason::Key::photoTooLarge, {QString::number(width), QString::number(height)});
     }
-    static QString photoTooLarge() { return QStringLiteral("The photo is too large"); }
-    static QString photoTooSmall() { return QStringLiteral("The photo is too small to frame"); }
-    static QString frameTooLarge(qint64 width, qint64 height) {
-        return QStringLiteral("The framed photo would be too large (%1 x %2)").arg(width).arg(height);
+    static Reason photoTooLarge() { return Reason(Reason::Key::photoTooLargeUnsized); }
+    static Reason photoTooSmall() { return Reason(Reason::Key::photoTooSmall); }
+    static Reason frameTooLarge(qint64 width, qint64 height) {
+        return Reason(Reason::Key::frameTooLarge, {QString::number(width), QString::number(height)});
     }
 };

@@ -28,8 +28,8 @@ std::optional<QByteArray> ImageUtils::getLogoBytesData(const CammeraLogo& logo) 
         return std::nullopt;
     FileRead read = readLogoFile(logo.assetPath);
     if (!read.ok()) {
-        qCWarning(lcImageUtils).noquote()
-            << QStringLiteral("Custom logo file could not be read: %1: %2").arg(logo.assetPath, read.error);
+        qCWarning(lcImageUtils).noquote() << QStringLiteral("Custom logo file could not be read: %1: %2")
+                                                 .arg(logo.assetPath, read.error.text());
         return QByteArray();
     }
     return std::move(read.bytes);
@@ -69,7 +69,7 @@ QFuture<LoadedPicture> ImageUtils::loadPictureFile(const QString& path) {
         FileRead read = readLogoFile(path);
         if (!read.ok()) {
             qCCritical(lcImageUtils).noquote()
-                << QStringLiteral("Logo file read faild!!! Filepath: %1: %2").arg(path, read.error);
+                << QStringLiteral("Logo file read faild!!! Filepath: %1: %2").arg(path, read.error.text());
             return {};
         }
         QImage image = decodePicture(read.bytes, path);

@@ -1164,8 +1164,8 @@ QFuture<void> place(const ImageDetailInfoPtr& photo, const Layout& layout, const
     // A logo that cannot be drawn (missing, damaged, truncated) costs the
     // frame its logo, not the photo its export: the brand text stands in,
     // and the export tells the user.
-    const auto leaveLogoOut = [photo, chosen, printBrand](const QString& why) {
-        const QString warning = LogoPicture::notDrawn(chosen.value, why);
+    const auto leaveLogoOut = [photo, chosen, printBrand](const Reason& why) {
+        const Reason warning = LogoPicture::notDrawn(chosen.value, why);
         qCWarning(lcLayoutEngine).noquote() << warning;
         printBrand(photo->templateSettingInfo);
         photo->templateSettingInfo.logoProblem = warning;
@@ -1199,7 +1199,7 @@ QFuture<void> place(const ImageDetailInfoPtr& photo, const Layout& layout, const
                             })
                       .onFailed(context, [=](const RenderError& error) {
                           if (!superseded())
-                              leaveLogoOut(QString::fromUtf8(error.what()));
+                              leaveLogoOut(error.reason());
                       });
               })
         .unwrap();

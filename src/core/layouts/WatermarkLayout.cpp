@@ -31,7 +31,7 @@ struct DrawnLogo {
 DrawnLogo drawMark(const LogoMark& mark, double inkHeight, const std::optional<QColor>& color) {
     const QImage image = mark.render(inkHeight, color);
     if (image.isNull())
-        throw RenderError(QStringLiteral("The logo picture could not be drawn"));
+        throw RenderError(Reason(Reason::Key::logoPictureNotDrawn));
     return {ImageUtils::encodePng(image), image.width(), image.height()};
 }
 

@@ -27,12 +27,12 @@ bool sameFile(const QString& a, const QString& b) {
 bool replaceFile(const QString& source, const QString& target, QString* error) {
     const FileRead picture = ImageUtils::readLogoFile(source);
     if (!picture.ok()) {
-        *error = picture.error + QStringLiteral(": ") + source;
+        *error = picture.error.text() + QStringLiteral(": ") + source;
         return false;
     }
-    const QString written = AtomicFile::write(target, picture.bytes);
+    const Reason written = AtomicFile::write(target, picture.bytes);
     if (!written.isEmpty()) {
-        *error = written;
+        *error = written.text();
         return false;
     }
     return true;

@@ -20,12 +20,12 @@ namespace {
 struct CheckedLogoPicture {
     qint64 size = -1;
     QDateTime modified;
-    QString problem;
+    Reason problem;
 };
 QMutex logoCheckMutex;
 QHash<QString, CheckedLogoPicture> checkedLogoPictures;
 
-QString logoDecodeProblem(const QByteArray& bytes) {
+Reason logoDecodeProblem(const QByteArray& bytes) {
     // Decoded whole once: the image library draws a truncated picture with
     // grey where the file ends, and Qt's reader refuses it instead.
     QByteArray copy = bytes;
@@ -35,13 +35,12 @@ QString logoDecodeProblem(const QByteArray& bytes) {
     if (reader.read(&image) && !image.isNull() && image.width() > 0 && image.height() > 0)
         return {};
     const QString why = reader.errorString();
-    return why.isEmpty() ? QStringLiteral("its picture cannot be decoded")
-                         : QStringLiteral("its picture cannot be decoded (%1)").arg(why);
+    return why.isEmpty() ? Reason(Reason::Key::logoNotDecoded) : Reason(Reason::Key::logoNotDecoded, {why});
 }
 
 // The cached verdict on a picture file as it is now; none when it was not
 // checked in this state.
-std::optional<QString> knownLogoProblem(const QString& path, const FileRead& read) {
+std::optional<Reason> knownLogoProblem(const QString& path, const FileRead& read) {
     QMutexLocker lock(&logoCheckMutex);
     const auto checked = checkedLogoPictures.constFind(path);
     if (checked == checkedLogoPictures.cend() || checked->size != read.size ||
@@ -58,25 +57,24 @@ LogoPicture LogoPicture::of(const CammeraLogo& logo) {
         // Compiled in and checked when the catalog was built.
         picture.bytes = logo.imageData;
         if (picture.bytes.isEmpty())
-            picture.problem = QStringLiteral("its picture is empty");
+            picture.problem = Reason(Reason::Key::logoPictureEmpty);
         return picture;
     }
     if (logo.assetPath.isEmpty()) {
-        picture.problem = QStringLiteral("it has no picture file");
+        picture.problem = Reason(Reason::Key::logoNoPictureFile);
         return picture;
     }
     FileRead read = RegularFile::read(logo.assetPath, RegularFile::kLogoLimit);
     if (!read.ok()) {
-        picture.problem = QStringLiteral("its picture file %1: %2")
-                              .arg(FilePath::printable(logo.assetPath), read.error.toLower());
+        picture.problem =
+            Reason(Reason::Key::logoFileUnreadable, {FilePath::printable(logo.assetPath)}, read.error);
         return picture;
     }
     if (read.bytes.isEmpty()) {
-        picture.problem =
-            QStringLiteral("its picture file %1 is empty").arg(FilePath::printable(logo.assetPath));
+        picture.problem = Reason(Reason::Key::logoFileEmpty, {FilePath::printable(logo.assetPath)});
         return picture;
     }
-    std::optional<QString> problem = knownLogoProblem(logo.assetPath, read);
+    std::optional<Reason> problem = knownLogoProblem(logo.assetPath, read);
     if (!problem) {
         problem = logoDecodeProblem(read.bytes);
         QMutexLocker lock(&logoCheckMutex);
@@ -89,7 +87,6 @@ LogoPicture LogoPicture::of(const CammeraLogo& logo) {
     return picture;
 }
 
-QString LogoPicture::notDrawn(const QString& logoName, const QString& problem) {
-    return QStringLiteral("The logo %1 could not be drawn (%2); the brand name is printed in its place")
-        .arg(logoName, problem);
+Reason LogoPicture::notDrawn(const QString& logoName, const Reason& problem) {
+    return Reason(Reason::Key::logoNotDrawn, {logoName}, problem);
 }

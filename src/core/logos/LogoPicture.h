@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/i18n/Reason.h"
 #include "core/logos/CammeraLogo.h"
 
 #include <QByteArray>
@@ -11,7 +12,7 @@
 // the photo's export says so (TemplateSettingInfo::logoProblem).
 struct LogoPicture {
     QByteArray bytes; // the picture file as read
-    QString problem;  // why it cannot be drawn; empty when it can
+    Reason problem;   // why it cannot be drawn; empty when it can
 
     bool ok() const { return problem.isEmpty(); }
 
@@ -25,5 +26,5 @@ struct LogoPicture {
     // The warning for a photo whose logo could not be drawn:
     // "The logo Leica could not be drawn (its picture file ... does not
     // exist); the brand name is printed in its place".
-    static QString notDrawn(const QString& logoName, const QString& problem);
+    static Reason notDrawn(const QString& logoName, const Reason& problem);
 };

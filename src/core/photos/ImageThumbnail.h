@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/i18n/Reason.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QString>
@@ -12,7 +14,7 @@ struct ImageThumbnail {
     // Why the import could not make it (the file is unreadable, not a photo,
     // too large); empty while it is being made and once it is made. Such a
     // photo is not composed again: the reason stands for it.
-    QString error;
+    Reason error;
 
     // The photo's dominant colour, worked out from the thumbnail when a
     // frame's background first asks for it.

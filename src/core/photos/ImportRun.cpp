@@ -38,14 +38,14 @@ bool isHeifFile(const QByteArray& bytes) {
 
 } // namespace
 
-QString ImportRun::problemReason(const QVariantMap& info) {
+Reason ImportRun::problemReason(const QVariantMap& info) {
     const QString problem = info.value(QStringLiteral("problem")).toString();
     if (problem == QLatin1String("truncated"))
-        return QStringLiteral("The photo is damaged (it ends early)");
+        return Reason(Reason::Key::photoTruncated);
     if (problem == QLatin1String("damaged"))
-        return QStringLiteral("The photo is damaged");
+        return Reason(Reason::Key::photoDamaged);
     if (problem == QLatin1String("noLargePreview"))
-        return QStringLiteral("This RAW file holds no large preview");
+        return Reason(Reason::Key::noLargePreview);
     if (problem == QLatin1String("tooLarge")) {
         const qint64 width = info.value(QStringLiteral("width")).toLongLong();
         const qint64 height = info.value(QStringLiteral("height")).toLongLong();
@@ -104,11 +104,11 @@ ThumbnailResult ImportRun::processImageThumbnailBytes(const QString& file, Memor
             if (!result.ok) {
                 result.error = problemReason(infoMap);
                 if (result.error.isEmpty())
-                    result.error = QStringLiteral("The photo could not be decoded");
+                    result.error = Reason(Reason::Key::photoNotDecoded);
             }
         }
     } catch (const std::exception& e) {
-        result.error = QString::fromUtf8(e.what());
+        result.error = Reason::plain(QString::fromUtf8(e.what()));
         result.thumbnail.bytes.clear();
     }
     // The file's own size on disk is what the photographer knows it by; size
@@ -122,7 +122,7 @@ ThumbnailResult ImportRun::processImageThumbnailBytes(const QString& file, Memor
     if (!result.ok && entity.width && entity.height && !ImageLimits::fits(*entity.width, *entity.height)) {
         result.error = ImageLimits::photoTooLarge(*entity.width, *entity.height);
     }
-    result.thumbnail.error = result.ok ? QString() : result.error;
+    result.thumbnail.error = result.ok ? Reason() : result.error;
     return result;
 }
 
@@ -149,11 +149,10 @@ void ImportRun::onAnswer(int index, const ThumbnailResult& result) {
     ImageThumbnail thumbnail = result.thumbnail;
     if (!result.ok) {
         qCWarning(lcPhotoService).noquote()
-            << QStringLiteral("Thumbnail of %1 failed: %2").arg(record->file, result.error);
+            << QStringLiteral("Thumbnail of %1 failed: %2").arg(record->file, result.error.text());
         // The tile and the preview say so instead of "Loading" for ever.
         thumbnail.bytes.clear();
-        thumbnail.error =
-            result.error.isEmpty() ? QStringLiteral("the photo could not be decoded") : result.error;
+        thumbnail.error = result.error.isEmpty() ? Reason(Reason::Key::photoNotDecoded) : result.error;
         ++_unreadable;
     }
     record->setRead(std::move(thumbnail), result.basicEntity);

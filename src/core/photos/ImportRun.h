@@ -16,7 +16,7 @@ struct ThumbnailResult {
     ImageThumbnail thumbnail;
     PhotoBasicEntity basicEntity;
     bool ok = false;
-    QString error;
+    Reason error;
 };
 
 // One import: makes every photo's thumbnail and metadata in a small worker
@@ -47,7 +47,7 @@ public:
     // information map's "problem" in words ("The photo is damaged (it ends
     // early)", "This RAW file holds no large preview", ...); empty when the
     // map names none.
-    static QString problemReason(const QVariantMap& info);
+    static Reason problemReason(const QVariantMap& info);
 
     // What the thumbnail of a photo of this file may hold while it is made.
     static qint64 thumbnailBytes(const QByteArray& file, const QVariantMap& header);

@@ -141,7 +141,7 @@ PreviewImage render(const QByteArray& fileBytes, const PreviewShape& shape, doub
         photo = QImage::fromData(small);
     }
     if (photo.isNull())
-        throw RenderError(QStringLiteral("The photo could not be decoded for the preview"));
+        throw RenderError(Reason(Reason::Key::previewNotDecoded));
 
     QImage background;
     if (isBlurred(shape)) {

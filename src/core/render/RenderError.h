@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/i18n/Reason.h"
+
 #include <QByteArray>
 #include <QException>
 #include <QString>
@@ -9,12 +11,15 @@
 // A QException, so that it crosses QtConcurrent's threads as itself.
 class RenderError : public QException {
 public:
-    explicit RenderError(const QString& message) : _message(message.toUtf8()) {}
+    explicit RenderError(const Reason& reason) : _reason(reason), _message(reason.text().toUtf8()) {}
     const char* what() const noexcept override { return _message.constData(); }
+    // The reason, to be said in the language of whoever shows it.
+    const Reason& reason() const { return _reason; }
     void raise() const override { throw *this; }
     RenderError* clone() const override { return new RenderError(*this); }
 
 private:
+    Reason _reason;
     QByteArray _message;
 };
 

@@ -166,7 +166,7 @@ QByteArray baseImage(const QString& file, const std::optional<FileIdentity>& exp
         throw RenderError(read.error);
     if (expected && (read.size != expected->size ||
                      read.modified.toMSecsSinceEpoch() != expected->modified.toMSecsSinceEpoch()))
-        throw PhotoChangedError(QStringLiteral("The photo changed on disk after it was imported"));
+        throw PhotoChangedError(Reason(Reason::Key::photoChangedAfterImport));
     return read.bytes;
 }
 
@@ -216,7 +216,7 @@ QRect frameShade(const FrameGeometry& geometry, const TemplateSettingInfo& setti
     return QRect(0, geometry.shadeTop, geometry.canvasWidth, geometry.shadeHeight);
 }
 
-QString frameSizeProblem(const FrameGeometry& geometry) {
+Reason frameSizeProblem(const FrameGeometry& geometry) {
     if (!ImageLimits::fits(geometry.photoWidth, geometry.photoHeight))
         return ImageLimits::photoTooLarge(geometry.photoWidth, geometry.photoHeight);
     if (std::min(geometry.photoWidth, geometry.photoHeight) < ImageLimits::kMinFramedSide)
@@ -271,14 +271,14 @@ QColor photoColour(const ImageDetailInfo& photo) {
 
 QSize checkedPhotoSize(const ImageDetailInfoPtr& photo) {
     if (!photo)
-        throw RenderError(QStringLiteral("No photo to frame"));
+        throw RenderError(Reason(Reason::Key::noPhotoToFrame));
     // A photo the import could not read is not read again for every render:
     // its reason stands.
     if (!photo->thumbnail.error.isEmpty())
         throw RenderError(photo->thumbnail.error);
     const PhotoBasicEntity& entity = photo->basicEntity;
     if (!entity.width || !entity.height || *entity.width <= 0 || *entity.height <= 0)
-        throw RenderError(QStringLiteral("The size of %1 is unknown").arg(photo->file));
+        throw RenderError(Reason(Reason::Key::photoSizeUnknown, {photo->file}));
     return {*entity.width, *entity.height};
 }
 
@@ -296,7 +296,7 @@ FrameGeometry checkedFrameGeometry(const ImageDetailInfoPtr& photo, const Export
     // sizes a logo for them or anything is painted or decoded.
     const QSize canvas = options.placeOnCanvas(QSize(geometry.canvasWidth, geometry.canvasHeight)).canvas;
     const QSize written = options.writtenSize(canvas);
-    QString tooLarge;
+    Reason tooLarge;
     if (written == canvas) {
         tooLarge = frameSizeProblem(geometry);
         if (tooLarge.isEmpty() && !ImageLimits::fits(canvas.width(), canvas.height()))

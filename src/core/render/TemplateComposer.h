@@ -39,7 +39,7 @@ int keptDataGrid(const PhotoBasicEntity& entity);
 // Why a frame cannot be made at this size: the photo or its canvas exceeds
 // what the image library handles, or the photo is too small to carry a
 // frame. Empty when it fits.
-QString frameSizeProblem(const FrameGeometry& geometry);
+Reason frameSizeProblem(const FrameGeometry& geometry);
 
 // The framed image (JPEG) of a photo. Runs the layout first, so the photo's
 // component lists are always refreshed. With refreshWatermark only the layout

@@ -55,9 +55,9 @@ QString settingsNotAFile(const QString& path) {
     const FileRead checked = RegularFile::inspect(path, RegularFile::kSettingsLimit);
     if (checked.ok() || checked.error == RegularFile::systemErrorText(ENOENT))
         return {};
-    if (checked.error.startsWith(QStringLiteral("The file is larger")))
+    if (checked.error.key() == Reason::Key::fileTooLarge)
         return {};
-    return checked.error;
+    return checked.error.text();
 }
 
 // The INI format on every platform, so the file is the same text everywhere.

@@ -40,7 +40,7 @@ public:
             return {};
         return QStringLiteral("%1\n%2: %3")
             .arg(QFileInfo(record->file).fileName(), S::current().messagePhotoUnreadable(),
-                 record->thumbnail.error);
+                 record->thumbnail.error.text());
     }
 
     PhotoService& service() const { return _service; }

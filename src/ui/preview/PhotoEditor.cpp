@@ -130,8 +130,9 @@ void PhotoEditor::updateImage(const ImageDetailInfoPtr& photo) {
     // With the import's reason (too large, not a regular file, damaged), as
     // the photo's tile gives it.
     const QString unreadable = S::current().messagePhotoUnreadable();
-    _noFile->setText(photo->thumbnail.unreadable() ? unreadable + QLatin1Char('\n') + photo->thumbnail.error
-                                                   : unreadable);
+    _noFile->setText(photo->thumbnail.unreadable()
+                         ? unreadable + QLatin1Char('\n') + photo->thumbnail.error.text()
+                         : unreadable);
     // A photo is selected, so an empty picture once no render is under way
     // is one that could not be read.
     _noFile->setVisible(!hasImage && (photo->thumbnail.unreadable() || !_service.rendering()));

@@ -796,6 +796,196 @@
         <translation>无法读取这张照片</translation>
     </message>
     <message>
+        <source>No file name</source>
+        <comment>reasonNoFileName</comment>
+        <translation>没有文件名</translation>
+    </message>
+    <message>
+        <source>It is a folder, not a file</source>
+        <comment>reasonIsFolder</comment>
+        <translation>这是文件夹，不是文件</translation>
+    </message>
+    <message>
+        <source>It is not a regular file</source>
+        <comment>reasonNotRegularFile</comment>
+        <translation>这不是普通文件</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1</source>
+        <comment>reasonFileTooLarge</comment>
+        <translation>文件大于 %1</translation>
+    </message>
+    <message>
+        <source>The file does not exist</source>
+        <comment>reasonFileMissing</comment>
+        <translation>文件不存在</translation>
+    </message>
+    <message>
+        <source>A folder on its path does not exist</source>
+        <comment>reasonPathFolderMissing</comment>
+        <translation>路径中的某个文件夹不存在</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <comment>reasonPermissionDenied</comment>
+        <translation>没有权限</translation>
+    </message>
+    <message>
+        <source>Too many symbolic links</source>
+        <comment>reasonTooManyLinks</comment>
+        <translation>符号链接过多</translation>
+    </message>
+    <message>
+        <source>The file name is too long</source>
+        <comment>reasonNameTooLong</comment>
+        <translation>文件名过长</translation>
+    </message>
+    <message>
+        <source>The device reported an input/output error</source>
+        <comment>reasonIoError</comment>
+        <translation>设备报告了输入/输出错误</translation>
+    </message>
+    <message>
+        <source>No space left on the device</source>
+        <comment>reasonDiskFull</comment>
+        <translation>设备上没有剩余空间</translation>
+    </message>
+    <message>
+        <source>The device is read-only</source>
+        <comment>reasonReadOnlyDevice</comment>
+        <translation>设备为只读</translation>
+    </message>
+    <message>
+        <source>The folder does not exist</source>
+        <comment>reasonFolderMissing</comment>
+        <translation>文件夹不存在</translation>
+    </message>
+    <message>
+        <source>No target path</source>
+        <comment>reasonNoTargetPath</comment>
+        <translation>没有目标路径</translation>
+    </message>
+    <message>
+        <source>A file of that name exists</source>
+        <comment>reasonFileExists</comment>
+        <translation>已有同名文件</translation>
+    </message>
+    <message>
+        <source>The photo is damaged (it ends early)</source>
+        <comment>reasonPhotoTruncated</comment>
+        <translation>照片已损坏（文件提前结束）</translation>
+    </message>
+    <message>
+        <source>The photo is damaged</source>
+        <comment>reasonPhotoDamaged</comment>
+        <translation>照片已损坏</translation>
+    </message>
+    <message>
+        <source>This RAW file holds no large preview</source>
+        <comment>reasonNoLargePreview</comment>
+        <translation>此 RAW 文件不含大尺寸预览图</translation>
+    </message>
+    <message>
+        <source>The photo could not be decoded</source>
+        <comment>reasonPhotoNotDecoded</comment>
+        <translation>无法解码照片</translation>
+    </message>
+    <message>
+        <source>The photo is too large (%1 x %2)</source>
+        <comment>reasonPhotoTooLarge</comment>
+        <translation>照片过大（%1 x %2）</translation>
+    </message>
+    <message>
+        <source>The photo is too large</source>
+        <comment>reasonPhotoTooLargeUnsized</comment>
+        <translation>照片过大</translation>
+    </message>
+    <message>
+        <source>The photo is too small to frame</source>
+        <comment>reasonPhotoTooSmall</comment>
+        <translation>照片太小，无法加边框</translation>
+    </message>
+    <message>
+        <source>The framed photo would be too large (%1 x %2)</source>
+        <comment>reasonFrameTooLarge</comment>
+        <translation>加边框后的照片会过大（%1 x %2）</translation>
+    </message>
+    <message>
+        <source>The photo could not be decoded for the preview</source>
+        <comment>reasonPreviewNotDecoded</comment>
+        <translation>无法解码照片以供预览</translation>
+    </message>
+    <message>
+        <source>No photo to frame</source>
+        <comment>reasonNoPhotoToFrame</comment>
+        <translation>没有可加边框的照片</translation>
+    </message>
+    <message>
+        <source>The size of %1 is unknown</source>
+        <comment>reasonPhotoSizeUnknown</comment>
+        <translation>%1 的尺寸未知</translation>
+    </message>
+    <message>
+        <source>The photo changed on disk after it was imported</source>
+        <comment>reasonPhotoChangedAfterImport</comment>
+        <translation>照片在导入后已在磁盘上被修改</translation>
+    </message>
+    <message>
+        <source>The photo changed on disk during the export</source>
+        <comment>reasonPhotoChangedDuringExport</comment>
+        <translation>照片在导出期间已在磁盘上被修改</translation>
+    </message>
+    <message>
+        <source>the framed image could not be composed</source>
+        <comment>reasonFrameNotComposed</comment>
+        <translation>无法合成加边框的图像</translation>
+    </message>
+    <message>
+        <source>No free file name: %1 and %2 numbered names exist</source>
+        <comment>reasonNoFreeFileName</comment>
+        <translation>没有可用的文件名：%1 及 %2 个带编号的名称都已存在</translation>
+    </message>
+    <message>
+        <source>The logo %1 could not be drawn (%2); the brand name is printed in its place</source>
+        <comment>reasonLogoNotDrawn</comment>
+        <translation>无法绘制标志 %1（%2），已在其位置印上品牌名称</translation>
+    </message>
+    <message>
+        <source>its picture is empty</source>
+        <comment>reasonLogoPictureEmpty</comment>
+        <translation>其图片为空</translation>
+    </message>
+    <message>
+        <source>it has no picture file</source>
+        <comment>reasonLogoNoPictureFile</comment>
+        <translation>它没有图片文件</translation>
+    </message>
+    <message>
+        <source>its picture file %1: %2</source>
+        <comment>reasonLogoFileUnreadable</comment>
+        <translation>其图片文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>its picture file %1 is empty</source>
+        <comment>reasonLogoFileEmpty</comment>
+        <translation>其图片文件 %1 为空</translation>
+    </message>
+    <message>
+        <source>its picture cannot be decoded</source>
+        <comment>reasonLogoNotDecoded</comment>
+        <translation>其图片无法解码</translation>
+    </message>
+    <message>
+        <source>its picture cannot be decoded (%1)</source>
+        <comment>reasonLogoNotDecodedWhy</comment>
+        <translation>其图片无法解码（%1）</translation>
+    </message>
+    <message>
+        <source>The logo picture could not be drawn</source>
+        <comment>reasonLogoPictureNotDrawn</comment>
+        <translation>无法绘制标志图片</translation>
+    </message>
+    <message>
         <source>The save location no longer exists</source>
         <comment>messageSaveLocationGone</comment>
         <translation>保存位置已不存在</translation>

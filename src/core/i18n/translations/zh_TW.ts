@@ -796,6 +796,196 @@
         <translation>無法讀取這張照片</translation>
     </message>
     <message>
+        <source>No file name</source>
+        <comment>reasonNoFileName</comment>
+        <translation>沒有檔案名稱</translation>
+    </message>
+    <message>
+        <source>It is a folder, not a file</source>
+        <comment>reasonIsFolder</comment>
+        <translation>這是資料夾，不是檔案</translation>
+    </message>
+    <message>
+        <source>It is not a regular file</source>
+        <comment>reasonNotRegularFile</comment>
+        <translation>這不是一般檔案</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1</source>
+        <comment>reasonFileTooLarge</comment>
+        <translation>檔案大於 %1</translation>
+    </message>
+    <message>
+        <source>The file does not exist</source>
+        <comment>reasonFileMissing</comment>
+        <translation>檔案不存在</translation>
+    </message>
+    <message>
+        <source>A folder on its path does not exist</source>
+        <comment>reasonPathFolderMissing</comment>
+        <translation>路徑中的某個資料夾不存在</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <comment>reasonPermissionDenied</comment>
+        <translation>沒有權限</translation>
+    </message>
+    <message>
+        <source>Too many symbolic links</source>
+        <comment>reasonTooManyLinks</comment>
+        <translation>符號連結過多</translation>
+    </message>
+    <message>
+        <source>The file name is too long</source>
+        <comment>reasonNameTooLong</comment>
+        <translation>檔案名稱過長</translation>
+    </message>
+    <message>
+        <source>The device reported an input/output error</source>
+        <comment>reasonIoError</comment>
+        <translation>裝置回報了輸入/輸出錯誤</translation>
+    </message>
+    <message>
+        <source>No space left on the device</source>
+        <comment>reasonDiskFull</comment>
+        <translation>裝置上沒有剩餘空間</translation>
+    </message>
+    <message>
+        <source>The device is read-only</source>
+        <comment>reasonReadOnlyDevice</comment>
+        <translation>裝置為唯讀</translation>
+    </message>
+    <message>
+        <source>The folder does not exist</source>
+        <comment>reasonFolderMissing</comment>
+        <translation>資料夾不存在</translation>
+    </message>
+    <message>
+        <source>No target path</source>
+        <comment>reasonNoTargetPath</comment>
+        <translation>沒有目標路徑</translation>
+    </message>
+    <message>
+        <source>A file of that name exists</source>
+        <comment>reasonFileExists</comment>
+        <translation>已有同名檔案</translation>
+    </message>
+    <message>
+        <source>The photo is damaged (it ends early)</source>
+        <comment>reasonPhotoTruncated</comment>
+        <translation>照片已損壞（檔案提前結束）</translation>
+    </message>
+    <message>
+        <source>The photo is damaged</source>
+        <comment>reasonPhotoDamaged</comment>
+        <translation>照片已損壞</translation>
+    </message>
+    <message>
+        <source>This RAW file holds no large preview</source>
+        <comment>reasonNoLargePreview</comment>
+        <translation>此 RAW 檔案不含大尺寸預覽圖</translation>
+    </message>
+    <message>
+        <source>The photo could not be decoded</source>
+        <comment>reasonPhotoNotDecoded</comment>
+        <translation>無法解碼照片</translation>
+    </message>
+    <message>
+        <source>The photo is too large (%1 x %2)</source>
+        <comment>reasonPhotoTooLarge</comment>
+        <translation>照片過大（%1 x %2）</translation>
+    </message>
+    <message>
+        <source>The photo is too large</source>
+        <comment>reasonPhotoTooLargeUnsized</comment>
+        <translation>照片過大</translation>
+    </message>
+    <message>
+        <source>The photo is too small to frame</source>
+        <comment>reasonPhotoTooSmall</comment>
+        <translation>照片太小，無法加邊框</translation>
+    </message>
+    <message>
+        <source>The framed photo would be too large (%1 x %2)</source>
+        <comment>reasonFrameTooLarge</comment>
+        <translation>加邊框後的照片會過大（%1 x %2）</translation>
+    </message>
+    <message>
+        <source>The photo could not be decoded for the preview</source>
+        <comment>reasonPreviewNotDecoded</comment>
+        <translation>無法解碼照片以供預覽</translation>
+    </message>
+    <message>
+        <source>No photo to frame</source>
+        <comment>reasonNoPhotoToFrame</comment>
+        <translation>沒有可加邊框的照片</translation>
+    </message>
+    <message>
+        <source>The size of %1 is unknown</source>
+        <comment>reasonPhotoSizeUnknown</comment>
+        <translation>%1 的尺寸未知</translation>
+    </message>
+    <message>
+        <source>The photo changed on disk after it was imported</source>
+        <comment>reasonPhotoChangedAfterImport</comment>
+        <translation>照片在匯入後已在磁碟上被修改</translation>
+    </message>
+    <message>
+        <source>The photo changed on disk during the export</source>
+        <comment>reasonPhotoChangedDuringExport</comment>
+        <translation>照片在匯出期間已在磁碟上被修改</translation>
+    </message>
+    <message>
+        <source>the framed image could not be composed</source>
+        <comment>reasonFrameNotComposed</comment>
+        <translation>無法合成加邊框的影像</translation>
+    </message>
+    <message>
+        <source>No free file name: %1 and %2 numbered names exist</source>
+        <comment>reasonNoFreeFileName</comment>
+        <translation>沒有可用的檔案名稱：%1 及 %2 個帶編號的名稱都已存在</translation>
+    </message>
+    <message>
+        <source>The logo %1 could not be drawn (%2); the brand name is printed in its place</source>
+        <comment>reasonLogoNotDrawn</comment>
+        <translation>無法繪製標誌 %1（%2），已在其位置印上品牌名稱</translation>
+    </message>
+    <message>
+        <source>its picture is empty</source>
+        <comment>reasonLogoPictureEmpty</comment>
+        <translation>其圖片為空</translation>
+    </message>
+    <message>
+        <source>it has no picture file</source>
+        <comment>reasonLogoNoPictureFile</comment>
+        <translation>它沒有圖片檔案</translation>
+    </message>
+    <message>
+        <source>its picture file %1: %2</source>
+        <comment>reasonLogoFileUnreadable</comment>
+        <translation>其圖片檔案 %1：%2</translation>
+    </message>
+    <message>
+        <source>its picture file %1 is empty</source>
+        <comment>reasonLogoFileEmpty</comment>
+        <translation>其圖片檔案 %1 為空</translation>
+    </message>
+    <message>
+        <source>its picture cannot be decoded</source>
+        <comment>reasonLogoNotDecoded</comment>
+        <translation>其圖片無法解碼</translation>
+    </message>
+    <message>
+        <source>its picture cannot be decoded (%1)</source>
+        <comment>reasonLogoNotDecodedWhy</comment>
+        <translation>其圖片無法解碼（%1）</translation>
+    </message>
+    <message>
+        <source>The logo picture could not be drawn</source>
+        <comment>reasonLogoPictureNotDrawn</comment>
+        <translation>無法繪製標誌圖片</translation>
+    </message>
+    <message>
         <source>The save location no longer exists</source>
         <comment>messageSaveLocationGone</comment>
         <translation>儲存位置已不存在</translation>
