@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -77,6 +78,37 @@ int printText(int argc, char* argv[]) {
     return 0;
 }
 
+// The window's start: the remembered language, frame switch, starting
+// preset and export options go into the service.
+void restoreSettings(PhotoService& service) {
+    if (const std::optional<QLocale> locale = AppSettings::locale())
+        service.setSystemLocale(*locale);
+    service.setShowWatermark(AppSettings::showFrame());
+    service.setNewPhotoPreset(AppSettings::startingPreset());
+    service.setExportOptions(AppSettings::exportOptions());
+}
+
+// From then on a change of the language, the frame switch or the export
+// options is written as it happens.
+void rememberSettings(PhotoService& service) {
+    QObject::connect(&service, &PhotoService::changed, &service,
+                     [&service, locale = service.systemLocale(), frame = service.showWatermark(),
+                      options = service.exportOptions()]() mutable {
+                         if (service.exportOptions() != options) {
+                             options = service.exportOptions();
+                             AppSettings::setExportOptions(options);
+                         }
+                         if (service.systemLocale() != locale) {
+                             locale = service.systemLocale();
+                             AppSettings::setLocale(locale);
+                         }
+                         if (service.showWatermark() != frame) {
+                             frame = service.showWatermark();
+                             AppSettings::setShowFrame(frame);
+                         }
+                     });
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -96,8 +128,8 @@ int main(int argc, char* argv[]) {
     }
     AppPaths::moveOldConfig(QDir::currentPath());
     const AppSettings::StartCheck settingsCheck = AppSettings::checkAtStart();
-    AppSettings::restoreInto(PhotoService::instance());
-    AppSettings::rememberFrom(PhotoService::instance());
+    restoreSettings(PhotoService::instance());
+    rememberSettings(PhotoService::instance());
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.quorvel.Quorvel"), bundledIcon()));
     applyApplicationTheme(app);
     registerApplicationFonts();
@@ -127,8 +159,12 @@ int main(int argc, char* argv[]) {
     // is up, so a prompt about files of other types has the window behind it.
     const QStringList photos = parser.positionalArguments();
     if (!photos.isEmpty()) {
-        QTimer::singleShot(
-            0, home, [home, photos] { ImportPaths::importChosen(PhotoService::instance(), home, photos); });
+        QTimer::singleShot(0, home, [home, photos] {
+            PhotoService& service = PhotoService::instance();
+            ImportPaths::importChosen(
+                service.photoSet(),
+                [&service](const QStringList& paths) { service.loadSelectedFiles(paths); }, home, photos);
+        });
     }
     return app.exec();
 }

@@ -42,6 +42,11 @@ protected:
         return QDir(QStringLiteral("config/images")).entryList(QDir::Files | QDir::Hidden);
     }
 
+    // What the border settings hand the dialog: the service reloads the catalog.
+    std::function<void()> reloadLogos() {
+        return [this] { service.reloadLogoOptions(); };
+    }
+
     PhotoService service;
     TestDialogHost host;
 };
@@ -50,7 +55,7 @@ protected:
 
 TEST_F(LogoSettingDialogTest, AddModifyDuplicateAndDeleteCycle) {
     const QString red = makePng("red.png", Qt::red);
-    LogoSettingDialog dialog(service);
+    LogoSettingDialog dialog(reloadLogos());
     EXPECT_TRUE(dialog.logos().isEmpty());
     EXPECT_EQ(dialog.saveButton()->text(), "Add");
     EXPECT_TRUE(dialog.deleteButton()->isHidden());
@@ -152,7 +157,7 @@ TEST_F(LogoSettingDialogTest, RowsFollowThePointerAndAClickSelects) {
     b.id = 2;
     b.label = b.value = "B";
     ASSERT_TRUE(CommonUtils::writeLogoList({a, b}));
-    LogoSettingDialog dialog(service);
+    LogoSettingDialog dialog(reloadLogos());
     dialog.show();
     ASSERT_EQ(dialog.rows().size(), 2);
 
@@ -174,7 +179,7 @@ TEST_F(LogoSettingDialogTest, RowsFollowThePointerAndAClickSelects) {
 }
 
 TEST_F(LogoSettingDialogTest, RequiredFieldsAreCheckedWithoutTrimming) {
-    LogoSettingDialog dialog(service);
+    LogoSettingDialog dialog(reloadLogos());
     fill(dialog, "Name", "");
     dialog.save();
     EXPECT_EQ(host.messages(), QStringList{"Name and display value are required fields!"});
@@ -192,7 +197,7 @@ TEST_F(LogoSettingDialogTest, DisplayValueCannotLeadTheImageOutOfTheImageFolder)
     EXPECT_EQ(CustomLogoStore::imageFileName("C:\\w*?\"<>|", 7), "C__w_______7.png");
 
     host.files = {makePng("logo.png", Qt::green)};
-    LogoSettingDialog dialog(service);
+    LogoSettingDialog dialog(reloadLogos());
     dialog.chooseImage();
     fill(dialog, "Escape", "../../x");
     dialog.save();
@@ -216,7 +221,7 @@ TEST_F(LogoSettingDialogTest, DeletingKeepsAnImageOutsideTheImageFolder) {
     entry.isCustom = true;
     ASSERT_TRUE(CommonUtils::writeLogoList({entry}));
 
-    LogoSettingDialog dialog(service);
+    LogoSettingDialog dialog(reloadLogos());
     ASSERT_EQ(dialog.logos().size(), 1);
     dialog.selectEntry(0);
     dialog.deleteSelected();
@@ -229,7 +234,7 @@ TEST_F(LogoSettingDialogTest, UnwritableListShowsTheFailureNotSuccess) {
     // A folder where the list file should be: it cannot be written.
     ASSERT_TRUE(QDir().mkpath("config/logo_data.json"));
     host.files = {makePng("logo.png", Qt::green)};
-    LogoSettingDialog dialog(service);
+    LogoSettingDialog dialog(reloadLogos());
     dialog.chooseImage();
     fill(dialog, "Leica", "Leica");
     dialog.save();
@@ -250,7 +255,7 @@ TEST_F(LogoSettingDialogTest, SelectingAnEntryWhoseImageVanishedShowsNoImage) {
     entry.assetPath = "config/images/Gone_9.png";
     entry.isCustom = true;
     ASSERT_TRUE(CommonUtils::writeLogoList({entry}));
-    LogoSettingDialog dialog(service);
+    LogoSettingDialog dialog(reloadLogos());
     dialog.selectEntry(0);
     EXPECT_TRUE(dialog.imageFile().isEmpty());
     EXPECT_EQ(dialog.preview()->text(), "No Image");
@@ -268,7 +273,7 @@ TEST_F(LogoSettingDialogTest, PictureThatIsNoRegularFileIsRefused) {
         SCOPED_TRACE(picture.toStdString());
         host.prompts.clear();
         host.files = {picture};
-        LogoSettingDialog dialog(service);
+        LogoSettingDialog dialog(reloadLogos());
         dialog.chooseImage();
         fill(dialog, "Odd", "Odd");
         dialog.save();

@@ -25,6 +25,11 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // What the border settings hand the dialog: the service takes the table.
+    std::function<void(const NameOverrides&)> applyToService() {
+        return [this](const NameOverrides& table) { service.setNameOverrides(table); };
+    }
+
     PhotoService service;
     TestDialogHost host;
 };
@@ -32,7 +37,7 @@ protected:
 } // namespace
 
 TEST_F(NameOverridesDialogTest, ShowsTheTableSavesAddedRowsAndDropsBlankOnes) {
-    NameOverridesDialog dialog(service);
+    NameOverridesDialog dialog(applyToService());
     EXPECT_EQ(dialog.entries(), NameOverrides::builtIn().entries());
 
     dialog.addRow();
@@ -63,7 +68,7 @@ TEST_F(NameOverridesDialogTest, IncompleteOrRepeatedNamesAreRefusedAndNothingIsW
     const QList<NameOverride> serviceTable = service.nameOverrides().entries();
     for (const Case& c : cases) {
         host.prompts.clear();
-        NameOverridesDialog dialog(service);
+        NameOverridesDialog dialog(applyToService());
         dialog.addRow();
         setRow(dialog, dialog.table()->rowCount() - 1, c.from, c.to);
         dialog.save();
@@ -77,7 +82,7 @@ TEST_F(NameOverridesDialogTest, IncompleteOrRepeatedNamesAreRefusedAndNothingIsW
 TEST_F(NameOverridesDialogTest, RemovedRowsAndRestoredDefaults) {
     ASSERT_TRUE(NameOverrides({{"A", "a"}, {"B", "b"}, {"C", "c"}}).save());
     const QByteArray saved = fileBytes();
-    NameOverridesDialog dialog(service);
+    NameOverridesDialog dialog(applyToService());
     ASSERT_EQ(dialog.table()->rowCount(), 3);
     dialog.table()->selectRow(1);
     dialog.removeSelected();

@@ -60,7 +60,9 @@ int main(int argc, char** argv) {
         QTest::qWaitFor([&] { return service.exportNum() >= written; }, 120000);
     }
     if (qEnvironmentVariableIsSet("SHOT_SETTINGS")) {
-        auto* dialog = new BasicSettingDialog(service, home);
+        auto* dialog = new BasicSettingDialog(
+            service.getLanguageOptions(), service.getLocale(),
+            [&service](const QLocale& locale) { service.setSystemLocale(locale); }, home);
         dialog->show();
     }
     QTest::qWait(300);

@@ -17,7 +17,12 @@ PhotoService& PhotoService::instance() {
 
 PhotoService::PhotoService(QObject* parent)
     : QObject(parent), _photos(new PhotoSet(this)), _exports(new ExportService(this)),
-      _preview(new PreviewRenderer(*this)) {
+      _preview(new PreviewRenderer(previewImage,
+                                   {[this] { return getSelectItem(); }, [this] { return _previewEnabled; },
+                                    [this] { return _showWatermark; },
+                                    [this] { return _exports->options().canvasRatio(); },
+                                    [this] { notifyListeners(); }},
+                                   this)) {
     connectExports();
     connect(_photos, &PhotoSet::currentChanged, this, &PhotoService::followCurrentPhoto);
     connect(_photos, &PhotoSet::photoRead, this, &PhotoService::photoRead);

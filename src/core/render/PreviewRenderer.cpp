@@ -1,6 +1,6 @@
 #include "core/render/PreviewRenderer.h"
 
-#include "core/photos/PhotoService.h"
+#include "core/export/ExportOptions.h"
 #include "core/render/RenderError.h"
 #include "core/render/RenderThreads.h"
 #include "core/render/TemplateComposer.h"
@@ -38,18 +38,19 @@ void warnFailed(const QString& file, const char* why) {
 
 } // namespace
 
-PreviewRenderer::PreviewRenderer(PhotoService& service) : QObject(&service), _service(service) {}
+PreviewRenderer::PreviewRenderer(std::optional<PreviewImage>& picture, Owner owner, QObject* parent)
+    : QObject(parent), _picture(picture), _owner(std::move(owner)) {}
 
 void PreviewRenderer::clear() {
     // A render of an earlier photo still under way may no longer set it.
     startTicket();
-    _service.previewImage = std::nullopt;
+    _picture = std::nullopt;
     _shown.reset();
 }
 
 void PreviewRenderer::show(const PreviewShape& shape, const PreviewImage& image) {
     RenderThreads::assertUiThread();
-    _service.previewImage = image;
+    _picture = image;
     _shown = shape;
 }
 
@@ -63,22 +64,22 @@ QFuture<PreviewImage> PreviewRenderer::renderSharp(const PreviewShape& shape, do
 }
 
 QFuture<void> PreviewRenderer::render(bool refreshWatermark) {
-    if (!_service.previewEnabled()) {
+    if (!_owner.enabled()) {
         // Nobody looks at a preview (the batch program): skip the composition.
-        _service.notifyListeners();
+        _owner.notify();
         return QtFuture::makeReadyFuture();
     }
-    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    const ImageDetailInfoPtr photo = _owner.photo();
     if (!photo) {
         clear();
-        _service.notifyListeners();
+        _owner.notify();
         return QtFuture::makeReadyFuture();
     }
     const QPointer<PreviewRenderer> self(this);
     const auto failed = whenFailed(photo->file);
     const auto canceled = whenCanceled();
 
-    if (refreshWatermark && _service.showWatermark()) {
+    if (refreshWatermark && _owner.framed()) {
         // Only the components change; the picture under them stays, so there
         // is nothing to read or draw, and no competing for the picture.
         ++_running;
@@ -89,7 +90,7 @@ QFuture<void> PreviewRenderer::render(bool refreshWatermark) {
                           return;
                       RenderThreads::assertUiThread();
                       --self->_running;
-                      self->_service.notifyListeners();
+                      self->_owner.notify();
                   })
             .onFailed(RenderThreads::uiContext(), failed)
             .onCanceled(RenderThreads::uiContext(), canceled);
@@ -100,11 +101,11 @@ QFuture<void> PreviewRenderer::render(bool refreshWatermark) {
     QFuture<void> laidOut;
     try {
         shape.file = photo->file;
-        if (_service.showWatermark()) {
+        if (_owner.framed()) {
             // The preview shows the canvas ratio of the export; quality and
             // size are for the written files only.
             ExportOptions ratio;
-            ratio.ratio = _service.exportOptions().canvasRatio();
+            ratio.ratio = _owner.canvasRatio();
             shape.geometry = checkedFrameGeometry(photo, ratio);
             shape.shade = frameShade(shape.geometry, photo->templateSettingInfo);
             if (!ratio.ratio.isEmpty()) {
@@ -124,12 +125,12 @@ QFuture<void> PreviewRenderer::render(bool refreshWatermark) {
     }
 
     const double scale = PreviewFrame::sharpScale(shape.canvasSize(), _viewPixels);
-    const bool sameShape = _shown == shape && _service.previewImage;
+    const bool sameShape = _shown == shape && _picture;
     QFuture<PreviewImage> sharp;
     bool quick = false;
-    if (sameShape && _service.previewImage->scale() >= scale * kScaleSlack) {
+    if (sameShape && _picture->scale() >= scale * kScaleSlack) {
         // A text edit or a template chosen again: the picture is the same.
-        sharp = QtFuture::makeReadyFuture(*_service.previewImage);
+        sharp = QtFuture::makeReadyFuture(*_picture);
     } else {
         if (!sameShape) {
             // Something to look at at once: the frame drawn from the import's
@@ -150,7 +151,7 @@ QFuture<void> PreviewRenderer::render(bool refreshWatermark) {
                   // The quick picture with its texts in place, while the sharp
                   // one is being drawn.
                   if (self && quick && self->isLatest(ticket) && !sharp.isFinished())
-                      self->_service.notifyListeners();
+                      self->_owner.notify();
                   return sharp;
               })
         .unwrap()
@@ -162,7 +163,7 @@ QFuture<void> PreviewRenderer::render(bool refreshWatermark) {
                   --self->_running;
                   if (self->isLatest(ticket))
                       self->show(shape, image);
-                  self->_service.notifyListeners();
+                  self->_owner.notify();
                   self->sharpen();
               })
         .onFailed(ui, failed)
@@ -175,12 +176,12 @@ void PreviewRenderer::showScale(double scale) {
 }
 
 void PreviewRenderer::sharpen() {
-    if (!_shown || !_service.previewImage || _running > 0)
+    if (!_shown || !_picture || _running > 0)
         return; // a render under way calls again when it is done
-    const double have = _service.previewImage->scale();
+    const double have = _picture->scale();
     if (have >= 1.0 || _wantedScale <= have / kScaleSlack)
         return;
-    const ImageDetailInfoPtr photo = _service.getSelectItem();
+    const ImageDetailInfoPtr photo = _owner.photo();
     if (!photo || photo->file != _shown->file)
         return;
     const double scale = std::min(1.0, _wantedScale * kZoomHeadroom);
@@ -198,7 +199,7 @@ void PreviewRenderer::sharpen() {
                   // Only onto the frame it was drawn for.
                   if (self->isLatest(ticket) && self->_shown == shape) {
                       self->show(shape, image);
-                      self->_service.notifyListeners();
+                      self->_owner.notify();
                   }
                   // The view may have zoomed in further meanwhile.
                   self->sharpen();

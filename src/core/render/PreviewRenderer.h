@@ -5,15 +5,14 @@
 
 #include <QFuture>
 #include <QObject>
+#include <QSize>
 #include <QSizeF>
 
 #include <exception>
 #include <functional>
 #include <optional>
 
-class PhotoService;
-
-// Renders the selected photo's preview for the photo service: the picture of
+// Renders the selected photo's preview for its owner (the photo service): the picture of
 // its frame (or, with the frame switched off, of the photo alone) and the
 // layout of its texts, logo and line. The picture is drawn at the resolution
 // the view needs, not at the frame's size: at once from the import's
@@ -31,7 +30,22 @@ class PhotoService;
 class PreviewRenderer : public QObject {
     Q_OBJECT
 public:
-    explicit PreviewRenderer(PhotoService& service);
+    // What the renderer asks of its owner. Each is asked anew at every
+    // render, so a render always follows the current photo and settings.
+    struct Owner {
+        // The photo to show; null: none.
+        std::function<ImageDetailInfoPtr()> photo;
+        // Someone looks at the preview (the batch program has none).
+        std::function<bool()> enabled;
+        // The frame is shown (else the photo alone).
+        std::function<bool()> framed;
+        // The canvas ratio of the export; empty: the frame's own shape.
+        std::function<QSize()> canvasRatio;
+        // The views refresh from the picture.
+        std::function<void()> notify;
+    };
+    // `picture` is where the preview picture goes; it lives with `parent`.
+    PreviewRenderer(std::optional<PreviewImage>& picture, Owner owner, QObject* parent);
 
     // Renders the selected photo and tells the views when done. With
     // refreshWatermark only the components are laid out again; the preview
@@ -65,11 +79,12 @@ private:
     std::function<void(const std::exception&)> whenFailed(const QString& file);
     std::function<void()> whenCanceled();
 
-    PhotoService& _service;
+    std::optional<PreviewImage>& _picture;
+    Owner _owner;
     quint64 _latest = 0;
     int _running = 0;
     QSizeF _viewPixels;
-    // What the service's preview picture shows.
+    // What the preview picture shows.
     std::optional<PreviewShape> _shown;
     // The scale the view last asked for.
     double _wantedScale = 0;

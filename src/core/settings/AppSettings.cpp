@@ -3,7 +3,6 @@
 #include "core/files/RegularFile.h"
 #include "core/frame/FrameKeys.h"
 #include "core/layouts/LayoutLibrary.h"
-#include "core/photos/PhotoService.h"
 #include "core/presets/FramePresets.h"
 
 #include <QDir>
@@ -340,30 +339,13 @@ std::optional<FramePreset> AppSettings::startingPreset() {
     return preset;
 }
 
-void AppSettings::restoreInto(PhotoService& service) {
+std::optional<QLocale> AppSettings::locale() {
     const QString language = AppSettings::language();
-    if (!language.isEmpty())
-        service.setSystemLocale(localeOf(language));
-    service.setShowWatermark(showFrame());
-    service.setNewPhotoPreset(startingPreset());
-    service.setExportOptions(exportOptions());
+    if (language.isEmpty())
+        return std::nullopt;
+    return localeOf(language);
 }
 
-void AppSettings::rememberFrom(PhotoService& service) {
-    QObject::connect(&service, &PhotoService::changed, &service,
-                     [&service, locale = service.systemLocale(), frame = service.showWatermark(),
-                      options = service.exportOptions()]() mutable {
-                         if (service.exportOptions() != options) {
-                             options = service.exportOptions();
-                             setExportOptions(options);
-                         }
-                         if (service.systemLocale() != locale) {
-                             locale = service.systemLocale();
-                             setLanguage(languageOf(locale));
-                         }
-                         if (service.showWatermark() != frame) {
-                             frame = service.showWatermark();
-                             setShowFrame(frame);
-                         }
-                     });
+void AppSettings::setLocale(const QLocale& locale) {
+    setLanguage(languageOf(locale));
 }

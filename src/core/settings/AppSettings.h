@@ -3,12 +3,11 @@
 #include "core/export/ExportOptions.h"
 #include "core/presets/FramePreset.h"
 
+#include <QLocale>
 #include <QRect>
 #include <QString>
 
 #include <optional>
-
-class PhotoService;
 
 // What the window remembers between runs: the interface language, the
 // folders, the naming rule, the template chosen last, the preview's frame
@@ -93,9 +92,8 @@ public:
     // the bottom template with its defaults.
     static std::optional<FramePreset> startingPreset();
 
-    // The window's start: the remembered language, frame switch and starting
-    // preset go into the service; from then on a change of the language or
-    // of the frame switch is written as it happens.
-    static void restoreInto(PhotoService& service);
-    static void rememberFrom(PhotoService& service);
+    // The interface locale of the chosen language; none when none was chosen.
+    // Setting one stores its language ("en", "zh-CN" or "zh-TW").
+    static std::optional<QLocale> locale();
+    static void setLocale(const QLocale& locale);
 };

@@ -260,7 +260,9 @@ void AppHomePage::requestClose() {
 }
 
 void AppHomePage::openSettings() {
-    BasicSettingDialog dialog(_service, this);
+    BasicSettingDialog dialog(
+        _service.getLanguageOptions(), _service.getLocale(),
+        [this](const QLocale& locale) { _service.setSystemLocale(locale); }, this);
     DialogHost::instance().exec(dialog);
 }
 

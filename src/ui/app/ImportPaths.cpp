@@ -2,7 +2,7 @@
 
 #include "core/files/PhotoFormats.h"
 #include "core/i18n/S.h"
-#include "core/photos/PhotoService.h"
+#include "core/photos/PhotoSet.h"
 #include "ui/dialogs/DialogHost.h"
 
 #include <QFileInfo>
@@ -10,16 +10,17 @@
 
 Q_LOGGING_CATEGORY(lcImportPaths, "ImportPaths")
 
-bool ImportPaths::importChosen(PhotoService& service, QWidget* parent, const QStringList& paths) {
+bool ImportPaths::importChosen(const PhotoSet& photos, const std::function<void(const QStringList&)>& import,
+                               QWidget* parent, const QStringList& paths) {
     if (paths.isEmpty())
         return false;
-    if (service.processingThumbnail()) {
+    if (photos.importing()) {
         qCWarning(lcImportPaths) << "ProcessingThumbnail is running, do it later.";
         return false;
     }
     const PhotoFormats::Split split = PhotoFormats::split(paths);
     if (!split.accepted.isEmpty())
-        service.loadSelectedFiles(split.accepted);
+        import(split.accepted);
     if (!split.refused.isEmpty()) {
         QStringList names;
         for (const QString& path : split.refused)

@@ -1,7 +1,6 @@
 #include "ui/dialogs/BasicSettingDialog.h"
 
 #include "core/i18n/S.h"
-#include "core/photos/PhotoService.h"
 #include "ui/widgets/CommonColors.h"
 #include "ui/widgets/CommonDropdown.h"
 #include "ui/widgets/CommonTwoCellRow.h"
@@ -29,17 +28,17 @@ QFrame* makeBody() {
 
 } // namespace
 
-BasicSettingDialog::BasicSettingDialog(PhotoService& service, QWidget* parent)
+BasicSettingDialog::BasicSettingDialog(QList<DropdownOption> languages, const QLocale& current,
+                                       std::function<void(const QLocale&)> apply, QWidget* parent)
     : BaseDialog(
           makeBody(), S::current().labelSystemSettings(), 1, [this] { confirmChoice(); },
           [this] { reject(); }, parent),
-      _service(service) {
+      _apply(std::move(apply)), _options(std::move(languages)) {
     box()->setFixedSize(width, height);
     if (!parent)
         setFixedSize(width, height);
 
-    _options = _service.getLanguageOptions();
-    _chosen = optionForLocale(_service.getLocale(), _options);
+    _chosen = optionForLocale(current, _options);
 
     auto* body = content();
     auto* column = new QVBoxLayout(body);
@@ -83,6 +82,6 @@ void BasicSettingDialog::chooseLanguage(const QString& value) {
 
 void BasicSettingDialog::confirmChoice() {
     const QLocale locale = localeForOption(_chosen);
-    _service.setSystemLocale(locale);
+    _apply(locale);
     accept();
 }

@@ -7,16 +7,19 @@
 #include <QLocale>
 #include <QString>
 
-class CommonDropdown;
-class PhotoService;
+#include <functional>
 
-// The system settings: the interface language. Confirm sets the interface
-// locale (every view shows the new language at once); Cancel and the close
+class CommonDropdown;
+
+// The system settings: the interface language, chosen among `languages`
+// and starting from `current`. Confirm sets the interface locale (`apply`:
+// the photo service's setSystemLocale) (every view shows the new language at once); Cancel and the close
 // icon change nothing.
 class BasicSettingDialog : public BaseDialog {
     Q_OBJECT
 public:
-    explicit BasicSettingDialog(PhotoService& service, QWidget* parent = nullptr);
+    BasicSettingDialog(QList<DropdownOption> languages, const QLocale& current,
+                       std::function<void(const QLocale&)> apply, QWidget* parent = nullptr);
 
     // The option value that stands for a locale among the options: the exact
     // language and country first, else the last option of the language,
@@ -35,7 +38,7 @@ public:
 private:
     void confirmChoice();
 
-    PhotoService& _service;
+    std::function<void(const QLocale&)> _apply;
     QList<DropdownOption> _options;
     QString _chosen = QStringLiteral("en");
     CommonDropdown* _dropdown = nullptr;

@@ -2,7 +2,6 @@
 
 #include "core/i18n/S.h"
 #include "core/imagebridge/ImageUtils.h"
-#include "core/photos/PhotoService.h"
 #include "ui/dialogs/DialogHost.h"
 #include "ui/widgets/CommonButton.h"
 #include "ui/widgets/CommonColors.h"
@@ -35,8 +34,9 @@ QString required() {
 
 } // namespace
 
-LogoSettingDialog::LogoSettingDialog(PhotoService& service, QWidget* parent)
-    : BaseDialog(new QWidget, S::current().customLogo(), 1, {}, {}, parent), _service(service) {
+LogoSettingDialog::LogoSettingDialog(std::function<void()> catalogChanged, QWidget* parent)
+    : BaseDialog(new QWidget, S::current().customLogo(), 1, {}, {}, parent),
+      _catalogChanged(std::move(catalogChanged)) {
     box()->setFixedSize(boxWidth, boxHeight);
     if (!parent)
         setFixedSize(boxWidth, boxHeight);
@@ -325,7 +325,7 @@ void LogoSettingDialog::save() {
     const LogoStoreResult result =
         adding ? _store.add(name, value, image) : _store.modify(_selected, name, value, image);
     if (result.listTouched())
-        _service.reloadLogoOptions();
+        _catalogChanged();
     if (!report(result, value))
         return;
 
@@ -346,7 +346,7 @@ void LogoSettingDialog::deleteSelected() {
         return;
     const LogoStoreResult result = _store.remove(_selected);
     if (result.listTouched())
-        _service.reloadLogoOptions();
+        _catalogChanged();
     if (!report(result, QString()))
         return;
     resetContent();

@@ -7,10 +7,11 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class CommonButton;
 class CommonTextField;
 class CommonTwoCellRow;
-class PhotoService;
 class QLabel;
 class QVBoxLayout;
 
@@ -21,7 +22,9 @@ class QVBoxLayout;
 class LogoSettingDialog : public BaseDialog {
     Q_OBJECT
 public:
-    explicit LogoSettingDialog(PhotoService& service, QWidget* parent = nullptr);
+    // `catalogChanged` runs whenever the list of logos was written (the
+    // photo service's reloadLogoOptions: the frames follow the new catalog).
+    explicit LogoSettingDialog(std::function<void()> catalogChanged, QWidget* parent = nullptr);
 
     const QList<CammeraLogo>& logos() const { return _store.logos(); }
     // The index of the entry being modified; -1 in add mode.
@@ -62,7 +65,7 @@ private:
     bool report(const LogoStoreResult& result, const QString& value);
     void showPicture(const QImage& image);
 
-    PhotoService& _service;
+    std::function<void()> _catalogChanged;
     CustomLogoStore _store;
     int _selected = -1;
     QString _imageFile;

@@ -1,7 +1,6 @@
 #include "ui/dialogs/NameOverridesDialog.h"
 
 #include "core/i18n/S.h"
-#include "core/photos/PhotoService.h"
 #include "core/presets/NameOverrides.h"
 #include "ui/dialogs/DialogHost.h"
 #include "ui/widgets/CommonButton.h"
@@ -24,11 +23,11 @@ QString cellText(const QTableWidget& table, int row, int column) {
 
 } // namespace
 
-NameOverridesDialog::NameOverridesDialog(PhotoService& service, QWidget* parent)
+NameOverridesDialog::NameOverridesDialog(std::function<void(const NameOverrides&)> apply, QWidget* parent)
     : BaseDialog(
           new QWidget, S::current().nameOverridesTitle(), 1, [this] { save(); }, [this] { reject(); },
           parent),
-      _service(service) {
+      _apply(std::move(apply)) {
     box()->setFixedSize(boxWidth, boxHeight);
     if (!parent)
         setFixedSize(boxWidth, boxHeight);
@@ -144,6 +143,6 @@ void NameOverridesDialog::save() {
         DialogHost::instance().prompt(this, s.messageNameOverridesNotSaved(error), PromptIcon::Warning);
         return;
     }
-    _service.setNameOverrides(table);
+    _apply(table);
     accept();
 }

@@ -5,19 +5,21 @@
 
 #include <QList>
 
+#include <functional>
+
 class CommonButton;
-class PhotoService;
+class NameOverrides;
 class QTableWidget;
 
 // The user's table of camera and lens names: on the left a name as photos
 // carry it ("NIKON CORPORATION"), on the right what the frame prints instead
 // ("Nikon"). Confirm checks the table, writes name_overrides.json and hands
-// the table to the photo service, which re-derives the frame texts of every
+// the table on (`apply`: the photo service's setNameOverrides), which re-derives the frame texts of every
 // imported photo; Cancel and the close icon change nothing.
 class NameOverridesDialog : public BaseDialog {
     Q_OBJECT
 public:
-    explicit NameOverridesDialog(PhotoService& service, QWidget* parent = nullptr);
+    explicit NameOverridesDialog(std::function<void(const NameOverrides&)> apply, QWidget* parent = nullptr);
 
     QTableWidget* table() const { return _table; }
     CommonButton* addButton() const { return _add; }
@@ -40,7 +42,7 @@ public:
 private:
     void fill(const QList<NameOverride>& entries);
 
-    PhotoService& _service;
+    std::function<void(const NameOverrides&)> _apply;
     QTableWidget* _table = nullptr;
     CommonButton* _add = nullptr;
     CommonButton* _remove = nullptr;

@@ -352,14 +352,15 @@ void BorderSettings::chooseLogo(const QString& value) {
 void BorderSettings::openLogoSettings() {
     qCDebug(lcBorderSettings) << "Clicked config logo";
     // The dialog reloads the logo options itself after every save.
-    LogoSettingDialog dialog(_service, window());
+    LogoSettingDialog dialog([this] { _service.reloadLogoOptions(); }, window());
     DialogHost::instance().exec(dialog);
 }
 
 void BorderSettings::openNameOverrides() {
     // A saved table reaches every imported photo's frame texts through the
     // service; the fields follow on its change notice.
-    NameOverridesDialog dialog(_service, window());
+    NameOverridesDialog dialog([this](const NameOverrides& table) { _service.setNameOverrides(table); },
+                               window());
     DialogHost::instance().exec(dialog);
 }
 

@@ -368,7 +368,9 @@ void ExportConfiguration::selectPhoto() {
         << QString::number(files.size()) + QStringLiteral(" files has been selected! ");
     AppSettings::setPhotoFolder(QFileInfo(files.first()).absolutePath());
     // The dialog also lets "All files" or a typed name through.
-    ImportPaths::importChosen(_service, this, files);
+    ImportPaths::importChosen(
+        _service.photoSet(), [this](const QStringList& paths) { _service.loadSelectedFiles(paths); }, this,
+        files);
 }
 
 bool ExportConfiguration::pickSaveFolder() {
