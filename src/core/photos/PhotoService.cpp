@@ -16,7 +16,7 @@ PhotoService& PhotoService::instance() {
 }
 
 PhotoService::PhotoService(QObject* parent)
-    : QObject(parent), _photos(new PhotoSet(this)), _exports(new ExportService(this)),
+    : FrameEditing(parent), _photos(new PhotoSet(this)), _exports(new ExportService(this)),
       _preview(new PreviewRenderer(previewImage,
                                    {[this] { return getSelectItem(); }, [this] { return _previewEnabled; },
                                     [this] { return _showWatermark; },

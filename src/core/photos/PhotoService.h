@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/export/ExportService.h"
+#include "core/photos/FrameEditing.h"
 #include "core/photos/ImageDetailInfo.h"
 #include "core/photos/PhotoSet.h"
 #include "core/presets/FramePreset.h"
@@ -31,7 +32,9 @@ class QUndoStack;
 // preview of the current photo, the edits of its frame with their histories,
 // export, the interface locale. Views observe its signals and refresh
 // themselves from it; everything is read and written on the UI thread only.
-class PhotoService : public QObject {
+// Views that only show or edit the current photo take the narrower
+// PhotoViews or FrameEditing it implements.
+class PhotoService : public FrameEditing {
     Q_OBJECT
 public:
     static PhotoService& instance();
@@ -41,35 +44,32 @@ public:
     // ---- the photos
     PhotoSet& photoSet() { return *_photos; }
     const PhotoSet& photoSet() const { return *_photos; }
-    const QList<PhotoPtr>& imageList() const;
+    const QList<PhotoPtr>& imageList() const override;
     // The current photo's place in the set; -1: none.
-    int selectFileIndex() const;
+    int selectFileIndex() const override;
     // Photos are still being read.
     bool processingThumbnail() const;
 
     // ---- state
-    QLocale systemLocale() const { return _systemLocale; }
-    // The picture of the selected photo's frame the preview shows, drawn at
-    // the resolution the view needs (PreviewRenderer).
-    std::optional<PreviewImage> previewImage;
+    QLocale systemLocale() const override { return _systemLocale; }
     // The frame is shown on the preview (else the photo alone).
     bool showWatermark() const { return _showWatermark; }
     void setShowWatermark(bool show);
 
     int refreshCounter() const { return _refreshCounter; }
     void setRefreshCounter(int value);
-    void increaseRefreshCounter() { setRefreshCounter(_refreshCounter + 1); }
+    void increaseRefreshCounter() override { setRefreshCounter(_refreshCounter + 1); }
 
     // "Notify observers": every observing view refreshes from the service.
     // A notification asked for while one is being delivered does not run
     // inside it: it follows once every view has finished refreshing, so no
     // view's refresh is ever entered again from within itself.
-    void notifyListeners();
+    void notifyListeners() override;
 
     // ---- selection and locale
     ImageDetailInfoPtr getItem(int index) const;
     // The current photo: the one the preview shows and the panels edit.
-    ImageDetailInfoPtr getSelectItem() const;
+    ImageDetailInfoPtr getSelectItem() const override;
     InfoRowList getSelectItemBasicData() const;
     // Selects a photo and renders it; the future delivers the selected record
     // (null for an empty list) once the preview image is ready.
@@ -78,7 +78,7 @@ public:
     void resetSelectFileIndex();
     void setSystemLocale(const QLocale& locale);
     QList<DropdownOption> getLanguageOptions() const;
-    QLocale getLocale() const;
+    QLocale getLocale() const override;
 
     // ---- import and the photo set
     // Adds photos for the paths not in the set yet and starts reading them;
@@ -99,69 +99,70 @@ public:
     // A new table: stored for the photos imported from now on, and applied to
     // the photos already here wherever their frame still shows the photo's
     // own name (texts the user typed stay).
-    void setNameOverrides(const NameOverrides& table);
+    void setNameOverrides(const NameOverrides& table) override;
 
     // ---- frame presets
     // What every newly imported photo starts with; none: the bottom template
     // with its defaults.
     const std::optional<FramePreset>& newPhotoPreset() const { return _newPhotoPreset; }
-    void setNewPhotoPreset(std::optional<FramePreset> preset) { _newPhotoPreset = std::move(preset); }
+    void setNewPhotoPreset(std::optional<FramePreset> preset) override {
+        _newPhotoPreset = std::move(preset);
+    }
     // The preset on the current photo, as one undoable step.
-    void applyPreset(const FramePreset& preset);
+    void applyPreset(const FramePreset& preset) override;
     // The preset on every photo; the current photo's step takes all of them
     // back at once, as "Apply to all" does.
-    void applyPresetToAll(const FramePreset& preset);
+    void applyPresetToAll(const FramePreset& preset) override;
 
     // ---- border settings and logo catalog
     void initBorderSettingInfo();
-    std::optional<CammeraLogo> setBorderSettingInfoLogo(const QString& value);
-    void reloadLogoOptions();
+    std::optional<CammeraLogo> setBorderSettingInfoLogo(const QString& value) override;
+    void reloadLogoOptions() override;
 
     // ---- edits of the current photo's frame; each is one undoable step
     // A frame text by its row key ("cameraBrand", "cameraModel", "focalLength",
     // "lensModel", "isoSpeed", "exposureTime", "fNumber", "shootDateTime").
     // Keystrokes in one field until endEditStep() make one step.
-    void setBorderText(const QString& key, const QString& text);
+    void setBorderText(const QString& key, const QString& text) override;
     // The chosen logo (empty counts as "Others"); the brand text becomes the
     // logo's value. Yields the chosen catalog entry.
-    std::optional<CammeraLogo> chooseLogo(const QString& value);
-    enum class AddCustomTextResult { Added, NoPhoto, LimitReached };
-    static constexpr int maxCustomTexts = CustomText::maxPerFrame;
+    std::optional<CammeraLogo> chooseLogo(const QString& value) override;
     // Adds a custom text of type "address" (starts as "Custom(Address)") or
     // "common" (starts empty) and looks its place name up when the photo has
     // a position.
-    AddCustomTextResult addCustomText(const QString& type);
-    void editCustomText(qint64 id, const QString& text);
-    bool deleteCustomText(qint64 id);
+    AddCustomTextResult addCustomText(const QString& type) override;
+    void editCustomText(qint64 id, const QString& text) override;
+    bool deleteCustomText(qint64 id) override;
     // Back to the photo's own EXIF texts, without custom texts, the frame
     // laid out afresh.
-    void revertBorderSettings();
-    void changeTemplate(const QString& templateKey);
-    void setShowTemplateTextAndLogo(bool flag);
+    void revertBorderSettings() override;
+    void changeTemplate(const QString& templateKey) override;
+    void setShowTemplateTextAndLogo(bool flag) override;
     // An option of the layout (the blurred layout's date, the on-photo
     // layout's shade, ...): the texts it concerns are placed afresh, and a
     // canvas option composes the frame again.
-    void setLayoutOption(const QString& id, bool flag);
+    void setLayoutOption(const QString& id, bool flag) override;
     // The Frame section's choices: background colour, border width, the
     // exposure line's facts and the date's format.
-    void setFrameStyle(const FrameStyle& style);
+    void setFrameStyle(const FrameStyle& style) override;
     // The current photo's template and options go to every other photo.
-    void applyTemplateToAll();
+    void applyTemplateToAll() override;
 
     // Any other edit of the current photo's frame (a drag, a style change):
     // `change` runs on it and the difference becomes one undoable step.
     void recordFrameEdit(const QString& text, const std::function<void()>& change,
-                         const QString& mergeKey = {});
+                         const QString& mergeKey = {}) override;
     // The same in two halves, for an edit that spans several events (a drag):
     // the frame as it was when the edit began, then the step once it ended.
-    std::optional<FrameState> captureFrame() const;
-    void recordFrameChange(const FrameState& before, const QString& text, const QString& mergeKey = {});
+    std::optional<FrameState> captureFrame() const override;
+    void recordFrameChange(const FrameState& before, const QString& text,
+                           const QString& mergeKey = {}) override;
     // A custom font went away: every text of every photo styled with it takes
     // the default frame family. Not an undoable step (the font does not come
     // back with it).
-    void fontFamilyRemoved(const QString& family);
+    void fontFamilyRemoved(const QString& family) override;
     // Ends the edit that keystrokes or repeated moves were merging into.
-    void endEditStep() { ++_editSession; }
+    void endEditStep() override { ++_editSession; }
 
     // ---- undo and redo
     // Two histories are open to the user: the current photo's frame edits
@@ -188,9 +189,9 @@ public:
     // ---- composition and export
     QFuture<void> createTemplateImageWithSelectItem(bool refreshWatermark = true);
     // The render path of the preview (the view tells it its size and zoom).
-    PreviewRenderer& previewRenderer() { return *_preview; }
+    PreviewRenderer& previewRenderer() override { return *_preview; }
     // A render of the current photo (composition or layout) is under way.
-    bool rendering() const;
+    bool rendering() const override;
     // Exports: options, the run under way, its progress.
     ExportService& exports() { return *_exports; }
     const ExportService& exports() const { return *_exports; }
@@ -223,17 +224,13 @@ public:
     void setPreviewEnabled(bool enabled) { _previewEnabled = enabled; }
 
 Q_SIGNALS:
-    void changed();
+    // changed(), refreshCounterChanged() and photosAdded() are PhotoViews'.
     // The frame was switched on or off for the preview.
     void showWatermarkChanged(bool shown);
-    // A choice of photos was added to the set: `added` new ones, and
-    // `alreadyThere` that were in it already.
-    void photosAdded(int added, int alreadyThere);
     // One photo of an export run is done: written (error empty) or not,
     // with the reason; `skipped` when the import had already found it
     // unreadable. In the photos' order, whatever order they finish in.
     void exportPhotoDone(int position, const QString& fileName, const QString& error, bool skipped);
-    void refreshCounterChanged(int value);
     // An import has applied the answers for all its photos; `unreadable` of
     // them could not be read (their thumbnails carry the reason).
     void importEnded(int photos, int unreadable);

@@ -3,7 +3,7 @@
 #include "core/i18n/AppLocalizationDelegate.h"
 #include "core/i18n/InterfaceLocale.h"
 #include "core/i18n/S.h"
-#include "core/photos/PhotoService.h"
+#include "core/photos/PhotoViews.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -37,12 +37,12 @@ void loadStockTexts(const QLocale& locale) {
 
 } // namespace
 
-QuorvelApp::QuorvelApp(PhotoService& service, QWidget* parent) : QWidget(parent), _service(service) {
+QuorvelApp::QuorvelApp(PhotoViews& service, QWidget* parent) : QWidget(parent), _service(service) {
     _layout = new QVBoxLayout(this);
     _layout->setContentsMargins(0, 0, 0, 0);
     setAutoFillBackground(true);
     setPage(new QWidget(this));
-    connect(&_service, &PhotoService::changed, this, &QuorvelApp::refresh);
+    connect(&_service, &PhotoViews::changed, this, &QuorvelApp::refresh);
     refresh();
 }
 

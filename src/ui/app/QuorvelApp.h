@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <QWidget>
 
-class PhotoService;
+class PhotoViews;
 class QVBoxLayout;
 
 // The application root: observes the photo service, chooses the interface
@@ -11,7 +11,7 @@ class QVBoxLayout;
 class QuorvelApp : public QWidget {
     Q_OBJECT
 public:
-    explicit QuorvelApp(PhotoService& service, QWidget* parent = nullptr);
+    explicit QuorvelApp(PhotoViews& service, QWidget* parent = nullptr);
 
     // The locale the interface currently uses (after resolution).
     QLocale interfaceLocale() const { return _interfaceLocale; }
@@ -22,7 +22,7 @@ public:
 private:
     void refresh();
 
-    PhotoService& _service;
+    PhotoViews& _service;
     bool _firstBuild = true;
     QLocale _interfaceLocale;
     bool _loaded = false;

@@ -3,7 +3,7 @@
 #include "core/frame/FrameKeys.h"
 #include "core/i18n/S.h"
 #include "core/photos/PhotoBasicEntity.h"
-#include "core/photos/PhotoService.h"
+#include "core/photos/PhotoViews.h"
 #include "core/places/PlaceNames.h"
 #include "ui/widgets/CommonColors.h"
 #include "ui/widgets/CommonTwoCellRow.h"
@@ -15,7 +15,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-BasicInfo::BasicInfo(PhotoService& service, QWidget* parent) : QWidget(parent), _service(service) {
+BasicInfo::BasicInfo(PhotoViews& service, QWidget* parent) : QWidget(parent), _service(service) {
     _stack = new QStackedLayout(this);
     _stack->setContentsMargins(0, 0, 0, 0);
 
@@ -33,7 +33,7 @@ BasicInfo::BasicInfo(PhotoService& service, QWidget* parent) : QWidget(parent), 
     _scroll = new ScrollWidget(_list, Qt::Vertical, false, this);
     _stack->addWidget(_scroll);
 
-    connect(&_service, &PhotoService::changed, this, &BasicInfo::refresh);
+    connect(&_service, &PhotoViews::changed, this, &BasicInfo::refresh);
     refresh();
 }
 

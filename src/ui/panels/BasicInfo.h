@@ -8,7 +8,7 @@
 #include <QWidget>
 
 class PhotoBasicEntity;
-class PhotoService;
+class PhotoViews;
 class QLabel;
 class QStackedLayout;
 class ScrollWidget;
@@ -21,7 +21,7 @@ class ScrollWidget;
 class BasicInfo : public QWidget {
     Q_OBJECT
 public:
-    explicit BasicInfo(PhotoService& service, QWidget* parent = nullptr);
+    explicit BasicInfo(PhotoViews& service, QWidget* parent = nullptr);
 
     // The label shown for a row key (the key itself when it has none).
     static QString labelForKey(const QString& key);
@@ -58,7 +58,7 @@ private:
         QLabel* value;
     };
 
-    PhotoService& _service;
+    PhotoViews& _service;
     QStackedLayout* _stack;
     QLabel* _loading;
     ScrollWidget* _scroll;

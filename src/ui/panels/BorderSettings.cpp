@@ -3,7 +3,7 @@
 #include "core/frame/FrameKeys.h"
 #include "core/i18n/S.h"
 #include "core/imagebridge/ImageUtils.h"
-#include "core/photos/PhotoService.h"
+#include "core/photos/FrameEditing.h"
 #include "ui/dialogs/AddCustomTextDialog.h"
 #include "ui/dialogs/DialogHost.h"
 #include "ui/dialogs/LogoSettingDialog.h"
@@ -54,7 +54,7 @@ BorderSettings::~BorderSettings() {
         row.field->lineEdit()->disconnect(this);
 }
 
-BorderSettings::BorderSettings(PhotoService& service, QWidget* parent) : QWidget(parent), _service(service) {
+BorderSettings::BorderSettings(FrameEditing& service, QWidget* parent) : QWidget(parent), _service(service) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -144,7 +144,7 @@ BorderSettings::BorderSettings(PhotoService& service, QWidget* parent) : QWidget
     connect(_addButton, &QPushButton::clicked, this, &BorderSettings::addCustomText);
     connect(_revertButton, &QPushButton::clicked, this, &BorderSettings::revert);
 
-    connect(&_service, &PhotoService::changed, this, &BorderSettings::refresh);
+    connect(&_service, &FrameEditing::changed, this, &BorderSettings::refresh);
     refresh();
 }
 
@@ -373,7 +373,7 @@ void BorderSettings::addCustomText() {
     }
     if (!type)
         return;
-    if (_service.addCustomText(*type) == PhotoService::AddCustomTextResult::LimitReached)
+    if (_service.addCustomText(*type) == FrameEditing::AddCustomTextResult::LimitReached)
         DialogHost::instance().prompt(this, S::current().messageCustomTextCountNotValid(),
                                       PromptIcon::Warning, 2);
 }

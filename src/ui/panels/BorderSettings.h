@@ -16,7 +16,7 @@ class CommonTextField;
 class CommonTwoCellRow;
 class DrawComponentEditor;
 class IconWithHoverEffect;
-class PhotoService;
+class FrameEditing;
 class QLabel;
 class QVBoxLayout;
 
@@ -28,7 +28,7 @@ class QVBoxLayout;
 class BorderSettings : public QWidget {
     Q_OBJECT
 public:
-    explicit BorderSettings(PhotoService& service, QWidget* parent = nullptr);
+    explicit BorderSettings(FrameEditing& service, QWidget* parent = nullptr);
     // A field that has the focus loses it while the children are destroyed
     // and says its edit ended: that must not reach a panel half gone.
     ~BorderSettings() override;
@@ -84,7 +84,7 @@ private:
     void refreshCustomRows();
     CustomRow createCustomRow(qint64 id);
 
-    PhotoService& _service;
+    FrameEditing& _service;
     QString _chosenLogo = FrameKeys::othersLogo;
     std::optional<CammeraLogo> _chosenEntry;
     int _logoPreviewCounter = 0;

@@ -4,7 +4,7 @@
 #include "core/fonts/FontRegistry.h"
 #include "core/i18n/S.h"
 #include "core/layouts/WatermarkLayout.h"
-#include "core/photos/PhotoService.h"
+#include "core/photos/FrameEditing.h"
 #include "ui/dialogs/DialogHost.h"
 #include "ui/widgets/ColorPickerWidget.h"
 #include "ui/widgets/CommonColors.h"
@@ -41,7 +41,7 @@ QWidget* paddedRow(QWidget* row, QWidget* parent) {
     return holder;
 }
 
-std::shared_ptr<DrawComponent> selectedComponent(PhotoService& service) {
+std::shared_ptr<DrawComponent> selectedComponent(FrameEditing& service) {
     const ImageDetailInfoPtr photo = service.getSelectItem();
     return photo ? photo->templateSettingInfo.getDrawComponent() : nullptr;
 }
@@ -76,7 +76,7 @@ QList<FontFamilyEntity> DrawComponentEditor::fontFamilyOptions() {
     };
 }
 
-DrawComponentEditor::DrawComponentEditor(PhotoService& service, QWidget* parent)
+DrawComponentEditor::DrawComponentEditor(FrameEditing& service, QWidget* parent)
     : QWidget(parent), _service(service) {
     _sizeFilter = new PreserveInputFormatter(PreserveInputFormatter::sizeFactorPattern, this);
     _spacingFilter = new PreserveInputFormatter(PreserveInputFormatter::letterSpacingPattern, this);
@@ -172,7 +172,7 @@ DrawComponentEditor::DrawComponentEditor(PhotoService& service, QWidget* parent)
         connect(field->field()->lineEdit(), &QLineEdit::editingFinished, this,
                 [this] { _service.endEditStep(); });
 
-    connect(&_service, &PhotoService::changed, this, &DrawComponentEditor::refresh);
+    connect(&_service, &FrameEditing::changed, this, &DrawComponentEditor::refresh);
     refresh();
 }
 

@@ -13,7 +13,7 @@ class CommonInputNumberWidget;
 class CommonTwoCellRow;
 class DrawComponent;
 class IconWithHoverEffect;
-class PhotoService;
+class FrameEditing;
 class PreserveInputFormatter;
 
 // A font of the style editor's list: label shown, value the family name.
@@ -27,7 +27,7 @@ using FontFamilyEntity = DropdownOption;
 class DrawComponentEditor : public QWidget {
     Q_OBJECT
 public:
-    explicit DrawComponentEditor(PhotoService& service, QWidget* parent = nullptr);
+    explicit DrawComponentEditor(FrameEditing& service, QWidget* parent = nullptr);
 
     // The twelve frame fonts in their fixed order.
     static QList<FontFamilyEntity> fontFamilyOptions();
@@ -69,7 +69,7 @@ private:
     void retranslate();
     void applyFontFamily(const QString& value);
 
-    PhotoService& _service;
+    FrameEditing& _service;
     // The component whose values were last put into the fields.
     std::weak_ptr<DrawComponent> _lastShown;
     // The component the controls show now, and its weight and slant then.

@@ -5,7 +5,7 @@
 #include "core/layouts/FieldText.h"
 #include "core/layouts/LayoutEngine.h"
 #include "core/layouts/LayoutLibrary.h"
-#include "core/photos/PhotoService.h"
+#include "core/photos/FrameEditing.h"
 #include "core/render/TemplateComposer.h"
 #include "ui/dialogs/DialogHost.h"
 #include "ui/widgets/ColorPickerWidget.h"
@@ -101,7 +101,7 @@ const QStringList& FrameSection::dateFormats() {
     return formats;
 }
 
-FrameSection::FrameSection(PhotoService& service, QWidget* parent) : QWidget(parent), _service(service) {
+FrameSection::FrameSection(FrameEditing& service, QWidget* parent) : QWidget(parent), _service(service) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -210,7 +210,7 @@ FrameSection::FrameSection(PhotoService& service, QWidget* parent) : QWidget(par
     _rows.append(saveRow);
     column->addWidget(saveRow);
 
-    connect(&_service, &PhotoService::changed, this, &FrameSection::refresh);
+    connect(&_service, &FrameEditing::changed, this, &FrameSection::refresh);
     refresh();
 }
 

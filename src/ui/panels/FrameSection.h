@@ -13,7 +13,7 @@ class CommonButton;
 class CommonDropdown;
 class CommonInputNumberWidget;
 class CommonTwoCellRow;
-class PhotoService;
+class FrameEditing;
 class QCheckBox;
 class QListWidget;
 class QPushButton;
@@ -27,7 +27,7 @@ class QPushButton;
 class FrameSection : public QWidget {
     Q_OBJECT
 public:
-    explicit FrameSection(PhotoService& service, QWidget* parent = nullptr);
+    explicit FrameSection(FrameEditing& service, QWidget* parent = nullptr);
 
     QList<QPushButton*> swatches() const { return _swatches; }
     ColorPickerWidget* colourPicker() const { return _picker; }
@@ -61,7 +61,7 @@ private:
     // and the texts' styles written into it.
     Layout currentFrameAsLayout(const QString& name) const;
 
-    PhotoService& _service;
+    FrameEditing& _service;
     QList<CommonTwoCellRow*> _rows;
     QList<QPushButton*> _swatches;
     ColorPickerWidget* _picker;

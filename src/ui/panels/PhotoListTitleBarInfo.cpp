@@ -1,14 +1,14 @@
 #include "ui/panels/PhotoListTitleBarInfo.h"
 
 #include "core/i18n/S.h"
-#include "core/photos/PhotoService.h"
+#include "core/photos/PhotoViews.h"
 #include "ui/widgets/InterfaceTextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
 
-PhotoListTitleBarInfo::PhotoListTitleBarInfo(PhotoService& service, QWidget* parent)
+PhotoListTitleBarInfo::PhotoListTitleBarInfo(PhotoViews& service, QWidget* parent)
     : QWidget(parent), _service(service) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 0, 0, 0);
@@ -21,8 +21,8 @@ PhotoListTitleBarInfo::PhotoListTitleBarInfo(PhotoService& service, QWidget* par
     _noteTimer->setSingleShot(true);
     _noteTimer->setInterval(addedNoteMs);
     connect(_noteTimer, &QTimer::timeout, this, &PhotoListTitleBarInfo::refresh);
-    connect(&_service, &PhotoService::changed, this, &PhotoListTitleBarInfo::refresh);
-    connect(&_service, &PhotoService::photosAdded, this, &PhotoListTitleBarInfo::showAdded);
+    connect(&_service, &PhotoViews::changed, this, &PhotoListTitleBarInfo::refresh);
+    connect(&_service, &PhotoViews::photosAdded, this, &PhotoListTitleBarInfo::showAdded);
     refresh();
 }
 

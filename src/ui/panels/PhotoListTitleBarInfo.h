@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class PhotoService;
+class PhotoViews;
 class QLabel;
 class QTimer;
 
@@ -13,7 +13,7 @@ class QTimer;
 class PhotoListTitleBarInfo : public QWidget {
     Q_OBJECT
 public:
-    explicit PhotoListTitleBarInfo(PhotoService& service, QWidget* parent = nullptr);
+    explicit PhotoListTitleBarInfo(PhotoViews& service, QWidget* parent = nullptr);
 
     QString text() const;
     // How long the count of an addition stays.
@@ -23,7 +23,7 @@ private:
     void refresh();
     void showAdded(int added, int alreadyThere);
 
-    PhotoService& _service;
+    PhotoViews& _service;
     QLabel* _label;
     QTimer* _noteTimer;
     int _added = 0;

@@ -3,7 +3,7 @@
 #include "core/frame/TemplateSettingInfo.h"
 #include "core/i18n/S.h"
 #include "core/layouts/LayoutLibrary.h"
-#include "core/photos/PhotoService.h"
+#include "core/photos/FrameEditing.h"
 #include "core/presets/FramePresets.h"
 #include "core/settings/AppSettings.h"
 #include "ui/dialogs/DialogHost.h"
@@ -46,7 +46,7 @@ QCheckBox* makeOptionBox(QWidget* parent, const QLabel* styleSource) {
 
 } // namespace
 
-TemplateSettings::TemplateSettings(PhotoService& service, QWidget* parent)
+TemplateSettings::TemplateSettings(FrameEditing& service, QWidget* parent)
     : QWidget(parent), _service(service) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, rowSpacing, rowSpacing, rowSpacing);
@@ -128,7 +128,7 @@ TemplateSettings::TemplateSettings(PhotoService& service, QWidget* parent)
     // clicked() comes from the user only, never from a refresh setting the state.
     connect(_textAndLogo, &QCheckBox::clicked, this, &TemplateSettings::setShowTextAndLogo);
     connect(_applyAll, &QPushButton::clicked, this, &TemplateSettings::applyToAll);
-    connect(&_service, &PhotoService::changed, this, &TemplateSettings::refresh);
+    connect(&_service, &FrameEditing::changed, this, &TemplateSettings::refresh);
 
     refresh();
 }

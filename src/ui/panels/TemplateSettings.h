@@ -17,7 +17,7 @@ class FrameSection;
 class CommonDropdown;
 class CommonTwoCellRow;
 class IconWithHoverEffect;
-class PhotoService;
+class FrameEditing;
 class QAction;
 class QCheckBox;
 class QMenu;
@@ -28,7 +28,7 @@ class QMenu;
 class TemplateSettings : public QWidget {
     Q_OBJECT
 public:
-    explicit TemplateSettings(PhotoService& service, QWidget* parent = nullptr);
+    explicit TemplateSettings(FrameEditing& service, QWidget* parent = nullptr);
 
     CommonDropdown* templateDropdown() const { return _dropdown; }
     IconWithHoverEffect* infoIcon() const { return _infoIcon; }
@@ -88,7 +88,7 @@ private:
     // Asks for a preset name; empty when cancelled.
     QString askName(const QString& suggestion);
 
-    PhotoService& _service;
+    FrameEditing& _service;
     CommonTwoCellRow* _templateRow;
     CommonDropdown* _dropdown;
     IconWithHoverEffect* _infoIcon;

@@ -1,7 +1,7 @@
 #include "ui/preview/PhotoEditor.h"
 
 #include "core/i18n/S.h"
-#include "core/photos/PhotoService.h"
+#include "core/photos/FrameEditing.h"
 #include "core/render/PreviewRenderer.h"
 #include "ui/preview/CustomMovedWidget.h"
 #include "ui/preview/EmptyPreview.h"
@@ -29,7 +29,7 @@ constexpr int kZoomAreaPadding = 5;
 
 } // namespace
 
-PhotoEditor::PhotoEditor(PhotoService& service, QWidget* parent) : QWidget(parent), _service(service) {
+PhotoEditor::PhotoEditor(FrameEditing& service, QWidget* parent) : QWidget(parent), _service(service) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -79,8 +79,8 @@ PhotoEditor::PhotoEditor(PhotoService& service, QWidget* parent) : QWidget(paren
     connect(_view, &ZoomableImageWidget::itemDragFinished, this, &PhotoEditor::finishDrag);
     connect(_view, &ZoomableImageWidget::transformChanged, this, &PhotoEditor::reportViewScale);
 
-    connect(&_service, &PhotoService::changed, this, &PhotoEditor::refresh);
-    connect(&_service, &PhotoService::refreshCounterChanged, this, &PhotoEditor::refresh);
+    connect(&_service, &FrameEditing::changed, this, &PhotoEditor::refresh);
+    connect(&_service, &FrameEditing::refreshCounterChanged, this, &PhotoEditor::refresh);
     refresh();
 }
 

@@ -11,7 +11,7 @@ class CustomMovedWidget;
 class EmptyPreview;
 class DrawComponent;
 class FramedImageItem;
-class PhotoService;
+class FrameEditing;
 class QGraphicsRectItem;
 class PreviewMessageItem;
 class PreviewStatusBar;
@@ -25,7 +25,7 @@ class ZoomableImageWidget;
 class PhotoEditor : public QWidget {
     Q_OBJECT
 public:
-    explicit PhotoEditor(PhotoService& service, QWidget* parent = nullptr);
+    explicit PhotoEditor(FrameEditing& service, QWidget* parent = nullptr);
     ~PhotoEditor() override;
 
     static constexpr int imageMargin = 20;
@@ -79,7 +79,7 @@ private:
     void reportViewScale();
     void setZoomText(const QString& text);
 
-    PhotoService& _service;
+    FrameEditing& _service;
     QWidget* _body = nullptr;
     EmptyPreview* _empty = nullptr;
     ZoomableImageWidget* _view = nullptr;
