@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "cannot write the table");
         file.write(bytes);
     }
-    QStringList warnings;
+    QList<Reason> warnings;
     const NameOverrides table = NameOverrides::load(&warnings);
     const QList<NameOverride>& entries = table.entries();
     FUZZ_CHECK(entries.size() <= NameOverrides::maxEntries, "more names than the table holds");

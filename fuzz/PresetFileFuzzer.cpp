@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     QString error;
-    QStringList warnings;
+    QList<Reason> warnings;
     const std::optional<FramePreset> preset =
         FramePreset::fromJson(document.object(), &error, nullptr, &warnings);
     if (!preset) {

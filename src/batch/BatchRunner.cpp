@@ -82,7 +82,7 @@ QString placeOf(const PhotoBasicEntity& photo) {
 
 // The preset --preset names: a file when the argument is one, else a saved
 // preset by its name. What was left out of it goes to *warnings.
-std::optional<FramePreset> findPreset(const QString& argument, QString* error, QStringList* warnings) {
+std::optional<FramePreset> findPreset(const QString& argument, QString* error, QList<Reason>* warnings) {
     const QFileInfo file(argument);
     if (argument.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive) || file.isFile()) {
         QString reason;
@@ -135,10 +135,10 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
     std::optional<FramePreset> preset;
     if (!options.preset.isEmpty() && options.action == BatchOptions::Action::Export) {
         QString problem;
-        QStringList warnings;
+        QList<Reason> warnings;
         preset = findPreset(options.preset, &problem, &warnings);
-        for (const QString& warning : std::as_const(warnings))
-            err << "quorvel-batch: warning: " << warning << Qt::endl;
+        for (const Reason& warning : std::as_const(warnings))
+            err << "quorvel-batch: warning: " << warning.text() << Qt::endl;
         if (!preset) {
             err << "quorvel-batch: " << problem << Qt::endl;
             return 2;
@@ -205,8 +205,8 @@ int runBatch(const BatchOptions& options, QTextStream& out, QTextStream& err, bo
     }
     // Connected for this run only.
     QObject run;
-    QObject::connect(&service, &PhotoService::warned, &run, [&err](const QString& warning) {
-        err << "quorvel-batch: warning: " << warning << Qt::endl;
+    QObject::connect(&service, &PhotoService::warned, &run, [&err](const Reason& warning) {
+        err << "quorvel-batch: warning: " << warning.text() << Qt::endl;
     });
     if (const PhotoSet::Added added = service.loadSelectedFiles(photos); added.alreadyThere > 0)
         err << "quorvel-batch: " << added.alreadyThere

@@ -323,7 +323,7 @@ TEST_F(FramePresetsTest, APresetWithMoreCustomTextsThanAFrameHoldsGivesTheFirstF
     writePreset("crowded.json", QJsonDocument(file).toJson());
     const QString path = FramePresets::folder() + "/crowded.json";
 
-    QStringList warnings;
+    QList<Reason> warnings;
     QString error;
     const std::optional<FramePreset> read = FramePresets::loadFile(path, &error, &warnings);
     ASSERT_TRUE(read) << error.toStdString();
@@ -331,7 +331,8 @@ TEST_F(FramePresetsTest, APresetWithMoreCustomTextsThanAFrameHoldsGivesTheFirstF
     for (int i = 0; i < CustomText::maxPerFrame; ++i)
         EXPECT_EQ(read->customTexts.at(i).text, QStringLiteral("text %1").arg(i));
     ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings.first().contains("40 custom texts")) << warnings.first().toStdString();
+    EXPECT_EQ(warnings.first().text(),
+              "The preset " + path + ": it has 40 custom texts; the first 5 are used");
     warnings.clear();
     ASSERT_TRUE(FramePresets::find("Crowded", &warnings));
     EXPECT_EQ(warnings.size(), 1);

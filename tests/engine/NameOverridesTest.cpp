@@ -117,7 +117,7 @@ TEST_F(NameOverridesTest, AHugeTableIsCutAndTheFirstOfANameWins) {
     overrides.append(QJsonObject{{"from", " nikon d70 "}, {"to", "not this"}});
     writeTable(QJsonDocument(QJsonObject{{"version", 1}, {"overrides", overrides}}).toJson());
 
-    QStringList warnings;
+    QList<Reason> warnings;
     const NameOverrides table = NameOverrides::load(&warnings);
     ASSERT_EQ(table.entries().size(), NameOverrides::maxEntries);
     EXPECT_EQ(table.replacement("NIKON D70"), QStringLiteral("D70"));
@@ -125,7 +125,8 @@ TEST_F(NameOverridesTest, AHugeTableIsCutAndTheFirstOfANameWins) {
               QString::number(NameOverrides::maxEntries - 1));
     EXPECT_FALSE(table.replacement(QStringLiteral("Camera %1").arg(NameOverrides::maxEntries)).has_value());
     ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings.first().contains(QString::number(listed))) << warnings.first().toStdString();
+    EXPECT_TRUE(warnings.first().text().contains(QString::number(listed)))
+        << warnings.first().text().toStdString();
     EXPECT_TRUE(NameOverrides::check(table.entries()).duplicate.isEmpty());
 
     QString text, errors;

@@ -1,4 +1,6 @@
 #include "HomePageFixture.h"
+#include "core/presets/FramePresets.h"
+#include "core/presets/NameOverrides.h"
 #include "core/settings/AppSettings.h"
 
 #include "ui/app/AppHomePage.h"
@@ -12,6 +14,7 @@
 #include "ui/preview/DropHint.h"
 #include "ui/preview/EmptyPreview.h"
 #include "ui/preview/PhotoEditor.h"
+#include "ui/preview/PreviewNotice.h"
 #include "ui/preview/ZoomableImageWidget.h"
 #include "ui/widgets/CommonButton.h"
 #include "ui/widgets/CommonDropdown.h"
@@ -22,6 +25,9 @@
 #include <QBuffer>
 #include <QDropEvent>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -623,4 +629,92 @@ TEST_F(HomePageTest, LabelsAndDropdownsShowTheirWholeTexts) {
         }
         dropdown->hidePopup();
     }
+}
+
+namespace {
+
+// A home page made once the user's preset "Seven" exists: its file brings
+// seven custom texts, two more than a frame holds.
+class CutInputTest : public HomePageFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(FramePresets::folder()));
+        QJsonArray texts;
+        for (int i = 1; i <= 7; ++i)
+            texts.append(QJsonObject{{"type", "common"}, {"text", QStringLiteral("text %1").arg(i)}});
+        presetPath = FramePresets::folder() + QStringLiteral("/seven.json");
+        QFile file(presetPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{"version", 1},
+                                             {"name", "Seven"},
+                                             {"template", "templateBottomNormal"},
+                                             {"customTexts", texts}})
+                       .toJson());
+        file.close();
+        HomePageFixture::SetUp();
+    }
+    void TearDown() override {
+        HomePageFixture::TearDown();
+        QFile::remove(presetPath);
+        QFile::remove(NameOverrides::filePath());
+    }
+
+    ImageDetailInfoPtr importOne(const QString& name) {
+        service.loadSelectedFiles({copyPhoto("Canon_40D.jpg", name)});
+        if (!QTest::qWaitFor([&] { return !service.processingThumbnail() && service.getSelectItem(); },
+                             30000))
+            return nullptr;
+        return service.getSelectItem();
+    }
+
+    QString presetPath;
+};
+
+} // namespace
+
+// Input cut short is said in the window, not only in the log: over the
+// preview, once, in the window's language. A preset of seven custom texts is
+// applied with five; a name table longer than the program reads is cut.
+TEST_F(CutInputTest, CutPresetsAndNameTablesAreShownOnceOverThePreview) {
+    PreviewNotice* notice = page->notice();
+    ASSERT_TRUE(notice);
+    ASSERT_TRUE(importOne("a.jpg"));
+    EXPECT_FALSE(notice->isVisible()) << notice->text().toStdString();
+
+    auto* templates = page->templatePanel()->findChild<TemplateSettings*>();
+    ASSERT_TRUE(templates);
+    Q_EMIT templates->presetDropdown()->changed(QStringLiteral("Seven"));
+    EXPECT_EQ(service.getSelectItem()->borderSettingInfo.customTextList.size(), CustomText::maxPerFrame);
+    ASSERT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), "The preset " + presetPath + ": it has 7 custom texts; the first 5 are used");
+    EXPECT_EQ(notice->geometry().top(), 12) << "across the top of the preview";
+
+    // Worded again when the language changes while it is shown.
+    S::load(QLocale(QLocale::Chinese, QLocale::China));
+    service.notifyListeners();
+    EXPECT_EQ(notice->text(),
+              QStringLiteral("预设 ") + presetPath + QStringLiteral("：它有 7 个自定义文字，只使用前 5 个"));
+
+    // A click takes it away; the same preset again says nothing new.
+    QTest::mouseClick(notice, Qt::LeftButton);
+    EXPECT_FALSE(notice->isVisible());
+    Q_EMIT templates->presetDropdown()->changed(FramePreset::defaultName());
+    Q_EMIT templates->presetDropdown()->changed(QStringLiteral("Seven"));
+    EXPECT_FALSE(notice->isVisible());
+
+    // The name table is read at each import: cut, it is said at the first.
+    QJsonArray names;
+    for (int i = 0; i <= NameOverrides::maxEntries; ++i)
+        names.append(QJsonObject{{"from", QStringLiteral("Camera %1").arg(i)}, {"to", QString::number(i)}});
+    QFile table(NameOverrides::filePath());
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write(QJsonDocument(QJsonObject{{"version", 1}, {"overrides", names}}).toJson());
+    table.close();
+    ASSERT_TRUE(importOne("b.jpg"));
+    ASSERT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), NameOverrides::filePath() +
+                                  QStringLiteral(" 中有 10001 个名称，只使用前 10000 个，其余的已忽略"));
+    QTest::mouseClick(notice, Qt::LeftButton);
+    ASSERT_TRUE(importOne("c.jpg"));
+    EXPECT_FALSE(notice->isVisible());
 }

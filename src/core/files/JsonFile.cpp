@@ -24,27 +24,27 @@ Content read(const QString& path) {
         return content;
     content.exists = true;
     if (!info.isFile()) {
-        content.error = QStringLiteral("it is not a regular file");
+        content.error = Reason(Reason::Key::jsonNotRegularFile);
         return content;
     }
     if (info.size() > sizeLimit) {
-        content.error = QStringLiteral("it is larger than 4 MB");
+        content.error = Reason(Reason::Key::jsonTooLarge);
         return content;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        content.error = file.errorString();
+        content.error = Reason::plain(file.errorString());
         return content;
     }
     const QByteArray bytes = file.read(sizeLimit + 1);
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        content.error = parseError.errorString();
+        content.error = Reason::plain(parseError.errorString());
         return content;
     }
     if (!document.isObject()) {
-        content.error = QStringLiteral("it does not hold a JSON object");
+        content.error = Reason(Reason::Key::jsonNotObject);
         return content;
     }
     content.object = document.object();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/i18n/Reason.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -11,7 +13,7 @@ namespace JsonFile {
 struct Content {
     bool exists = false;
     QJsonObject object;
-    QString error; // why an existing file gave no object; empty otherwise
+    Reason error; // why an existing file gave no object; empty otherwise
 };
 
 Content read(const QString& path);

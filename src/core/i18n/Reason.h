@@ -61,6 +61,14 @@ public:
         logoFileEmpty,      // %1: the file
         logoNotDecoded,     // %1 (optional): the decoder's words
         logoPictureNotDrawn,
+        // the user's settings files
+        jsonNotRegularFile,
+        jsonTooLarge,
+        jsonNotObject,
+        presetProblem,       // %1: the file, cause: what was wrong
+        presetTextsCut,      // %1: how many custom texts, %2: how many are used
+        overridesUnreadable, // %1: the file, cause: why
+        overridesCut,        // %1: the file, %2: how many names, %3: how many are used
     };
 
     Reason() = default;

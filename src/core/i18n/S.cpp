@@ -862,6 +862,28 @@ QString S::reason(const Reason& why) const {
     case Key::logoPictureNotDrawn:
         pattern = tr("The logo picture could not be drawn", "reasonLogoPictureNotDrawn");
         break;
+    case Key::jsonNotRegularFile:
+        pattern = tr("it is not a regular file", "reasonJsonNotRegularFile");
+        break;
+    case Key::jsonTooLarge:
+        pattern = tr("it is larger than 4 MB", "reasonJsonTooLarge");
+        break;
+    case Key::jsonNotObject:
+        pattern = tr("it does not hold a JSON object", "reasonJsonNotObject");
+        break;
+    case Key::presetProblem:
+        pattern = tr("The preset %1: %2", "reasonPresetProblem");
+        break;
+    case Key::presetTextsCut:
+        pattern = tr("it has %1 custom texts; the first %2 are used", "reasonPresetTextsCut");
+        break;
+    case Key::overridesUnreadable:
+        pattern = tr("The name overrides in %1 cannot be read (%2); the built-in ones are used",
+                     "reasonOverridesUnreadable");
+        break;
+    case Key::overridesCut:
+        pattern = tr("%1 holds %2 names; the first %3 are used, the others ignored", "reasonOverridesCut");
+        break;
     }
     return filledReason(pattern, args);
 }

@@ -28,7 +28,7 @@ std::optional<Layout> readLayout(const QString& path, QString* error) {
         return std::nullopt;
     }
     if (!content.error.isEmpty()) {
-        *error = content.error;
+        *error = content.error.text();
         return std::nullopt;
     }
     bool newer = false;

@@ -235,8 +235,9 @@ Q_SIGNALS:
     // them could not be read (their thumbnails carry the reason).
     void importEnded(int photos, int unreadable);
     // Something the user should hear of that stops nothing (the name table
-    // was cut short); also logged. The batch program prints it.
-    void warned(const QString& text);
+    // was cut short); also logged. The batch program prints it, the window
+    // shows it in its language.
+    void warned(const Reason& warning);
 
 private:
     // The photo set's current photo changed: its frame's edits are followed.

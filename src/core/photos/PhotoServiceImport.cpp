@@ -11,9 +11,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcPhotoService)
 PhotoSet::Added PhotoService::loadSelectedFiles(const QStringList& paths) {
     // The table as it is now on disk: the user may have changed it in another
     // Quorvel, and the batch program has no other way in.
-    QStringList warnings;
+    QList<Reason> warnings;
     _nameOverrides = NameOverrides::load(&warnings);
-    for (const QString& warning : std::as_const(warnings))
+    for (const Reason& warning : std::as_const(warnings))
         Q_EMIT warned(warning);
     _currentWhenAdded = _photos->current();
     const PhotoSet::Added added = _photos->addFiles(paths);

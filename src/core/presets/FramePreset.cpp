@@ -149,7 +149,7 @@ QJsonObject FramePreset::toJson() const {
 }
 
 std::optional<FramePreset> FramePreset::fromJson(const QJsonObject& object, QString* error, bool* newer,
-                                                 QStringList* warnings) {
+                                                 QList<Reason>* warnings) {
     auto fail = [error](const QString& reason) -> std::optional<FramePreset> {
         if (error)
             *error = reason;
@@ -225,9 +225,8 @@ std::optional<FramePreset> FramePreset::fromJson(const QJsonObject& object, QStr
             preset.customTexts.append({type, entry.value(kText).toString(), readLook(entry, {kType, kText})});
     }
     if (customTexts > CustomText::maxPerFrame && warnings)
-        warnings->append(QStringLiteral("it has %1 custom texts; the first %2 are used")
-                             .arg(customTexts)
-                             .arg(CustomText::maxPerFrame));
+        warnings->append(Reason(Reason::Key::presetTextsCut,
+                                {QString::number(customTexts), QString::number(CustomText::maxPerFrame)}));
     preset.unknown =
         unknownMembers(object, {kVersion, kName, kTemplate, kOptions, kFrame, kLogo, kTexts, kCustomTexts});
     return preset;

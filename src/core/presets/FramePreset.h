@@ -3,6 +3,7 @@
 #include "core/frame/CustomText.h"
 #include "core/frame/FrameKeys.h"
 #include "core/frame/FrameStyle.h"
+#include "core/i18n/Reason.h"
 #include "core/layouts/LayoutLibrary.h"
 
 #include <QColor>
@@ -90,5 +91,5 @@ struct FramePreset {
     // More custom texts than a frame carries: the first ones, and a warning
     // in *warnings.
     static std::optional<FramePreset> fromJson(const QJsonObject& object, QString* error,
-                                               bool* newer = nullptr, QStringList* warnings = nullptr);
+                                               bool* newer = nullptr, QList<Reason>* warnings = nullptr);
 };

@@ -25,29 +25,29 @@ namespace {
 
 const QString kAddress = CustomText::addressType;
 
-std::optional<FramePreset> readPreset(const QString& path, QString* error, QStringList* warnings) {
+std::optional<FramePreset> readPreset(const QString& path, QString* error, QList<Reason>* warnings) {
     const JsonFile::Content content = JsonFile::read(path);
     if (!content.exists) {
         *error = QStringLiteral("there is no such file");
         return std::nullopt;
     }
     if (!content.error.isEmpty()) {
-        *error = content.error;
+        *error = content.error.text();
         return std::nullopt;
     }
     bool newer = false;
-    QStringList problems;
+    QList<Reason> problems;
     std::optional<FramePreset> preset = FramePreset::fromJson(content.object, error, &newer, &problems);
     if (preset && newer)
         qCWarning(lcFramePresets).noquote()
             << QStringLiteral(
                    "The preset %1 was written by a newer version; what this one knows of it is used")
                    .arg(path);
-    for (const QString& problem : std::as_const(problems)) {
-        const QString text = QStringLiteral("The preset %1: %2").arg(path, problem);
-        qCWarning(lcFramePresets).noquote() << text;
+    for (const Reason& problem : std::as_const(problems)) {
+        const Reason warning(Reason::Key::presetProblem, {path}, problem);
+        qCWarning(lcFramePresets).noquote() << warning;
         if (warnings)
-            warnings->append(text);
+            warnings->append(warning);
     }
     return preset;
 }
@@ -146,13 +146,13 @@ bool isReserved(const QString& name) {
 namespace {
 
 // The user's presets, and what was left out of each by its name.
-QList<FramePreset> loadPresets(QHash<QString, QStringList>* warningsByName) {
+QList<FramePreset> loadPresets(QHash<QString, QList<Reason>>* warningsByName) {
     QList<FramePreset> presets;
     const QFileInfoList files = QDir(folder()).entryInfoList(
         {QStringLiteral("*.json")}, QDir::Files | QDir::Hidden | QDir::Readable, QDir::Name);
     for (const QFileInfo& file : files) {
         QString error;
-        QStringList warnings;
+        QList<Reason> warnings;
         std::optional<FramePreset> preset = readPreset(file.filePath(), &error, &warnings);
         if (!preset) {
             qCWarning(lcFramePresets).noquote()
@@ -185,14 +185,14 @@ QList<FramePreset> loadPresets(QHash<QString, QStringList>* warningsByName) {
 
 } // namespace
 
-QList<FramePreset> loadAll() {
-    return loadPresets(nullptr);
+QList<FramePreset> loadAll(QHash<QString, QList<Reason>>* leftOutByName) {
+    return loadPresets(leftOutByName);
 }
 
-std::optional<FramePreset> find(const QString& name, QStringList* warnings) {
+std::optional<FramePreset> find(const QString& name, QList<Reason>* warnings) {
     if (isReserved(name))
         return builtInDefault();
-    QHash<QString, QStringList> warningsByName;
+    QHash<QString, QList<Reason>> warningsByName;
     for (const FramePreset& preset : loadPresets(&warningsByName)) {
         if (preset.name == name.trimmed()) {
             if (warnings)
@@ -203,7 +203,7 @@ std::optional<FramePreset> find(const QString& name, QStringList* warnings) {
     return std::nullopt;
 }
 
-std::optional<FramePreset> loadFile(const QString& path, QString* error, QStringList* warnings) {
+std::optional<FramePreset> loadFile(const QString& path, QString* error, QList<Reason>* warnings) {
     QString reason;
     std::optional<FramePreset> preset = readPreset(path, &reason, warnings);
     if (!preset && error)

@@ -28,14 +28,15 @@ bool isReserved(const QString& name);
 
 // The user's presets, by name. A file that cannot be read, or that is not a
 // preset, is skipped with a WARNING and left on disk; a newer version is read
-// as far as it is understood, with a WARNING.
-QList<FramePreset> loadAll();
+// as far as it is understood, with a WARNING. What was left out of a preset
+// is logged and kept in *leftOutByName under its name.
+QList<FramePreset> loadAll(QHash<QString, QList<Reason>>* leftOutByName = nullptr);
 // "Default" or one of the user's presets; what was left out of it is logged
 // and added to *warnings.
-std::optional<FramePreset> find(const QString& name, QStringList* warnings = nullptr);
+std::optional<FramePreset> find(const QString& name, QList<Reason>* warnings = nullptr);
 // A preset file anywhere (one shared by someone); nullopt with the reason.
 // What was left out of it is logged and added to *warnings.
-std::optional<FramePreset> loadFile(const QString& path, QString* error, QStringList* warnings = nullptr);
+std::optional<FramePreset> loadFile(const QString& path, QString* error, QList<Reason>* warnings = nullptr);
 
 // Writes the preset atomically, replacing one of the same name. False, with
 // the reason, when nothing was written (a reserved or empty name too).

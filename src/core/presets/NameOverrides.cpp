@@ -79,19 +79,18 @@ QString NameOverrides::filePath() {
     return AppPaths::configDir() + QStringLiteral("/name_overrides.json");
 }
 
-NameOverrides NameOverrides::load(QStringList* warnings) {
+NameOverrides NameOverrides::load(QList<Reason>* warnings) {
     const QString path = filePath();
     const JsonFile::Content content = JsonFile::read(path);
     if (!content.exists)
         return builtIn();
-    const auto warn = [warnings](const QString& text) {
-        qCWarning(lcNameOverrides).noquote() << text;
+    const auto warn = [warnings](const Reason& warning) {
+        qCWarning(lcNameOverrides).noquote() << warning;
         if (warnings)
-            warnings->append(text);
+            warnings->append(warning);
     };
     if (!content.error.isEmpty()) {
-        warn(QStringLiteral("The name overrides in %1 cannot be read (%2); the built-in ones are used")
-                 .arg(path, content.error));
+        warn(Reason(Reason::Key::overridesUnreadable, {path}, content.error));
         return builtIn();
     }
     const QJsonValue version = content.object.value(QStringLiteral("version"));
@@ -122,10 +121,7 @@ NameOverrides NameOverrides::load(QStringList* warnings) {
         kept.append({from.toString(), to.toString()});
     }
     if (usable > kept.size())
-        warn(QStringLiteral("%1 holds %2 names; the first %3 are used, the others ignored")
-                 .arg(path)
-                 .arg(usable)
-                 .arg(maxEntries));
+        warn(Reason(Reason::Key::overridesCut, {path, QString::number(usable), QString::number(maxEntries)}));
     return NameOverrides(kept);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/i18n/Reason.h"
 #include "core/presets/NameOverride.h"
 
 class PhotoBasicEntity;
@@ -43,7 +44,7 @@ public:
     // cannot be read gives the built-in table too, logged at WARNING (the
     // file is left as it is). A file of more than maxEntries names gives its
     // first maxEntries, with a warning (logged, and in *warnings).
-    static NameOverrides load(QStringList* warnings = nullptr);
+    static NameOverrides load(QList<Reason>* warnings = nullptr);
     // Writes the table atomically (an unreadable file it replaces is kept as
     // name_overrides.json.bak). False, with the reason, when nothing was
     // written.

@@ -15,6 +15,7 @@
 #include "ui/panels/TemplateSettings.h"
 #include "ui/preview/DropHint.h"
 #include "ui/preview/PhotoEditor.h"
+#include "ui/preview/PreviewNotice.h"
 #include "ui/widgets/CommonColors.h"
 #include "ui/widgets/CommonPanel.h"
 #include "ui/widgets/IconWithHoverEffect.h"
@@ -144,6 +145,7 @@ AppHomePage::AppHomePage(PhotoService& service, QWidget* parent) : QWidget(paren
     connect(_editor, &PhotoEditor::selectPhotoRequested, _export, &ExportConfiguration::selectPhoto);
 
     _dropHint = new DropHint(_previewSlot);
+    _notice = new PreviewNotice(_previewSlot);
 
     // Right column: border settings (scrolled) over template settings. The
     // eye sits at the left edge, the title at the right edge.
@@ -155,7 +157,9 @@ AppHomePage::AppHomePage(PhotoService& service, QWidget* parent) : QWidget(paren
         new CommonPanel(s.borderSettings(), borderScroll, {_eye, nullptr}, 2, Qt::AlignRight, this);
     // The template panel scrolls too: its Frame section is taller than the
     // room a small window leaves.
-    auto* templateScroll = new ScrollWidget(new TemplateSettings(_service), Qt::Vertical, false);
+    auto* templateSettings = new TemplateSettings(_service);
+    connect(templateSettings, &TemplateSettings::warned, this, &AppHomePage::showNotice);
+    auto* templateScroll = new ScrollWidget(templateSettings, Qt::Vertical, false);
     _templatePanel = new CommonPanel(s.templateSettings(), templateScroll, {}, 1, Qt::AlignRight, this);
     _templatePanel->setFixedHeight(templateHeight);
     auto* right = new QWidget;
@@ -194,6 +198,7 @@ AppHomePage::AppHomePage(PhotoService& service, QWidget* parent) : QWidget(paren
     // Told once the import's last answer is in, outside its bookkeeping.
     connect(&_service, &PhotoService::importEnded, this, &AppHomePage::reportUnreadable,
             Qt::QueuedConnection);
+    connect(&_service, &PhotoService::warned, this, &AppHomePage::showNotice);
     refresh();
 }
 
@@ -211,6 +216,11 @@ void AppHomePage::refresh() {
     _photoListPanel->setTitle(s.photoList());
     _languageButton->setText(s.labelLanguage());
     _languageButton->setToolTip(s.labelInterfaceLanguage());
+    // A notice shown is worded again in the language chosen now.
+    if (_notice->isVisible()) {
+        _notice->place();
+        _notice->update();
+    }
     _settings->setToolTip(s.labelInterfaceLanguage());
     _eye->setIcon(_service.showWatermark() ? CommonIcon::Eye : CommonIcon::EyeOff);
 }
@@ -239,6 +249,15 @@ void AppHomePage::reportUnreadable(int, int unreadable) {
         DialogHost::instance().prompt(this, S::current().messageImportUnreadable(unreadable),
                                       PromptIcon::Warning, 2);
     }
+}
+
+void AppHomePage::showNotice(const Reason& warning) {
+    // The name overrides are read again at every import: a table that is
+    // too long is said once, not at each addition.
+    if (!_listening || _noticed.contains(warning))
+        return;
+    _noticed.append(warning);
+    _notice->add(warning);
 }
 
 void AppHomePage::requestClose() {
@@ -302,6 +321,8 @@ bool AppHomePage::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Resize:
         if (watched == _previewSlot)
             _dropHint->setGeometry(_previewSlot->rect());
+        if (watched == _previewSlot)
+            _notice->place();
         return false;
     default:
         return false;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/i18n/Reason.h"
+
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 
@@ -9,6 +12,7 @@ class BasicInfo;
 class BorderSettings;
 class CommonPanel;
 class DropHint;
+class PreviewNotice;
 class ExportConfiguration;
 class IconWithHoverEffect;
 class PhotoEditor;
@@ -64,6 +68,8 @@ public:
     QScrollArea* rightColumn() const { return _rightColumn; }
     // The highlight over the preview while files are dragged over the window.
     DropHint* dropHint() const { return _dropHint; }
+    // The notice over the preview for warnings that ask for no answer.
+    PreviewNotice* notice() const { return _notice; }
     PhotoEditor* photoEditor() const { return _editor; }
     BorderSettings* borderSettings() const { return _border; }
     ExportConfiguration* exportConfiguration() const { return _export; }
@@ -88,6 +94,8 @@ private:
     void refresh();
     // The end of an import: how many of its photos could not be read.
     void reportUnreadable(int photos, int unreadable);
+    // A warning of the service or a panel, shown once per run of the program.
+    void showNotice(const Reason& warning);
     bool handleKey(QKeyEvent* event);
     bool handleCommandKey(QKeyEvent* event);
     bool handleItemKey(QKeyEvent* event);
@@ -109,6 +117,8 @@ private:
     QScrollArea* _leftColumn;
     QScrollArea* _rightColumn;
     DropHint* _dropHint;
+    PreviewNotice* _notice;
+    QList<Reason> _noticed; // every warning shown so far
     // Set by a drag leaving some widget; a drag entering another one clears
     // it before the hint would go.
     bool _dragLeft = false;

@@ -205,7 +205,8 @@ void TemplateSettings::refresh() {
 }
 
 void TemplateSettings::reloadPresets() {
-    _presets = FramePresets::loadAll();
+    _presetsLeftOut.clear();
+    _presets = FramePresets::loadAll(&_presetsLeftOut);
     refresh();
 }
 
@@ -224,6 +225,8 @@ void TemplateSettings::choosePreset(const QString& name) {
     if (const std::optional<FramePreset> preset = chosen()) {
         _service.applyPreset(*preset);
         qCDebug(lcTemplateSettings).noquote() << QStringLiteral("Applied the preset %1.").arg(name);
+        for (const Reason& warning : _presetsLeftOut.value(preset->name))
+            Q_EMIT warned(warning);
     }
     refresh();
 }
@@ -322,6 +325,8 @@ void TemplateSettings::applyPresetToAll() {
     if (!DialogHost::instance().confirm(window(), S::current().messageApplyPresetToAll(preset->name)))
         return;
     _service.applyPresetToAll(*preset);
+    for (const Reason& warning : _presetsLeftOut.value(preset->name))
+        Q_EMIT warned(warning);
 }
 
 void TemplateSettings::setUseForNewPhotos(bool checked) {

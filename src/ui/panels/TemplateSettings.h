@@ -7,6 +7,7 @@
 
 class QResizeEvent;
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -53,6 +54,11 @@ public:
     static constexpr int labelWidth = 60;
     static constexpr int dropdownWidth = 150;
     static constexpr int buttonWidth = 80;
+
+Q_SIGNALS:
+    // A preset was applied without something its file holds (more custom
+    // texts than a frame carries); the page shows it.
+    void warned(const Reason& warning);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -111,6 +117,7 @@ private:
     QAction* _deletePreset;
     QAction* _presetToAll;
     QAction* _newPhotos;
-    QList<FramePreset> _presets; // the user's, as last read
+    QList<FramePreset> _presets;                   // the user's, as last read
+    QHash<QString, QList<Reason>> _presetsLeftOut; // what reading them left out, by name
     QString _chosenPreset;
 };

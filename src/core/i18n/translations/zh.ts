@@ -986,6 +986,41 @@
         <translation>无法绘制标志图片</translation>
     </message>
     <message>
+        <source>it is not a regular file</source>
+        <comment>reasonJsonNotRegularFile</comment>
+        <translation>它不是普通文件</translation>
+    </message>
+    <message>
+        <source>it is larger than 4 MB</source>
+        <comment>reasonJsonTooLarge</comment>
+        <translation>它大于 4 MB</translation>
+    </message>
+    <message>
+        <source>it does not hold a JSON object</source>
+        <comment>reasonJsonNotObject</comment>
+        <translation>它不包含 JSON 对象</translation>
+    </message>
+    <message>
+        <source>The preset %1: %2</source>
+        <comment>reasonPresetProblem</comment>
+        <translation>预设 %1：%2</translation>
+    </message>
+    <message>
+        <source>it has %1 custom texts; the first %2 are used</source>
+        <comment>reasonPresetTextsCut</comment>
+        <translation>它有 %1 个自定义文字，只使用前 %2 个</translation>
+    </message>
+    <message>
+        <source>The name overrides in %1 cannot be read (%2); the built-in ones are used</source>
+        <comment>reasonOverridesUnreadable</comment>
+        <translation>无法读取 %1 中的相机和镜头名称（%2），已改用内置名称</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 names; the first %3 are used, the others ignored</source>
+        <comment>reasonOverridesCut</comment>
+        <translation>%1 中有 %2 个名称，只使用前 %3 个，其余的已忽略</translation>
+    </message>
+    <message>
         <source>The save location no longer exists</source>
         <comment>messageSaveLocationGone</comment>
         <translation>保存位置已不存在</translation>

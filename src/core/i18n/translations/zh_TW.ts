@@ -986,6 +986,41 @@
         <translation>無法繪製標誌圖片</translation>
     </message>
     <message>
+        <source>it is not a regular file</source>
+        <comment>reasonJsonNotRegularFile</comment>
+        <translation>它不是一般檔案</translation>
+    </message>
+    <message>
+        <source>it is larger than 4 MB</source>
+        <comment>reasonJsonTooLarge</comment>
+        <translation>它大於 4 MB</translation>
+    </message>
+    <message>
+        <source>it does not hold a JSON object</source>
+        <comment>reasonJsonNotObject</comment>
+        <translation>它不包含 JSON 物件</translation>
+    </message>
+    <message>
+        <source>The preset %1: %2</source>
+        <comment>reasonPresetProblem</comment>
+        <translation>預設 %1：%2</translation>
+    </message>
+    <message>
+        <source>it has %1 custom texts; the first %2 are used</source>
+        <comment>reasonPresetTextsCut</comment>
+        <translation>它有 %1 個自訂文字，只使用前 %2 個</translation>
+    </message>
+    <message>
+        <source>The name overrides in %1 cannot be read (%2); the built-in ones are used</source>
+        <comment>reasonOverridesUnreadable</comment>
+        <translation>無法讀取 %1 中的相機和鏡頭名稱（%2），已改用內建名稱</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 names; the first %3 are used, the others ignored</source>
+        <comment>reasonOverridesCut</comment>
+        <translation>%1 中有 %2 個名稱，只使用前 %3 個，其餘的已忽略</translation>
+    </message>
+    <message>
         <source>The save location no longer exists</source>
         <comment>messageSaveLocationGone</comment>
         <translation>儲存位置已不存在</translation>
