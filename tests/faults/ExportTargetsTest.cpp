@@ -116,7 +116,7 @@ TEST(ExportTargets, SameNameTwiceInOneRunIsNumberedNotOverwritten) {
 // is written as " (2)", " (3)", with the reason in the result.
 TEST(ExportTargets, FilesNotWrittenByAnExportAreNeverReplaced) {
     QTemporaryDir in, out;
-    using Reason = ExportRename::Reason;
+    using RenameReason = ExportRename::Reason;
     const QByteArray ownPhoto = jpegOf(300, 200, Qt::yellow);
     const QByteArray earlierExport = ExportMark::marked(jpegOf(64, 64, Qt::black));
     const QString target = out.path() + QLatin1Char('/');
@@ -150,11 +150,12 @@ TEST(ExportTargets, FilesNotWrittenByAnExportAreNeverReplaced) {
     const QStringList written{target + "a-1 (2).jpg", target + "b-2.jpg",     target + "c-3 (2).jpg",
                               target + "d-4 (2).jpg", target + "e-5 (3).jpg", target + "f-6 (2).jpg"};
     EXPECT_EQ(exported.result.written, written);
-    EXPECT_EQ(exported.result.renamed, (QList<ExportRename>{{"a.jpg", written.at(0), Reason::foreignFile},
-                                                            {"c.jpg", written.at(2), Reason::readOnlyFile},
-                                                            {"d.jpg", written.at(3), Reason::foreignFile},
-                                                            {"e.jpg", written.at(4), Reason::foreignFile},
-                                                            {"f.jpg", written.at(5), Reason::foreignFile}}));
+    EXPECT_EQ(exported.result.renamed,
+              (QList<ExportRename>{{"a.jpg", written.at(0), RenameReason::foreignFile},
+                                   {"c.jpg", written.at(2), RenameReason::readOnlyFile},
+                                   {"d.jpg", written.at(3), RenameReason::foreignFile},
+                                   {"e.jpg", written.at(4), RenameReason::foreignFile},
+                                   {"f.jpg", written.at(5), RenameReason::foreignFile}}));
     // Every file that was there before is as it was, but the export's own.
     QMap<QString, QByteArray> after = contents();
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
