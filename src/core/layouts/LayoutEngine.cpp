@@ -236,12 +236,16 @@ QRectF bandRect(const Layout& layout, const LayoutBand& band, const FrameGeometr
     return QRectF(0, top, W, H - top);
 }
 
+QString textKeyOf(const LayoutItem& item) {
+    return item.id.isEmpty() ? FieldText::keyFor(item.text) : item.id;
+}
+
 QStringList textKeys(const Layout& layout) {
     QStringList keys;
     std::function<void(const QList<LayoutItem>&)> collect = [&](const QList<LayoutItem>& items) {
         for (const LayoutItem& item : items) {
             if (item.kind == Kind::text) {
-                const QString key = item.id.isEmpty() ? FieldText::keyFor(item.text) : item.id;
+                const QString key = LayoutEngine::textKeyOf(item);
                 if (!keys.contains(key))
                     keys.append(key);
             } else if (item.kind == Kind::logo && !keys.contains(FrameKeys::cameraBrand)) {
@@ -262,7 +266,7 @@ QStringList textKeysDependingOn(const Layout& layout, const QString& option) {
         for (const LayoutItem& item : items) {
             const bool named = depends || layoutConditionNames(item.when, option);
             if (named && item.kind == Kind::text) {
-                const QString key = item.id.isEmpty() ? FieldText::keyFor(item.text) : item.id;
+                const QString key = LayoutEngine::textKeyOf(item);
                 if (!keys.contains(key))
                     keys.append(key);
             }
@@ -506,7 +510,7 @@ private:
     QSizeF measureText(const LayoutItem& item, const BandFrame& frame, double room,
                        std::optional<double> size) {
         ItemPlan& p = plan(item);
-        p.key = item.id.isEmpty() ? FieldText::keyFor(item.text) : item.id;
+        p.key = LayoutEngine::textKeyOf(item);
         p.text = FieldText::fill(item.text, _source);
         p.style = styleOf(item.style, frame, size);
         p.prints = !p.text.isEmpty();
@@ -576,8 +580,7 @@ private:
         if (key.isEmpty())
             return nullptr;
         for (const LayoutItem& item : items) {
-            if (item.kind == Kind::text &&
-                (item.id.isEmpty() ? FieldText::keyFor(item.text) : item.id) == key)
+            if (item.kind == Kind::text && LayoutEngine::textKeyOf(item) == key)
                 return &item;
             if (const LayoutItem* found = textNamed(key, item.items))
                 return found;

@@ -51,6 +51,10 @@ QRectF bandRect(const Layout& layout, const LayoutBand& band, const FrameGeometr
 QFuture<void> place(const ImageDetailInfoPtr& photo, const Layout& layout, const FrameGeometry& geometry,
                     const std::optional<CammeraLogo>& logo, const Choices& choices);
 
+// The key a text element's placed text is kept under: its `id`, else the
+// key its pattern gives ("{model}" is "cameraModel").
+QString textKeyOf(const LayoutItem& item);
+
 // The keys of the texts the layout places (a logo's stand-in, the brand,
 // included): texts with other keys are the photo's custom texts.
 QStringList textKeys(const Layout& layout);

@@ -338,7 +338,7 @@ Layout FrameSection::currentFrameAsLayout(const QString& name) const {
             restyle(item.items);
             if (item.kind != LayoutItem::Kind::text)
                 continue;
-            const QString key = item.id.isEmpty() ? FieldText::keyFor(item.text) : item.id;
+            const QString key = LayoutEngine::textKeyOf(item);
             for (const TextWatermarkPtr& text : frame.textWatermarkList) {
                 if (!text || text->key != key)
                     continue;
